@@ -1,0 +1,87 @@
+// The engine: owns the scene manager, the lifecycle lists, the routine scheduler and the
+// resources, and advances one frame per Step() in the fixed frame order written in Engine.cpp.
+// Subsystems outside the core (tweens, physics, navigation, input, rendering) take part by
+// adding a hook to their phase; the core never knows them. One Engine exists at a time.
+#pragma once
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Resources.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+
+struct EngineSettings
+{
+    std::string dataFolder;       ///< persistent-data folder; created if missing
+    std::string version = "0.0.0";
+    std::uint32_t seed = 0;       ///< seed of the global random generator
+    bool headless = true;         ///< no window and no sound device
+    int screenWidth = 1080;       ///< pixels
+    int screenHeight = 1920;      ///< pixels
+};
+
+/// The places in a frame where subsystems outside the core step.
+enum class FramePhase
+{
+    Input,      ///< read the window's events and the pointer
+    Tweens,     ///< step tweens and delayed calls
+    Physics,    ///< step physics, then dispatch trigger callbacks
+    Navigation, ///< step navigation agents and write their positions back
+    Render,     ///< draw the frame
+    Count
+};
+
+class Engine
+{
+public:
+    explicit Engine(const EngineSettings& settings);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The running engine.
+    static Engine& Current();
+    /// True while an engine exists.
+    static bool Exists();
+
+    /// Advances one frame of `frameSeconds` (game time is that times the time scale).
+    void Step(float frameSeconds);
+    /// Runs `hook` every frame in `phase`, after hooks added earlier to the same phase.
+    int AddHook(FramePhase phase, std::function<void()> hook);
+    void RemoveHook(int id);
+
+    /// Sends OnApplicationQuit to active components and writes preferences (call once, at the end).
+    void Shutdown();
+
+    const EngineSettings& Settings() const { return m_settings; }
+    RoutineScheduler& Routines() { return *m_routines; }
+
+private:
+    void RunHooks(FramePhase phase);
+
+    EngineSettings m_settings;
+    // Order matters for destruction: scenes (and their components) go before the scheduler.
+    std::unique_ptr<RoutineScheduler> m_routines;
+    std::unique_ptr<Lifecycle> m_lifecycle;
+    std::unique_ptr<Resources> m_resources;
+    std::unique_ptr<SceneManager> m_scenes;
+    struct Hook
+    {
+        int id;
+        std::function<void()> fn;
+    };
+    std::array<std::vector<Hook>, static_cast<std::size_t>(FramePhase::Count)> m_hooks;
+    int m_nextHookId = 1;
+    bool m_shutDown = false;
+};
+
+} // namespace engine

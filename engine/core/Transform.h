@@ -1,0 +1,94 @@
+// Position, rotation and scale of a GameObject, local to its parent, and the hierarchy API.
+// World values are derived from the parent chain and cached until something up the chain moves.
+// Every change bumps Version() for this transform and its descendants, so other systems (physics,
+// navigation, rendering) can tell cheaply whether an object moved.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace engine
+{
+
+class Transform final : public Component
+{
+public:
+    Vector3 GetLocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(const Vector3& p);
+    Quaternion GetLocalRotation() const { return m_localRotation; }
+    void SetLocalRotation(const Quaternion& q);
+    Vector3 GetLocalScale() const { return m_localScale; }
+    void SetLocalScale(const Vector3& s);
+    /// Local rotation as Euler angles in degrees.
+    Vector3 GetLocalEulerAngles() const { return EulerFromQuaternion(m_localRotation); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(QuaternionFromEuler(degrees)); }
+
+    Vector3 GetPosition() const;
+    void SetPosition(const Vector3& p);
+    Quaternion GetRotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 GetEulerAngles() const { return EulerFromQuaternion(GetRotation()); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(QuaternionFromEuler(degrees)); }
+    /// World scale, ignoring skew.
+    Vector3 GetLossyScale() const;
+    /// Sets position and rotation in one step.
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 Forward() const { return GetRotation() * Vec3::Forward; }
+    Vector3 Right() const { return GetRotation() * Vec3::Right; }
+    Vector3 Up() const { return GetRotation() * Vec3::Up; }
+
+    /// Local-to-world matrix (cached).
+    const Matrix4& LocalToWorld() const;
+    Matrix4 WorldToLocal() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return GetRotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(GetRotation()) * d; }
+
+    /// Moves by `delta` in world space.
+    void Translate(const Vector3& delta) { SetPosition(GetPosition() + delta); }
+    /// Rotates by Euler degrees in local space.
+    void Rotate(const Vector3& degrees) { SetLocalRotation(m_localRotation * QuaternionFromEuler(degrees)); }
+    /// Turns so that Forward() points at `target`.
+    void LookAt(const Vector3& target, const Vector3& up = Vec3::Up);
+
+    // Hierarchy (the GameObject owns its children; these are views and moves).
+    Transform* GetParent() const;
+    /// Re-parents under `parent` (null = scene root). With `worldPositionStays` the world pose is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int GetChildCount() const;
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// The direct child with this name, or a path "a/b/c" of names; null if none.
+    Transform* Find(std::string_view nameOrPath) const;
+    /// True if this is `other` or below it.
+    bool IsChildOf(const Transform& other) const;
+    /// The top of this hierarchy.
+    Transform& Root();
+
+    /// Changes whenever this transform or one of its ancestors moves.
+    std::uint64_t Version() const { return m_version; }
+
+
+private:
+    friend class GameObject;
+    void MarkDirty();
+    void Recompute() const;
+
+    Vector3 m_localPosition{0, 0, 0};
+    Quaternion m_localRotation{1, 0, 0, 0};
+    Vector3 m_localScale{1, 1, 1};
+    mutable Matrix4 m_localToWorld{1.0f};
+    mutable Quaternion m_worldRotation{1, 0, 0, 0};
+    mutable bool m_dirty = true;
+    std::uint64_t m_version = 1;
+};
+
+} // namespace engine

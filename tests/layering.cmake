@@ -1,0 +1,12 @@
+# Fails when any engine source includes a game header: the engine never knows the game.
+file(GLOB_RECURSE sources "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp")
+set(bad "")
+foreach(f ${sources})
+  file(STRINGS "${f}" lines REGEX "#include[ \t]*[\"<]game/")
+  if(lines)
+    list(APPEND bad "${f}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "engine sources include game headers: ${bad}")
+endif()
