@@ -34,8 +34,15 @@ function(swarmline_bench target)
 endfunction()
 
 # Adds every listed subfolder that has a CMakeLists.txt, so subsystems can land one at a time.
+# SWARMLINE_SKIP_DIRS (a list of paths relative to the repository root, e.g. "tests/engine/nav")
+# leaves folders out of a build tree, for working on one subsystem while another is half-written.
+set(SWARMLINE_SKIP_DIRS "" CACHE STRING "Folders (relative to the repository root) to leave out")
 function(swarmline_add_subdirs)
   foreach(dir ${ARGN})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    if(rel IN_LIST SWARMLINE_SKIP_DIRS)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()

@@ -70,6 +70,7 @@ public:
 
     T* Get() const { return static_cast<T*>(m_handle.Get()); }
     T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
     explicit operator bool() const { return m_handle.IsValid(); }
     bool IsValid() const { return m_handle.IsValid(); }
     ObjectHandle Handle() const { return m_handle; }

@@ -141,10 +141,19 @@ void SceneManager::Activate(const std::string& name)
     (*builder)(*m_active);
     Lifecycle::EndConstruction();
     m_active->m_loaded = true;
-    // Wake the new objects in hierarchy order (Awake, OnEnable), then tell the listeners.
-    for (std::size_t i = 0; i < m_active->m_roots.size(); ++i)
+    // Wake the new objects in hierarchy order (Awake, OnEnable), then tell the listeners. A root
+    // may move to the persistent scene while it wakes up, so walk a snapshot.
+    std::vector<ObjectHandle> roots;
+    for (const auto& root : m_active->m_roots)
     {
-        Lifecycle::Current().RefreshActivity(*m_active->m_roots[i]);
+        roots.push_back(root->GetHandle());
+    }
+    for (ObjectHandle h : roots)
+    {
+        if (auto* root = static_cast<GameObject*>(h.Get()))
+        {
+            Lifecycle::Current().RefreshActivity(*root);
+        }
     }
     m_sceneLoaded.Raise(*m_active);
 }

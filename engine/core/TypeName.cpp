@@ -12,10 +12,20 @@ std::string TypeNameOf(const std::type_info& type)
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                      std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    for (std::size_t pos = name.find("::"); pos != std::string::npos; pos = name.find("::", pos))
+    const std::string raw = status == 0 && demangled ? demangled.get() : type.name();
+    std::string name;
+    name.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i)
     {
-        name.replace(pos, 2, ".");
+        if (raw[i] == ':' && i + 1 < raw.size() && raw[i + 1] == ':')
+        {
+            name += '.';
+            ++i;
+        }
+        else
+        {
+            name += raw[i];
+        }
     }
     return name;
 }

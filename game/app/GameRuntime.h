@@ -1,0 +1,49 @@
+// The whole game wired together: the engine with every subsystem it has (tweens, input, and the
+// rest as they are installed), the game's scenes and prefabs registered, and the start-up scene
+// booted. The program and the headless test harness both run the game through this class.
+#pragma once
+
+#include "engine/core/Engine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine
+{
+class TweenService;
+}
+
+struct RuntimeOptions
+{
+    std::string dataDir;       ///< persistent-data folder (created if missing)
+    std::uint32_t seed = 0;    ///< random seed
+    bool headless = true;      ///< no window and no sound device
+    int screenWidth = 1080;    ///< pixels
+    int screenHeight = 1920;   ///< pixels
+};
+
+class GameRuntime
+{
+public:
+    /// Fixed frame time of headless runs, seconds.
+    static constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+    explicit GameRuntime(const RuntimeOptions& options);
+    ~GameRuntime();
+    GameRuntime(const GameRuntime&) = delete;
+    GameRuntime& operator=(const GameRuntime&) = delete;
+
+    /// Loads the start-up scene ("SplashScreen"); the game goes on from there frame by frame.
+    void Boot();
+    /// Advances one frame.
+    void Step(float frameSeconds = kHeadlessFrameSeconds);
+    /// Sends the quit notifications and writes what is pending (call once before destruction).
+    void Shutdown();
+
+    engine::Engine& GetEngine() { return *m_engine; }
+
+private:
+    std::unique_ptr<engine::Engine> m_engine;
+    std::unique_ptr<engine::TweenService> m_tweens;
+};

@@ -1,0 +1,74 @@
+#include "game/assets/scenes/ManagerList.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeName.h"
+#if __has_include("game/audio/VibrationManager.h")
+#include "game/audio/AudioManager.h"
+#include "game/audio/VibrationManager.h"
+#define SWARMLINE_HAS_AUDIO 1
+#endif
+#include "game/content/EnvironmentManager.h"
+#include "game/content/PlatformManager.h"
+#include "game/content/SpecialPlatformsManager.h"
+#include "game/crowd/IncrementalManager.h"
+#include "game/crowd/PathManager.h"
+#include "game/framework/GameDifficultyManager.h"
+#include "game/framework/LevelLoader.h"
+#include "game/framework/ObjectPool.h"
+#include "game/progress/CharacterDataManager.h"
+#include "game/progress/GameDataManager.h"
+#include "game/progress/GameStatistics.h"
+#include "game/progress/QAV_AchievementsManager.h"
+#include "game/progress/VirtualStorageManager.h"
+#include "game/services/QAV_AdManager.h"
+#include "game/services/SocialPlatformManager.h"
+#include "game/session/GameManager.h"
+#include "game/session/LevelManager.h"
+#include "game/session/ScoringSystem.h"
+#include "game/ui/ControlManager.h"
+#include "game/ui/SpritesManager.h"
+#include "game/ui/UISystem.h"
+
+using namespace engine;
+
+namespace
+{
+template <class T> T* AddManager(Transform& parent)
+{
+    std::string name = TypeName<T>();
+    if (auto dot = name.rfind('.'); dot != std::string::npos)
+    {
+        name = name.substr(dot + 1);
+    }
+    return GameObject::Create(name, &parent)->AddComponent<T>();
+}
+} // namespace
+
+void AddManagers(Transform& parent)
+{
+    AddManager<LevelLoader>(parent);
+    AddManager<ObjectPool>(parent);
+    AddManager<GameDataManager>(parent);
+    AddManager<QAVVirtualStorage::VirtualStorageManager>(parent); // before anything reads a balance
+    AddManager<GameStatistics>(parent);                           // after GameDataManager
+    AddManager<QAV_AchievementsManager>(parent);
+    AddManager<GameManager>(parent);
+    AddManager<LevelManager>(parent); // after GameManager
+    AddManager<ScoringSystem>(parent);
+    AddManager<GameDifficultyManager>(parent);
+    AddManager<CharacterDataManager>(parent);
+    AddManager<IncrementalManager>(parent);
+    AddManager<PathManager>(parent);
+    AddManager<EnvironmentManager>(parent);
+    AddManager<PlatformManager>(parent);
+    AddManager<SpecialPlatformsManager>(parent);
+    AddManager<QAV_AdManager>(parent);
+    AddManager<SocialPlatformManager>(parent);
+#ifdef SWARMLINE_HAS_AUDIO
+    AddManager<AudioManager>(parent);
+    AddManager<VibrationManager>(parent);
+#endif
+    AddManager<UISystem>(parent);
+    AddManager<ControlManager>(parent);
+    AddManager<SpritesManager>(parent);
+}

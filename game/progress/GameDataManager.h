@@ -1,0 +1,16 @@
+// Owns the player's progress records and the save file.
+// It takes part in the ordered start-up now; its game behaviour joins in its own change.
+#pragma once
+
+#include "game/framework/IInitCallBack.h"
+#include "game/framework/InitProtocol.h"
+#include "game/framework/QAV_Singleton.h"
+
+class GameDataManager : public QAV_Singleton<GameDataManager>, public IInitCallBack
+{
+public:
+    void Init(std::function<void()> callBack) override
+    {
+        CompleteInit(GetGameObject(), callBack, InitOrder::UnregisterThenCallback);
+    }
+};

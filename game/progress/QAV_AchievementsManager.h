@@ -1,0 +1,16 @@
+// Turns statistics into achievements and reports them to the games service.
+// It takes part in the ordered start-up now; its game behaviour joins in its own change.
+#pragma once
+
+#include "game/framework/IInitCallBack.h"
+#include "game/framework/InitProtocol.h"
+#include "game/framework/QAV_Singleton.h"
+
+class QAV_AchievementsManager : public QAV_Singleton<QAV_AchievementsManager>, public IInitCallBack
+{
+public:
+    void Init(std::function<void()> callBack) override
+    {
+        CompleteInit(GetGameObject(), callBack, InitOrder::UnregisterThenCallback);
+    }
+};

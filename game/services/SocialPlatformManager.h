@@ -1,0 +1,16 @@
+// The games-service manager: sign-in, leaderboard and achievement views.
+// It takes part in the ordered start-up now; its game behaviour joins in its own change.
+#pragma once
+
+#include "game/framework/IInitCallBack.h"
+#include "game/framework/InitProtocol.h"
+#include "game/framework/QAV_Singleton.h"
+
+class SocialPlatformManager : public QAV_Singleton<SocialPlatformManager>, public IInitCallBack
+{
+public:
+    void Init(std::function<void()> callBack) override
+    {
+        CompleteInit(GetGameObject(), callBack, InitOrder::UnregisterThenCallback);
+    }
+};
