@@ -36,3 +36,12 @@ void UIAnimator::UIElementReturnedBack()
         uiElementReturnedBack.Raise(&GetGameObject());
     }
 }
+
+void UIAnimator::OnEnable()
+{
+    if (auto* group = GetGameObject().GetComponent<ui::CanvasGroup>())
+    {
+        group->SetAlpha(1.0f);
+        group->interactable = true;
+    }
+}

@@ -21,4 +21,6 @@ public:
     void ExecuteExitAnim(std::function<void()> callBack, float speed, float delay = 0.0f);
     /// Announces that the screen is back in the pool.
     void UIElementReturnedBack();
+    /// A screen taken from the pool shows at full opacity and takes touches again.
+    void OnEnable() override;
 };
