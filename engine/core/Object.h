@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -80,6 +81,15 @@ public:
 
 private:
     ObjectHandle m_handle;
+};
+
+/// Hash of a handle, for unordered containers keyed by object.
+struct ObjectHandleHash
+{
+    std::size_t operator()(const ObjectHandle& h) const noexcept
+    {
+        return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(h.index) << 32) | h.generation);
+    }
 };
 
 /// Number of live objects (for tests and statistics).

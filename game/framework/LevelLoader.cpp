@@ -6,7 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#if __has_include("game/audio/AudioManager.h")
+#if __has_include("game/audio/VibrationManager.h")
 #include "game/audio/AudioManager.h"
 #define SWARMLINE_HAS_AUDIO 1
 #endif

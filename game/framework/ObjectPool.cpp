@@ -66,7 +66,15 @@ Routine ObjectPool::FillingRoutine()
         const int minCount = details.pi->minCount;
         maxPoolItemCount[details.Name] = ItemPoolCount(minCount, 0);
         prefabPathDict.try_emplace(details.Name, path);
-        FreeSet set;
+        FreeSet& set = byName[details.Name];
+        for (const Instance_t& old : set)
+        {
+            if (CachedItem* c = CacheOf(old.Get()))
+            {
+                c->isFree = false; // the set is replaced
+            }
+        }
+        set.clear();
         for (int k = 0; k < minCount; ++k)
         {
             GameObject* instance = CreateInstance(path);
@@ -76,6 +84,7 @@ Routine ObjectPool::FillingRoutine()
             }
             InitNewPoolItem(instance);
             set.push_back(instance);
+            CacheOf(instance)->isFree = true;
             const bool pause = m_createdCount % 5 == 0; // after the 1st, 6th, 11th ... instance
             ++m_createdCount;
             if (pause)
@@ -83,7 +92,6 @@ Routine ObjectPool::FillingRoutine()
                 co_await NextFrame{};
             }
         }
-        byName[details.Name] = std::move(set);
     }
     m_filled = true;
 }
@@ -106,11 +114,11 @@ void ObjectPool::InitNewPoolItem(GameObject* obj)
     obj->GetTransform().SetLocalPosition(Vec3::Zero);
     obj->SetActive(false);
     poolItemReferences.push_back(obj);
-    if (PoolItem* pi = obj->GetComponent<PoolItem>())
-    {
-        poolItemCompCache[obj->GetHandle()] = pi;
-    }
-    maxPoolItemCount[name].currCount++;
+    CachedItem& cached = poolItemCompCache[obj->GetHandle()];
+    cached.pi = obj->GetComponent<PoolItem>();
+    cached.freeSet = FindFreeSet(obj->GetTag(), name);
+    cached.count = &maxPoolItemCount[name];
+    cached.count->currCount++;
 }
 
 GameObject* ObjectPool::GetItemFromPool(GameTags tag, const std::string& objName, std::function<void()> actionOnReturn)
@@ -140,7 +148,10 @@ GameObject* ObjectPool::GetItemFromPool(const std::string& tagName, const std::s
     }
     FreeSet& set = byName->second;
     // Instances destroyed by someone else are no longer free.
-    std::erase_if(set, [](const Instance_t& r) { return !r.IsValid(); });
+    while (!set.empty() && !set.back().IsValid())
+    {
+        set.pop_back();
+    }
     GameObject* instance = nullptr;
     if (set.empty())
     {
@@ -157,6 +168,10 @@ GameObject* ObjectPool::GetItemFromPool(const std::string& tagName, const std::s
     {
         instance = set.back().Get();
         set.pop_back();
+        if (CachedItem* cached = CacheOf(instance))
+        {
+            cached->isFree = false;
+        }
         instance->SetActive(true);
     }
     if (actionOnReturn)
@@ -166,41 +181,31 @@ GameObject* ObjectPool::GetItemFromPool(const std::string& tagName, const std::s
     return instance;
 }
 
-PoolItem* ObjectPool::PoolItemOf(GameObject* obj)
+ObjectPool::CachedItem* ObjectPool::CacheOf(const GameObject* obj)
 {
+    if (obj == nullptr)
+    {
+        return nullptr;
+    }
     auto cached = poolItemCompCache.find(obj->GetHandle());
-    if (cached != poolItemCompCache.end() && cached->second)
-    {
-        return cached->second.Get();
-    }
-    PoolItem* pi = obj->GetComponent<PoolItem>();
-    if (pi)
-    {
-        poolItemCompCache[obj->GetHandle()] = pi;
-    }
-    return pi;
+    return cached == poolItemCompCache.end() ? nullptr : &cached->second;
 }
 
-ObjectPool::FreeSet* ObjectPool::FreeSetOf(const GameObject* obj)
+ObjectPool::FreeSet* ObjectPool::FindFreeSet(const std::string& tag, const std::string& name)
 {
-    auto byTag = itemPool.find(obj->GetTag());
+    auto byTag = itemPool.find(tag);
     if (byTag == itemPool.end())
     {
         return nullptr;
     }
-    auto byName = byTag->second.find(obj->GetName());
+    auto byName = byTag->second.find(name);
     return byName == byTag->second.end() ? nullptr : &byName->second;
-}
-
-const ObjectPool::FreeSet* ObjectPool::FreeSetOf(const GameObject* obj) const
-{
-    return const_cast<ObjectPool*>(this)->FreeSetOf(obj);
 }
 
 bool ObjectPool::IsInFreeSet(const GameObject* obj) const
 {
-    const FreeSet* set = obj ? FreeSetOf(obj) : nullptr;
-    return set && std::any_of(set->begin(), set->end(), [obj](const Instance_t& r) { return r.Get() == obj; });
+    auto cached = obj ? poolItemCompCache.find(obj->GetHandle()) : poolItemCompCache.end();
+    return cached != poolItemCompCache.end() && cached->second.isFree;
 }
 
 void ObjectPool::ReturnItemToPool(GameObject* itemInstance, std::function<void()> callback)
@@ -209,8 +214,13 @@ void ObjectPool::ReturnItemToPool(GameObject* itemInstance, std::function<void()
     {
         return;
     }
-    PoolItem* pi = PoolItemOf(itemInstance);
-    if (pi == nullptr || FreeSetOf(itemInstance) == nullptr)
+    CachedItem* cached = CacheOf(itemInstance);
+    if (cached && !cached->pi)
+    {
+        cached->pi = itemInstance->GetComponent<PoolItem>();
+    }
+    PoolItem* pi = cached ? cached->pi.Get() : nullptr;
+    if (pi == nullptr || cached->freeSet == nullptr)
     {
         Log::Warning("ObjectPool: '" + itemInstance->GetName() + "' was not handed out by the pool; not taken back");
         return;
@@ -219,6 +229,7 @@ void ObjectPool::ReturnItemToPool(GameObject* itemInstance, std::function<void()
     {
         ResetPoolItemToDefaults(itemInstance);
         std::erase_if(poolItemReferences, [itemInstance](const Instance_t& r) { return r.Get() == itemInstance; });
+        poolItemCompCache.erase(itemInstance->GetHandle());
         Object::Destroy(itemInstance);
         return;
     }
@@ -274,13 +285,13 @@ void ObjectPool::ReturnPoolItem(GameObject* obj, std::function<void()> callback)
     {
         return; // a second return is ignored, and so is its callback
     }
-    FreeSet* set = FreeSetOf(obj);
-    if (set == nullptr)
+    CachedItem* cached = CacheOf(obj);
+    if (cached == nullptr || cached->freeSet == nullptr)
     {
         return;
     }
     obj->GetTransform().SetParent(itemPoolTransform ? &itemPoolTransform->GetTransform() : &GetTransform());
-    PoolItem* pi = PoolItemOf(obj);
+    PoolItem* pi = cached->pi.Get();
     if (pi && pi->isActiveAfterReturn)
     {
         obj->GetTransform().SetLocalPosition(outOfScreenPos);
@@ -290,8 +301,9 @@ void ObjectPool::ReturnPoolItem(GameObject* obj, std::function<void()> callback)
         obj->SetActive(false);
         obj->GetTransform().SetLocalPosition(Vec3::Zero);
     }
-    set->push_back(obj);
-    maxPoolItemCount[obj->GetName()].currCount--;
+    cached->freeSet->push_back(obj);
+    cached->isFree = true;
+    cached->count->currCount--;
     if (callback)
     {
         callback();
@@ -323,8 +335,8 @@ void ObjectPool::DisablePoolItems()
         {
             continue;
         }
-        PoolItem* pi = PoolItemOf(instance);
-        if (pi && pi->forceReturnOnly)
+        CachedItem* cached = CacheOf(instance);
+        if (cached && cached->pi && cached->pi->forceReturnOnly)
         {
             continue;
         }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -36,17 +37,25 @@ public:
     /// Counts per item name.
     std::map<std::string, ItemPoolCount> maxPoolItemCount;
     /// tag text → (item name → free instances, in return order).
-    std::map<std::string, std::map<std::string, FreeSet>> itemPool;
+    std::unordered_map<std::string, std::unordered_map<std::string, FreeSet>> itemPool;
     /// Every instance the pool created and has not destroyed, free or in use.
     std::vector<Instance_t> poolItemReferences;
     /// Scratch during a return.
     std::vector<UIComponentAnimator*> compAnims;
     /// item name → resource path to load a further instance from (the first path seen is kept).
     std::map<std::string, std::string> prefabPathDict;
-    /// instance → its PoolItem (cached).
-    std::map<engine::ObjectHandle, engine::Ref<PoolItem>> poolItemCompCache;
+    /// What the pool keeps per instance: its PoolItem, its free set, and whether it sits there now.
+    struct CachedItem
+    {
+        engine::Ref<PoolItem> pi;
+        FreeSet* freeSet = nullptr;
+        ItemPoolCount* count = nullptr;
+        bool isFree = false;
+    };
+    /// instance → its PoolItem and pool bookkeeping (cached).
+    std::unordered_map<engine::ObjectHandle, CachedItem, engine::ObjectHandleHash> poolItemCompCache;
     /// instance → action to run when it next comes back.
-    std::map<engine::ObjectHandle, std::function<void()>> poolReturnActionDict;
+    std::unordered_map<engine::ObjectHandle, std::function<void()>, engine::ObjectHandleHash> poolReturnActionDict;
     /// The start-up callback.
     std::function<void()> initCallBack;
     /// Local position of parked active instances.
@@ -80,9 +89,8 @@ private:
     engine::Routine LoadingRoutine();
     engine::Routine FillingRoutine();
     engine::GameObject* CreateInstance(const std::string& path);
-    PoolItem* PoolItemOf(engine::GameObject* obj);
-    FreeSet* FreeSetOf(const engine::GameObject* obj);
-    const FreeSet* FreeSetOf(const engine::GameObject* obj) const;
+    CachedItem* CacheOf(const engine::GameObject* obj);
+    FreeSet* FindFreeSet(const std::string& tag, const std::string& name);
 
     bool m_filled = false;
     int m_createdCount = 0;
