@@ -1,6 +1,6 @@
 // The few file operations the game needs, on the data folder or any path: read, exists, delete,
-// and an atomic write (temporary file in the same folder, flushed, renamed over the target), so
-// a crash at any moment leaves the old file or the new one, never a torn one.
+// and an atomic write (temporary file in the same folder, flushed, renamed over the target, see
+// engine/io/AtomicFile.h), so a crash at any moment leaves the old file or the new one, never a torn one.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,21 @@
 
 namespace engine
 {
+namespace
+{
+/// True when the object or an ancestor waits for the end-of-frame destroy.
+bool IsBeingDestroyed(const GameObject& object)
+{
+    for (const GameObject* go = &object; go; go = go->GetParent())
+    {
+        if (go->IsDestroyRequested())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
 
 GameObject::GameObject(std::string name, Scene* scene) : m_scene(scene)
 {
@@ -118,7 +133,7 @@ GameObject* GameObject::Find(std::string_view name)
         if (!found)
         {
             root.VisitDepthFirst(false, [&](const GameObject& go) {
-                if (go.GetName() == name && !go.IsDestroyRequested())
+                if (go.GetName() == name && !IsBeingDestroyed(go))
                 {
                     found = const_cast<GameObject*>(&go);
                 }
@@ -140,7 +155,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     std::vector<GameObject*> out;
     SceneManager::ForEachLoadedRoot([&](const GameObject& root) {
         root.VisitDepthFirst(false, [&](const GameObject& go) {
-            if (go.m_tag == tag && !go.IsDestroyRequested())
+            if (go.m_tag == tag && !IsBeingDestroyed(go))
             {
                 out.push_back(const_cast<GameObject*>(&go));
             }

@@ -183,13 +183,33 @@ template <class T> T* FindObjectOfType(bool includeInactive = false);
 
 template <class T> T* engine::Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
 
+namespace engine::detail
+{
+/// True when the component, its object or an ancestor of it waits for the end-of-frame destroy.
+inline bool IsBeingDestroyed(const Component& c)
+{
+    if (c.IsDestroyRequested())
+    {
+        return true;
+    }
+    for (const GameObject* go = &c.GetGameObject(); go; go = go->GetParent())
+    {
+        if (go->IsDestroyRequested())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace engine::detail
+
 template <class T> std::vector<T*> engine::FindObjectsOfType(bool includeInactive)
 {
     std::vector<T*> out;
     SceneManager::ForEachLoadedRoot([&](const GameObject& root) {
         for (T* t : root.GetComponentsInChildren<T>(includeInactive))
         {
-            if (!t->IsDestroyRequested())
+            if (!detail::IsBeingDestroyed(*t))
             {
                 out.push_back(t);
             }
@@ -206,7 +226,7 @@ template <class T> T* engine::FindObjectOfType(bool includeInactive)
         {
             root.VisitDepthFirst(includeInactive, [&](const GameObject& go) {
                 T* t = go.GetComponent<T>();
-                if (t && !t->IsDestroyRequested())
+                if (t && !detail::IsBeingDestroyed(*t))
                 {
                     found = t;
                 }

@@ -33,9 +33,12 @@ Vector3 EulerFromQuaternion(const Quaternion& qIn)
     // glm is column-major: m[col][row].
     float r12 = m[2][1]; // row 1, col 2 = -sin(x)
     float sx = std::clamp(-r12, -1.0f, 1.0f);
-    float x = std::asin(sx);
+    // cos(x) from the same column (r02 = sin(y)cos(x), r22 = cos(y)cos(x)) stays accurate near
+    // ±90°, where asin(sx) does not; only a true lock (cos(x) at rounding level) folds Z into Y.
+    float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    float x = std::atan2(sx, cx);
     float y, z;
-    if (std::abs(sx) < 0.9999f)
+    if (cx > 1e-4f)
     {
         y = std::atan2(m[2][0], m[2][2]); // r02, r22
         z = std::atan2(m[0][1], m[1][1]); // r10, r11

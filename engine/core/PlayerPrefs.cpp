@@ -3,6 +3,8 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -103,8 +105,9 @@ void PlayerPrefs::Open(const std::string& folder)
         if (ok && type == "i")
         {
             char* end = nullptr;
+            errno = 0;
             long v = std::strtol(value.c_str(), &end, 10);
-            ok = *end == '\0';
+            ok = *end == '\0' && errno == 0 && v >= INT_MIN && v <= INT_MAX; // never wrap into another value
             if (ok)
             {
                 g_store.values[name] = static_cast<int>(v);

@@ -148,6 +148,11 @@ void SceneManager::Activate(const std::string& name)
     {
         roots.push_back(root->GetHandle());
     }
+    // Roots the builder itself kept with DontDestroyOnLoad wake too (for the others this is a no-op).
+    for (const auto& root : m_persistent->m_roots)
+    {
+        roots.push_back(root->GetHandle());
+    }
     for (ObjectHandle h : roots)
     {
         if (auto* root = static_cast<GameObject*>(h.Get()))

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <cassert>
 #include <memory>
 
@@ -12,6 +13,8 @@ namespace engine
 namespace
 {
 TweenService* g_current = nullptr;
+/// Seconds below which a remaining delay counts as over (frame times summed in float drift).
+constexpr float kTimeEpsilon = 1e-5f;
 
 template <class T> T LerpValue(const T& a, const T& b, float t) { return a + (b - a) * t; }
 Color LerpValue(const Color& a, const Color& b, float t)
@@ -45,6 +48,10 @@ void Tween::Kill(bool complete)
     if (!s)
     {
         return;
+    }
+    if (complete && s->hasTarget && !s->target.IsValid())
+    {
+        complete = false; // its object is gone: nothing to jump to the end, ends silently
     }
     if (complete)
     {
@@ -347,11 +354,11 @@ void TweenService::Step(float gameDelta, float realDelta)
         if (s->delay > 0.0f)
         {
             s->delay -= dt;
-            if (s->delay > 0.0f)
+            if (s->delay > kTimeEpsilon) // a rounding residue does not cost a whole frame
             {
                 continue;
             }
-            dt = -s->delay; // the part of the frame after the delay
+            dt = std::max(0.0f, -s->delay); // the part of the frame after the delay
             s->delay = 0.0f;
         }
         const std::uint32_t generation = s->generation;

@@ -18,6 +18,13 @@ namespace
 class Jukebox : public QAV_Singleton<Jukebox>
 {
 };
+
+/// A manager whose Awake skips the singleton wake-up, so duplicates stay alive.
+class Stubborn : public QAV_Singleton<Stubborn>
+{
+public:
+    void Awake() override {}
+};
 } // namespace
 
 TEST(Singleton, DuplicateDestroysItsObjectButStillRegisters)
@@ -30,13 +37,22 @@ TEST(Singleton, DuplicateDestroysItsObjectButStillRegisters)
     second->AddComponent<Jukebox>();
     EXPECT_EQ(UISplashScreen::singletonList().size(), 2u) << "both registered";
 
-    LogCapture log;
-    EXPECT_EQ(Jukebox::Instance(), first->GetComponent<Jukebox>()) << "the first found is used";
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "[Singleton] Something went really wrong  - there should never be more "
-                                              "than 1 singleton! Reopenning the scene might fix it."));
     game.Step();
     EXPECT_FALSE(second.IsValid()) << "the duplicate destroyed its own object";
     EXPECT_TRUE(first.IsValid());
+    EXPECT_EQ(Jukebox::Instance(), first->GetComponent<Jukebox>());
+}
+
+TEST(Singleton, TwoLiveInstancesAreReportedAndTheFirstIsUsed)
+{
+    GameHarness game({.boot = false});
+    Stubborn* first = GameObject::Create("First")->AddComponent<Stubborn>();
+    GameObject::Create("Second")->AddComponent<Stubborn>();
+    LogCapture log;
+    EXPECT_EQ(Stubborn::Instance(), first);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[Singleton] Something went really wrong  - there should never be more "
+                                              "than 1 singleton! Reopenning the scene might fix it."));
+    EXPECT_EQ(log.Count(LogLevel::Info, "[Singleton] An instance of"), 0) << "nothing is created";
 }
 
 TEST(Singleton, InstanceCreatesOneThatSurvivesSceneLoads)

@@ -1,0 +1,175 @@
+// Per-frame costs of the engine core: Update dispatch, resuming waiting routines, stepping
+// tweens, raising an event, and a pool-style take and return of an object. Each reports the
+// time per item (component, routine, tween, handler, take+return) as "per_item".
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+using namespace engine;
+
+namespace
+{
+
+constexpr int kCount = 10000;
+
+/// An engine in a scratch folder for one benchmark.
+struct BenchEngine
+{
+    BenchEngine()
+        : dir(std::filesystem::temp_directory_path() / ("swarmline-bench-" + std::to_string(::getpid())))
+    {
+        EngineSettings settings;
+        settings.dataFolder = dir.string();
+        engine = std::make_unique<Engine>(settings);
+    }
+    ~BenchEngine()
+    {
+        engine.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<Engine> engine;
+};
+
+void PerItem(benchmark::State& state, double items)
+{
+    state.counters["per_item"] = benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
+}
+
+class Spinner : public Component
+{
+  public:
+    void Update() override { ++ticks; }
+    int ticks = 0;
+};
+
+class Host : public Component
+{
+};
+
+void BM_UpdateDispatch(benchmark::State& state)
+{
+    BenchEngine bench;
+    for (int i = 0; i < kCount; ++i)
+    {
+        GameObject::Create("Spinner")->AddComponent<Spinner>();
+    }
+    bench.engine->Step(1.0f / 60.0f); // Start, and drop everything that does not update
+    Lifecycle& lifecycle = Lifecycle::Current();
+    for (auto _ : state)
+    {
+        lifecycle.RunUpdates();
+    }
+    PerItem(state, kCount);
+}
+BENCHMARK(BM_UpdateDispatch);
+
+Routine WaitEveryFrame()
+{
+    for (;;)
+    {
+        co_await NextFrame{};
+    }
+}
+
+void BM_ResumeWaitingRoutines(benchmark::State& state)
+{
+    BenchEngine bench;
+    Host* host = GameObject::Create("Host")->AddComponent<Host>();
+    for (int i = 0; i < kCount; ++i)
+    {
+        host->StartRoutine(WaitEveryFrame());
+    }
+    RoutineScheduler& routines = bench.engine->Routines();
+    std::uint64_t frame = 1;
+    for (auto _ : state)
+    {
+        routines.ResumeFramePhase(++frame, 0.0, 0.0);
+    }
+    PerItem(state, kCount);
+}
+BENCHMARK(BM_ResumeWaitingRoutines);
+
+void BM_StepTweens(benchmark::State& state)
+{
+    BenchEngine bench;
+    TweenService tweens(*bench.engine);
+    std::vector<float> values(kCount);
+    for (int i = 0; i < kCount; ++i)
+    {
+        Tweens::Value(0.0f, 1.0f, 1.0f, [&values, i](float v) { values[static_cast<std::size_t>(i)] = v; })
+            .SetEase(Ease::OutQuad)
+            .SetLoops(-1, LoopType::Yoyo);
+    }
+    for (auto _ : state)
+    {
+        tweens.Step(1.0f / 60.0f, 1.0f / 60.0f);
+    }
+    benchmark::DoNotOptimize(values.data());
+    PerItem(state, kCount);
+}
+BENCHMARK(BM_StepTweens);
+
+void BM_RaiseEventWith100Handlers(benchmark::State& state)
+{
+    BenchEngine bench;
+    Event<int> event;
+    int sum = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        event.Subscribe([&sum](int n) { sum += n; });
+    }
+    for (auto _ : state)
+    {
+        event.Raise(1);
+    }
+    benchmark::DoNotOptimize(sum);
+    PerItem(state, 100);
+}
+BENCHMARK(BM_RaiseEventWith100Handlers);
+
+/// A pooled item as the game's pools hold them: a root with two components and two children.
+void BM_PoolTakeAndReturn(benchmark::State& state)
+{
+    BenchEngine bench;
+    Transform& poolRoot = GameObject::Create("Pool")->GetTransform();
+    Transform& world = GameObject::Create("World")->GetTransform();
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 100; ++i)
+    {
+        GameObject* item = GameObject::Create("Character", &poolRoot);
+        item->AddComponent<Spinner>();
+        item->AddComponent<Host>();
+        GameObject::Create("Body", &item->GetTransform())->AddComponent<Host>();
+        GameObject::Create("Hat", &item->GetTransform());
+        item->SetActive(false);
+        items.push_back(item);
+    }
+    bench.engine->Step(1.0f / 60.0f);
+    std::size_t next = 0;
+    for (auto _ : state)
+    {
+        GameObject* item = items[next];
+        next = (next + 1) % items.size();
+        item->GetTransform().SetParent(&world, false); // take
+        item->SetActive(true);
+        item->SetActive(false); // return
+        item->GetTransform().SetParent(&poolRoot, false);
+    }
+    PerItem(state, 1);
+}
+BENCHMARK(BM_PoolTakeAndReturn);
+
+} // namespace

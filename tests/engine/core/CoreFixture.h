@@ -1,0 +1,145 @@
+// Shared pieces of the core tests: an engine in a scratch data folder, and probe components that
+// write every lifecycle call into a journal, so a test can read back what happened in which order.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace coretest
+{
+
+/// Lines written by probes and hooks, in the order things happened.
+using Journal = std::vector<std::string>;
+
+/// Records every lifecycle call as "<id>.<Call>".
+class Probe : public engine::Component
+{
+  public:
+    Probe(std::string id, Journal& journal) : m_id(std::move(id)), m_journal(&journal) {}
+
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override
+    {
+        ++updates;
+        Note("Update");
+        if (onUpdate)
+        {
+            onUpdate();
+        }
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+    void Note(const std::string& what) { m_journal->push_back(m_id + "." + what); }
+
+    int updates = 0;
+    std::function<void()> onUpdate;
+
+  private:
+    std::string m_id;
+    Journal* m_journal;
+};
+
+/// A probe that overrides neither Update nor LateUpdate.
+class QuietProbe : public engine::Component
+{
+  public:
+    QuietProbe(std::string id, Journal& journal) : m_id(std::move(id)), m_journal(&journal) {}
+    void Awake() override { m_journal->push_back(m_id + ".Awake"); }
+    void Start() override { m_journal->push_back(m_id + ".Start"); }
+    void OnDestroy() override { m_journal->push_back(m_id + ".OnDestroy"); }
+
+  private:
+    std::string m_id;
+    Journal* m_journal;
+};
+
+/// A component with nothing of its own, to host routines.
+class Host : public engine::Component
+{
+};
+
+inline std::filesystem::path MakeScratchFolder(const std::string& what)
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("swarmline-" + what + "-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
+                                 "-" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+/// An engine in a scratch data folder, stepped at 60 frames per second.
+class EngineTest : public ::testing::Test
+{
+  protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override
+    {
+        m_dir = MakeScratchFolder("core");
+        Boot();
+    }
+    void TearDown() override
+    {
+        m_engine.reset();
+        std::error_code ec;
+        std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    void Boot()
+    {
+        engine::EngineSettings settings;
+        settings.dataFolder = m_dir.string();
+        m_engine = std::make_unique<engine::Engine>(settings);
+    }
+    /// Ends this engine and starts a new one on the same data folder.
+    void Restart()
+    {
+        m_engine.reset();
+        Boot();
+    }
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            m_engine->Step(kFrame);
+        }
+    }
+    /// Entries of `journal` that start with `prefix`.
+    static Journal Only(const Journal& journal, const std::string& prefix)
+    {
+        Journal out;
+        for (const auto& line : journal)
+        {
+            if (line.rfind(prefix, 0) == 0)
+            {
+                out.push_back(line);
+            }
+        }
+        return out;
+    }
+
+    std::filesystem::path m_dir;
+    std::unique_ptr<engine::Engine> m_engine;
+    /// What probes wrote; it outlives the engine, whose shutdown still reaches the probes.
+    Journal journal;
+};
+
+} // namespace coretest

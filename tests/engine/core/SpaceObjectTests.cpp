@@ -1,0 +1,316 @@
+// Space (axes, Euler order and round trip, LookRotation) and the object model: hierarchy,
+// world and local poses, re-parenting, activation cascade and generational references.
+#include "CoreFixture.h"
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+#include <gmock/gmock.h>
+
+using namespace engine;
+using coretest::EngineTest;
+using coretest::Journal;
+using coretest::Probe;
+using ::testing::ElementsAre;
+
+namespace
+{
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
+}
+
+/// Same rotation: both turn the three axes alike.
+void ExpectSameRotation(const Quaternion& a, const Quaternion& b, float tolerance = 1e-4f)
+{
+    for (const Vector3& axis : {Vec3::Right, Vec3::Up, Vec3::Forward})
+    {
+        ExpectNear(a * axis, b * axis, tolerance);
+    }
+}
+
+// --- Space ------------------------------------------------------------------------------------
+
+TEST(Space, DefaultFrameIsYUpZForwardXRight)
+{
+    ExpectNear(Quaternion(1, 0, 0, 0) * Vec3::Forward, {0, 0, 1});
+    // Left-handed: yawing +90° turns forward to the right, pitching +90° turns it down.
+    ExpectNear(QuaternionFromEuler({0, 90, 0}) * Vec3::Forward, Vec3::Right);
+    ExpectNear(QuaternionFromEuler({90, 0, 0}) * Vec3::Forward, Vec3::Down);
+    ExpectNear(QuaternionFromEuler({0, 0, 90}) * Vec3::Right, Vec3::Up);
+}
+
+TEST(Space, EulerAnglesApplyZThenXThenY)
+{
+    struct Case
+    {
+        Vector3 euler, input, expected;
+    };
+    // Each case gives a different answer for any other order of the three turns.
+    const Case cases[] = {
+        {{90, 0, 90}, Vec3::Right, Vec3::Forward}, // Z: right→up, then X: up→forward
+        {{0, 90, 90}, Vec3::Right, Vec3::Up},      // Z: right→up, then Y leaves up alone
+        {{90, 90, 0}, Vec3::Up, Vec3::Right},      // X: up→forward, then Y: forward→right
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z);
+        ExpectNear(QuaternionFromEuler(c.euler) * c.input, c.expected);
+    }
+}
+
+TEST(Space, EulerRoundTripGivesTheSameAnglesOrTheSameRotation)
+{
+    const Vector3 exact[] = {{0, 0, 0}, {10, 20, 30}, {55, 0, 0}, {350, 45, 300}, {30, 270, 15}, {80, 179, 1}};
+    for (const Vector3& e : exact)
+    {
+        SCOPED_TRACE(::testing::Message() << "euler " << e.x << "," << e.y << "," << e.z);
+        ExpectNear(EulerFromQuaternion(QuaternionFromEuler(e)), e, 2e-3f);
+    }
+    // Near and at gimbal lock the angles are not unique, but the rotation must survive.
+    const Vector3 locked[] = {{90, 30, 20}, {270, 10, 40}, {89.5f, 10, 30}, {-89.7f, 200, 60}, {120, 30, 10}};
+    for (const Vector3& e : locked)
+    {
+        SCOPED_TRACE(::testing::Message() << "euler " << e.x << "," << e.y << "," << e.z);
+        const Vector3 back = EulerFromQuaternion(QuaternionFromEuler(e));
+        for (float a : {back.x, back.y, back.z})
+        {
+            EXPECT_GE(a, 0.0f);
+            EXPECT_LT(a, 360.0f);
+        }
+        ExpectSameRotation(QuaternionFromEuler(back), QuaternionFromEuler(e), 2e-3f);
+    }
+}
+
+TEST(Space, LookRotationTurnsForwardToTheDirectionAndKeepsUpUp)
+{
+    const Vector3 directions[] = {{1, 0, 0}, {0, -1, 1}, {-3, 2, -5}, {0, 0, -1}};
+    for (const Vector3& d : directions)
+    {
+        SCOPED_TRACE(::testing::Message() << "direction " << d.x << "," << d.y << "," << d.z);
+        const Quaternion q = LookRotation(d);
+        ExpectNear(q * Vec3::Forward, glm::normalize(d));
+        const Vector3 up = q * Vec3::Up;
+        EXPECT_GT(up.y, 0.0f) << "up stays on the upper side";
+        EXPECT_NEAR((q * Vec3::Right).y, 0.0f, 1e-5f) << "no roll";
+    }
+    // Looking straight up or down still gives a proper rotation; a zero direction gives identity.
+    ExpectNear(LookRotation(Vec3::Up) * Vec3::Forward, Vec3::Up);
+    ExpectNear(LookRotation(Vec3::Down) * Vec3::Forward, Vec3::Down);
+    ExpectSameRotation(LookRotation(Vec3::Zero), Quaternion(1, 0, 0, 0));
+}
+
+// --- Objects ----------------------------------------------------------------------------------
+
+using Objects = EngineTest;
+
+TEST_F(Objects, ChildWorldPoseFollowsParentPositionRotationAndScale)
+{
+    GameObject* parent = GameObject::Create("Parent");
+    Transform& p = parent->GetTransform();
+    p.SetPosition({1, 2, 3});
+    p.SetEulerAngles({0, 90, 0});
+    p.SetLocalScale({2, 2, 2});
+    GameObject* child = GameObject::Create("Child", &p);
+    Transform& c = child->GetTransform();
+    c.SetLocalPosition({1, 0, 0});
+
+    // (1,0,0) scaled by 2 and yawed +90° is (0,0,-2).
+    ExpectNear(c.GetPosition(), {1, 2, 1});
+    ExpectNear(c.Forward(), Vec3::Right);
+    ExpectNear(c.GetLossyScale(), {2, 2, 2});
+    ExpectNear(p.InverseTransformPoint(p.TransformPoint({0.5f, -1, 4})), {0.5f, -1, 4});
+
+    // Moving the parent moves the child; setting the child's world position sets its local one.
+    const auto version = c.Version();
+    p.SetPosition({0, 0, 0});
+    EXPECT_NE(c.Version(), version);
+    ExpectNear(c.GetPosition(), {0, 0, -2});
+    c.SetPosition({0, 0, 4});
+    ExpectNear(c.GetLocalPosition(), {-2, 0, 0});
+
+    EXPECT_EQ(c.GetParent(), &p);
+    EXPECT_EQ(&c.Root(), &p);
+    EXPECT_TRUE(c.IsChildOf(p));
+    EXPECT_FALSE(p.IsChildOf(c));
+}
+
+TEST_F(Objects, ChildrenKeepTheirOrderAndAreFoundByPath)
+{
+    Transform& root = GameObject::Create("Root")->GetTransform();
+    Transform& a = GameObject::Create("A", &root)->GetTransform();
+    Transform& b = GameObject::Create("B", &root)->GetTransform();
+    Transform& leaf = GameObject::Create("Leaf", &b)->GetTransform();
+
+    EXPECT_EQ(root.GetChildCount(), 2);
+    EXPECT_EQ(root.GetChild(0), &a);
+    EXPECT_EQ(root.Find("B/Leaf"), &leaf);
+    EXPECT_EQ(root.Find("B/Nope"), nullptr);
+    b.SetAsFirstSibling();
+    EXPECT_EQ(root.GetChild(0), &b);
+    EXPECT_EQ(a.GetSiblingIndex(), 1);
+    {
+        LogCapture log;
+        EXPECT_EQ(root.GetChild(2), nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "out of range"));
+    }
+    {
+        LogCapture log;
+        root.SetParent(&leaf);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "own descendant"));
+        EXPECT_EQ(root.GetParent(), nullptr);
+    }
+}
+
+TEST_F(Objects, SetParentKeepsTheWorldPoseOnlyWhenAsked)
+{
+    for (bool keepWorld : {true, false})
+    {
+        SCOPED_TRACE(keepWorld ? "world position stays" : "local values stay");
+        Transform& newParent = GameObject::Create("NewParent")->GetTransform();
+        newParent.SetPosition({10, 0, 0});
+        newParent.SetEulerAngles({0, 90, 0});
+        newParent.SetLocalScale({2, 2, 2});
+        Transform& item = GameObject::Create("Item")->GetTransform();
+        item.SetPosition({1, 2, 3});
+        item.SetEulerAngles({0, 30, 0});
+
+        item.SetParent(&newParent, keepWorld);
+        EXPECT_EQ(item.GetParent(), &newParent);
+        EXPECT_EQ(newParent.GetChild(0), &item);
+        EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 1u) << "the item is no longer a root";
+        if (keepWorld)
+        {
+            ExpectNear(item.GetPosition(), {1, 2, 3});
+            ExpectSameRotation(item.GetRotation(), QuaternionFromEuler({0, 30, 0}));
+            ExpectNear(item.GetLossyScale(), {1, 1, 1});
+        }
+        else
+        {
+            ExpectNear(item.GetLocalPosition(), {1, 2, 3});
+            ExpectNear(item.GetPosition(), newParent.TransformPoint({1, 2, 3}));
+            ExpectSameRotation(item.GetRotation(), QuaternionFromEuler({0, 120, 0}));
+        }
+        // Back to the root of the scene, keeping the world pose.
+        const Vector3 world = item.GetPosition();
+        item.SetParent(nullptr);
+        EXPECT_EQ(item.GetParent(), nullptr);
+        ExpectNear(item.GetPosition(), world);
+        Object::Destroy(&newParent.GetGameObject());
+        Object::Destroy(&item.GetGameObject());
+        Step();
+    }
+}
+
+TEST_F(Objects, ActivationCascadesThroughTheHierarchy)
+{
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", &parent->GetTransform());
+    GameObject* grandchild = GameObject::Create("Grandchild", &child->GetTransform());
+    GameObject* sleeper = GameObject::Create("Sleeper", &parent->GetTransform());
+    child->AddComponent<Probe>("child", journal);
+    grandchild->AddComponent<Probe>("grand", journal);
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Probe>("sleeper", journal);
+    journal.clear();
+
+    parent->SetActive(false);
+    EXPECT_FALSE(grandchild->ActiveInHierarchy());
+    EXPECT_TRUE(grandchild->ActiveSelf());
+    EXPECT_THAT(journal, ElementsAre("child.OnDisable", "grand.OnDisable"));
+
+    journal.clear();
+    parent->SetActive(true);
+    EXPECT_TRUE(grandchild->ActiveInHierarchy());
+    EXPECT_FALSE(sleeper->ActiveInHierarchy()) << "an object switched off itself stays off";
+    EXPECT_THAT(journal, ElementsAre("child.OnEnable", "grand.OnEnable"));
+
+    // Moving an active object under an inactive parent puts it to sleep.
+    journal.clear();
+    grandchild->GetTransform().SetParent(&sleeper->GetTransform());
+    EXPECT_FALSE(grandchild->ActiveInHierarchy());
+    EXPECT_THAT(journal, ElementsAre("grand.OnDisable"));
+}
+
+TEST_F(Objects, ReferencesGoNullAfterTheEndOfFrameDestroy)
+{
+    const std::size_t liveBefore = LiveObjectCount();
+    GameObject* object = GameObject::Create("Doomed");
+    Probe* probe = object->AddComponent<Probe>("p", journal);
+    GameObject::Create("DoomedChild", &object->GetTransform())->AddComponent<Probe>("child", journal);
+    Ref<GameObject> objectRef(object);
+    Ref<Probe> probeRef(probe);
+    const ObjectHandle handle = object->GetHandle();
+
+    Object::Destroy(object);
+    Object::Destroy(object); // queued twice: destroyed once
+    EXPECT_TRUE(objectRef.IsValid()) << "destroy waits for the end of the frame";
+    EXPECT_TRUE(object->IsDestroyRequested());
+    EXPECT_EQ(GameObject::Find("Doomed"), nullptr) << "searches skip objects being destroyed";
+    EXPECT_EQ(GameObject::Find("DoomedChild"), nullptr) << "and everything below them";
+    EXPECT_TRUE(FindObjectsOfType<Probe>().empty());
+
+    Step();
+    EXPECT_FALSE(objectRef);
+    EXPECT_EQ(objectRef.Get(), nullptr);
+    EXPECT_EQ(probeRef.Get(), nullptr);
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_EQ(LiveObjectCount(), liveBefore);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.OnDestroy"), 1);
+
+    // A new object may reuse the slot; the old handle still names nothing.
+    GameObject* next = GameObject::Create("Next");
+    EXPECT_FALSE(handle.IsValid());
+    EXPECT_NE(handle.Get(), next);
+    EXPECT_NE(next->GetInstanceID(), 0);
+}
+
+TEST_F(Objects, DestroyingAParentDisablesThenDestroysTheWholeSubtree)
+{
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", &parent->GetTransform());
+    GameObject* inactive = GameObject::Create("Inactive", &parent->GetTransform());
+    parent->AddComponent<Probe>("parent", journal);
+    child->AddComponent<Probe>("child", journal);
+    inactive->SetActive(false);
+    inactive->AddComponent<Probe>("never-woken", journal);
+    Ref<GameObject> childRef(child);
+    Step();
+    journal.clear();
+
+    Object::Destroy(parent);
+    Object::Destroy(child); // already going with its parent: skipped
+    Step();
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 0u);
+    // Every OnDisable of the subtree comes before any OnDestroy.
+    Journal ends;
+    std::copy_if(journal.begin(), journal.end(), std::back_inserter(ends),
+                 [](const std::string& line) { return line.find(".OnD") != std::string::npos; });
+    EXPECT_THAT(ends, ElementsAre("parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"));
+    EXPECT_TRUE(Only(journal, "never-woken").empty()) << "a component that never woke gets no OnDestroy";
+}
+
+TEST_F(Objects, DestroyingOneComponentKeepsTheObject)
+{
+    GameObject* object = GameObject::Create("Holder");
+    Probe* probe = object->AddComponent<Probe>("p", journal);
+    journal.clear();
+    Object::Destroy(probe);
+    EXPECT_EQ(object->GetComponent<Probe>(), probe) << "still there until the end of the frame";
+    Step();
+    EXPECT_EQ(object->GetComponent<Probe>(), nullptr);
+    EXPECT_THAT(Only(journal, "p.On"), ElementsAre("p.OnDisable", "p.OnDestroy"));
+
+    LogCapture log;
+    Object::Destroy(&object->GetTransform());
+    Step();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be destroyed"));
+    EXPECT_NE(GameObject::Find("Holder"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// Atomic replace, whole-file reads and moving unreadable files aside, in a scratch folder.
+#include "engine/io/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using engine::AtomicFile;
+
+namespace
+{
+
+class AtomicFileTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("swarmline-atomic-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        fs::permissions(m_dir, fs::perms::owner_all);
+        fs::remove_all(m_dir);
+    }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    size_t EntryCount() const { return size_t(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator())); }
+    fs::path m_dir;
+};
+
+std::vector<uint8_t> Text(const std::string& s) { return {s.begin(), s.end()}; }
+
+} // namespace
+
+TEST_F(AtomicFileTest, WriteReplacesTheFileAndLeavesNoTemporary)
+{
+    ASSERT_TRUE(AtomicFile::Write(Path("MainData.QAV"), Text("first")).Ok());
+    ASSERT_TRUE(AtomicFile::Write(Path("MainData.QAV"), Text("second")).Ok());
+    auto back = AtomicFile::Read(Path("MainData.QAV"));
+    ASSERT_TRUE(back.Ok()) << back.ErrorMessage();
+    EXPECT_EQ(back.Value(), Text("second"));
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(AtomicFileTest, FailedWriteKeepsTheOldFileAndNamesThePath)
+{
+    if (::geteuid() == 0)
+    {
+        GTEST_SKIP() << "running as root: a read-only folder does not stop writes";
+    }
+    ASSERT_TRUE(AtomicFile::Write(Path("VSData.QAV"), Text("old")).Ok());
+    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
+    engine::Status s = AtomicFile::Write(Path("VSData.QAV"), Text("new"));
+    fs::permissions(m_dir, fs::perms::owner_all);
+    ASSERT_FALSE(s.Ok());
+    EXPECT_NE(s.ErrorMessage().find(Path("VSData.QAV")), std::string::npos) << s.ErrorMessage();
+    EXPECT_NE(s.ErrorMessage().find("Permission denied"), std::string::npos) << s.ErrorMessage();
+    EXPECT_EQ(AtomicFile::Read(Path("VSData.QAV")).Value(), Text("old"));
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(AtomicFileTest, FailedRenameRemovesTheTemporaryFile)
+{
+    // A folder in the target's place cannot be replaced by a file.
+    fs::create_directories(Path("MainData.QAV/keep"));
+    engine::Status s = AtomicFile::Write(Path("MainData.QAV"), Text("new"));
+    ASSERT_FALSE(s.Ok());
+    EXPECT_NE(s.ErrorMessage().find("renaming"), std::string::npos) << s.ErrorMessage();
+    EXPECT_TRUE(fs::is_directory(Path("MainData.QAV/keep")));
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(AtomicFileTest, WriteIntoAMissingFolderFails)
+{
+    engine::Status s = AtomicFile::Write(Path("no/such/folder/file"), Text("x"));
+    ASSERT_FALSE(s.Ok());
+    EXPECT_NE(s.ErrorMessage().find("No such file or directory"), std::string::npos) << s.ErrorMessage();
+}
+
+TEST_F(AtomicFileTest, ReadReportsMissingAndOversizedFiles)
+{
+    auto missing = AtomicFile::Read(Path("absent"));
+    ASSERT_FALSE(missing.Ok());
+    EXPECT_EQ(missing.ErrorMessage(), "cannot read " + Path("absent") + ": No such file or directory");
+    ASSERT_TRUE(AtomicFile::Write(Path("big"), std::vector<uint8_t>(100, 7)).Ok());
+    auto big = AtomicFile::Read(Path("big"), 99);
+    ASSERT_FALSE(big.Ok());
+    EXPECT_NE(big.ErrorMessage().find("more than the limit of 99"), std::string::npos);
+    auto dir = AtomicFile::Read(m_dir.string());
+    EXPECT_FALSE(dir.Ok());
+}
+
+TEST_F(AtomicFileTest, MoveAsideKeepsEveryEarlierCopy)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        ASSERT_TRUE(AtomicFile::Write(Path("MainData.QAV"), Text("copy " + std::to_string(round))).Ok());
+        auto moved = AtomicFile::MoveAside(Path("MainData.QAV"));
+        ASSERT_TRUE(moved.Ok()) << moved.ErrorMessage();
+    }
+    EXPECT_FALSE(fs::exists(Path("MainData.QAV")));
+    EXPECT_EQ(AtomicFile::Read(Path("MainData.QAV.corrupt")).Value(), Text("copy 0"));
+    EXPECT_EQ(AtomicFile::Read(Path("MainData.QAV.corrupt.1")).Value(), Text("copy 1"));
+    EXPECT_EQ(AtomicFile::Read(Path("MainData.QAV.corrupt.2")).Value(), Text("copy 2"));
+    EXPECT_FALSE(AtomicFile::MoveAside(Path("MainData.QAV")).Ok());
+}
