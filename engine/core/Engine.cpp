@@ -120,6 +120,14 @@ void Engine::Step(float frameSeconds)
     PlayerPrefs::Flush();
 }
 
+void Engine::DestroyAllObjects()
+{
+    ObjectDestroyer::Clear();
+    SceneManager::UnloadAll();
+    m_resources->DestroyAssets();
+    ObjectDestroyer::Clear();
+}
+
 void Engine::Shutdown()
 {
     if (m_shutDown)

@@ -61,6 +61,9 @@ public:
 
     /// Sends OnApplicationQuit to active components and writes preferences (call once, at the end).
     void Shutdown();
+    /// Destroys every object now (scenes, persistent objects, prefab assets). Services that
+    /// objects use (sound, tweens) are destroyed after this and before the engine.
+    void DestroyAllObjects();
 
     const EngineSettings& Settings() const { return m_settings; }
     RoutineScheduler& Routines() { return *m_routines; }

@@ -119,6 +119,16 @@ std::vector<std::string> Resources::ListPaths(std::string_view folder)
     return out;
 }
 
+void Resources::DestroyAssets()
+{
+    Resources& self = Current();
+    for (auto& [path, prefab] : self.m_prefabs)
+    {
+        prefab->m_asset = nullptr;
+    }
+    self.m_assetScene->DestroyAll();
+}
+
 GameObject* Resources::Instantiate(const Prefab& prefab, Transform* parent)
 {
     Lifecycle::BeginConstruction();

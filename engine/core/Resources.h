@@ -67,6 +67,9 @@ public:
     /// Every registered path (prefabs and assets) under `folder` (a path prefix ending at a '/').
     static std::vector<std::string> ListPaths(std::string_view folder);
 
+    /// Destroys the prefabs' asset copies (engine shutdown); they are rebuilt if asked for again.
+    static void DestroyAssets();
+
     /// Builds a new instance of `prefab`, named "<name>(Clone)", as a root of the active scene or
     /// the last child of `parent`. Its objects wake up (Awake, OnEnable) once the whole tree exists.
     static GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);

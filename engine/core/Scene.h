@@ -34,6 +34,7 @@ private:
     friend class ObjectDestroyer;
     friend class Transform;
     friend class Prefab;
+    friend class Resources;
 
     void AddRoot(std::unique_ptr<GameObject> root, int index = -1);
     std::unique_ptr<GameObject> DetachRoot(GameObject* root);

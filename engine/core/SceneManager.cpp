@@ -105,6 +105,14 @@ void SceneManager::ForEachLoadedRoot(const std::function<void(const GameObject&)
     }
 }
 
+void SceneManager::UnloadAll()
+{
+    SceneManager& self = Current();
+    self.m_pending.clear();
+    self.m_active->DestroyAll();
+    self.m_persistent->DestroyAll();
+}
+
 Event<Scene&>& SceneManager::SceneLoaded() { return Current().m_sceneLoaded; }
 
 void SceneManager::ProcessPendingLoads()

@@ -56,6 +56,8 @@ public:
     static void ProcessPendingLoads();
     /// The scene that keeps DontDestroyOnLoad objects.
     static Scene& PersistentScene();
+    /// Destroys every object of the active and the persistent scene now (engine shutdown).
+    static void UnloadAll();
 
 private:
     static SceneManager& Current();

@@ -1,10 +1,16 @@
 #include "game/app/GameRuntime.h"
 
+#include "engine/audio/AudioAssets.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TweenService.h"
 #include "game/assets/scenes/GameContent.h"
 #include "game/framework/GameLevels.h"
+
+#include <cstdlib>
 
 GameRuntime::GameRuntime(const RuntimeOptions& options)
 {
@@ -18,15 +24,34 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     m_engine = std::make_unique<engine::Engine>(settings);
     engine::Input::Install(*m_engine);
     m_tweens = std::make_unique<engine::TweenService>(*m_engine);
+    m_audio = std::make_unique<engine::AudioDevice>(*m_engine);
+    m_haptics = std::make_unique<engine::Haptics>(*m_engine);
+    const std::string assets = options.assetsDir.empty() ? DefaultAssetsFolder() : options.assetsDir;
+    if (engine::InstallAudioClips(assets) == 0)
+    {
+        engine::Log::Warning("No sounds found in '" + assets + "/audio'; the game runs silently");
+    }
     GameContent::RegisterAll();
+}
+
+std::string DefaultAssetsFolder()
+{
+    if (const char* env = std::getenv("SWARMLINE_ASSETS"); env && *env)
+    {
+        return env;
+    }
+    return SWARMLINE_SOURCE_ASSETS;
 }
 
 GameRuntime::~GameRuntime()
 {
     // Objects (and their tweens' targets) go with the engine; the tween service goes last but one.
     Shutdown();
-    m_engine.reset();
+    m_engine->DestroyAllObjects(); // objects go first, then the services they used, then the engine
+    m_haptics.reset();
+    m_audio.reset();
     m_tweens.reset();
+    m_engine.reset();
 }
 
 void GameRuntime::Boot() { engine::SceneManager::LoadSceneImmediate(ToString(GameLevels::SplashScreen)); }

@@ -11,8 +11,10 @@
 
 namespace engine
 {
+class AudioDevice;
+class Haptics;
 class TweenService;
-}
+} // namespace engine
 
 struct RuntimeOptions
 {
@@ -21,7 +23,11 @@ struct RuntimeOptions
     bool headless = true;      ///< no window and no sound device
     int screenWidth = 1080;    ///< pixels
     int screenHeight = 1920;   ///< pixels
+    std::string assetsDir;     ///< the assets folder; empty = $SWARMLINE_ASSETS, else the source tree's
 };
+
+/// The assets folder: $SWARMLINE_ASSETS when set, else the one in the source tree this was built from.
+std::string DefaultAssetsFolder();
 
 class GameRuntime
 {
@@ -46,4 +52,6 @@ public:
 private:
     std::unique_ptr<engine::Engine> m_engine;
     std::unique_ptr<engine::TweenService> m_tweens;
+    std::unique_ptr<engine::AudioDevice> m_audio;
+    std::unique_ptr<engine::Haptics> m_haptics;
 };
