@@ -6,10 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#if __has_include("game/audio/VibrationManager.h")
 #include "game/audio/AudioManager.h"
-#define SWARMLINE_HAS_AUDIO 1
-#endif
 #include "game/framework/ObjectPool.h"
 
 #include <algorithm>
@@ -72,9 +69,7 @@ void LevelLoader::LoadLevel(GameLevels levelName, bool showLoading, std::functio
 
 Routine LevelLoader::StartLoadLevel(GameLevels levelName, bool showLoading)
 {
-#ifdef SWARMLINE_HAS_AUDIO
     AudioManager::Instance()->StopAllAudio([] {});
-#endif
     if (showLoading)
     {
         Ref<LevelLoader> self(this);

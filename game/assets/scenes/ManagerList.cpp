@@ -2,11 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeName.h"
-#if __has_include("game/audio/VibrationManager.h")
 #include "game/audio/AudioManager.h"
 #include "game/audio/VibrationManager.h"
-#define SWARMLINE_HAS_AUDIO 1
-#endif
 #include "game/content/EnvironmentManager.h"
 #include "game/content/PlatformManager.h"
 #include "game/content/SpecialPlatformsManager.h"
@@ -64,10 +61,8 @@ void AddManagers(Transform& parent)
     AddManager<SpecialPlatformsManager>(parent);
     AddManager<QAV_AdManager>(parent);
     AddManager<SocialPlatformManager>(parent);
-#ifdef SWARMLINE_HAS_AUDIO
     AddManager<AudioManager>(parent);
     AddManager<VibrationManager>(parent);
-#endif
     AddManager<UISystem>(parent);
     AddManager<ControlManager>(parent);
     AddManager<SpritesManager>(parent);
