@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TweenService.h"
 #include "game/assets/scenes/GameContent.h"
@@ -24,6 +26,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     m_engine = std::make_unique<engine::Engine>(settings);
     engine::Input::Install(*m_engine);
     m_tweens = std::make_unique<engine::TweenService>(*m_engine);
+    engine::PhysicsWorld::Install(*m_engine);
+    engine::NavMeshWorld::Install(*m_engine);
     m_audio = std::make_unique<engine::AudioDevice>(*m_engine);
     m_haptics = std::make_unique<engine::Haptics>(*m_engine);
     const std::string assets = options.assetsDir.empty() ? DefaultAssetsFolder() : options.assetsDir;

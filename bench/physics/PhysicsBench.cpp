@@ -1,0 +1,122 @@
+// Physics figures: trigger detection for many moving bodies against many triggers, and ray casts.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace
+{
+using namespace engine;
+
+/// Counts trigger enters so the work cannot be optimised away.
+class Counter : public Component
+{
+public:
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    int enters = 0;
+};
+
+std::unique_ptr<Engine> MakeEngine()
+{
+    EngineSettings settings;
+    settings.dataFolder = (std::filesystem::temp_directory_path() / "swarmline-bench-physics").string();
+    return std::make_unique<Engine>(settings);
+}
+
+// 1,000 character-sized kinematic bodies wander over a 200 × 150 field holding 300 trigger
+// boxes (gates, pickups, obstacles). One iteration = one physics step; moving the bodies is
+// not timed.
+void BM_TriggerStep(benchmark::State& state)
+{
+    auto engine = MakeEngine();
+    PhysicsWorld& world = PhysicsWorld::Install(*engine);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> ux(-100.0f, 100.0f), uz(-75.0f, 75.0f), turn(-0.3f, 0.3f);
+    for (int i = 0; i < 300; ++i)
+    {
+        GameObject* t = GameObject::Create("Trigger");
+        t->GetTransform().SetPosition({-95.0f + 10.0f * (i % 20), 1.0f, -70.0f + 10.0f * (i / 20)});
+        auto* box = t->AddComponent<BoxCollider>();
+        box->SetSize({3, 2, 1});
+        box->SetIsTrigger(true);
+        t->AddComponent<Counter>();
+    }
+    struct Walker
+    {
+        Transform* t;
+        float heading;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < int(state.range(0)); ++i)
+    {
+        GameObject* b = GameObject::Create("Body");
+        b->GetTransform().SetPosition({ux(rng), 0.5f, uz(rng)});
+        b->AddComponent<SphereCollider>()->SetRadius(0.4f);
+        b->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        walkers.push_back({&b->GetTransform(), ux(rng)});
+    }
+    world.Step(1.0f / 60.0f);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (Walker& w : walkers)
+        {
+            w.heading += turn(rng);
+            Vector3 p = w.t->GetPosition() + Vector3(std::sin(w.heading), 0, std::cos(w.heading)) * 0.06f;
+            p.x = std::clamp(p.x, -100.0f, 100.0f);
+            p.z = std::clamp(p.z, -75.0f, 75.0f);
+            w.t->SetPosition(p);
+        }
+        state.ResumeTiming();
+        world.Step(1.0f / 60.0f);
+    }
+    state.counters["touching"] = double(world.TouchingPairCount());
+}
+BENCHMARK(BM_TriggerStep)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// 10,000 downward ray casts against 50 box colliders (platforms and blocks) per iteration.
+void BM_Raycast10k(benchmark::State& state)
+{
+    auto engine = MakeEngine();
+    PhysicsWorld::Install(*engine);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> ux(-50.0f, 50.0f), size(2.0f, 12.0f);
+    for (int i = 0; i < 50; ++i)
+    {
+        GameObject* go = GameObject::Create("Block");
+        go->SetLayer(i % 3 == 0 ? 9 : 8);
+        go->GetTransform().SetPosition({ux(rng), 0, ux(rng)});
+        go->AddComponent<BoxCollider>()->SetSize({size(rng), 1, size(rng)});
+    }
+    std::vector<Vector3> origins;
+    for (int i = 0; i < 10000; ++i)
+    {
+        origins.push_back({ux(rng), 20.0f, ux(rng)});
+    }
+    const LayerMask mask = LayerMask::OfLayer(8);
+    int hits = 0;
+    for (auto _ : state)
+    {
+        for (const Vector3& o : origins)
+        {
+            RaycastHit hit;
+            hits += Physics::Raycast(o, Vec3::Down, 100.0f, mask, hit);
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["hit_share"] = double(hits) / double(origins.size() * state.iterations());
+}
+BENCHMARK(BM_Raycast10k)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,84 @@
+// An animator's parameters: bool, float, int and trigger values by name or by hash, a playback
+// speed and an enabled flag. It only stores state: the pose system reads the values (and consumes
+// triggers) when it exists; nothing here plays animations.
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+/// Kind of an animator parameter.
+enum class AnimatorParameterType
+{
+    Float,
+    Int,
+    Bool,
+    Trigger
+};
+
+class Animator final : public Component
+{
+public:
+    /// Stable 32-bit hash of a parameter name (FNV-1a), equal across runs.
+    static int StringToHash(std::string_view name);
+
+    /// Declares a parameter (as an animation controller would). Re-declaring a name with the same
+    /// type keeps its value; with another type it is logged and refused.
+    bool AddParameter(std::string_view name, AnimatorParameterType type, float defaultValue = 0.0f);
+    /// True when a parameter of that name (or hash) exists.
+    bool HasParameter(int hash) const;
+    bool HasParameter(std::string_view name) const { return HasParameter(StringToHash(name)); }
+    /// Number of declared parameters.
+    int ParameterCount() const { return int(m_params.size()); }
+
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(int hash, bool value);
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    bool GetBool(int hash) const;
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    void SetFloat(int hash, float value);
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    float GetFloat(int hash) const;
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    void SetInteger(int hash, int value);
+    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+    int GetInteger(int hash) const;
+    /// Sets a trigger: it stays set until reset or consumed.
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int hash);
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int hash);
+    /// True while the trigger is set.
+    bool IsTriggerSet(int hash) const;
+    bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(StringToHash(name)); }
+    /// Returns whether the trigger was set and clears it (for the pose system's transitions).
+    bool ConsumeTrigger(int hash);
+
+    /// Playback speed multiplier (1 = normal).
+    float GetSpeed() const { return m_speed; }
+    void SetSpeed(float speed) { m_speed = speed; }
+
+private:
+    struct Parameter
+    {
+        int hash;
+        std::string name;
+        AnimatorParameterType type;
+        float value = 0.0f; ///< float, bool and trigger (0 or 1)
+        int intValue = 0;
+    };
+    Parameter* Find(int hash, AnimatorParameterType type, const char* op);
+    const Parameter* Find(int hash, AnimatorParameterType type, const char* op) const;
+
+    std::vector<Parameter> m_params;
+    mutable std::vector<int> m_warned; ///< hashes already reported as missing or mistyped
+    float m_speed = 1.0f;
+};
+
+} // namespace engine

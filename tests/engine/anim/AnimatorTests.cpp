@@ -1,0 +1,86 @@
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+#include <memory>
+
+namespace engine::test
+{
+
+class AnimatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("swarmline-anim-" + std::to_string(::getpid()));
+        EngineSettings settings;
+        settings.dataFolder = m_dir.string();
+        m_engine = std::make_unique<Engine>(settings);
+        m_anim = GameObject::Create("Stickman")->AddComponent<Animator>();
+        m_anim->AddParameter("Walk", AnimatorParameterType::Bool);
+        m_anim->AddParameter("IdleBlend", AnimatorParameterType::Float, 0.5f);
+        m_anim->AddParameter("Combo", AnimatorParameterType::Int, 3);
+        m_anim->AddParameter("Jump", AnimatorParameterType::Trigger);
+    }
+    void TearDown() override
+    {
+        m_engine.reset();
+        std::filesystem::remove_all(m_dir);
+    }
+    std::filesystem::path m_dir;
+    std::unique_ptr<Engine> m_engine;
+    Animator* m_anim = nullptr;
+};
+
+TEST_F(AnimatorTest, ParametersByNameAndByHashAreTheSame)
+{
+    EXPECT_EQ(Animator::StringToHash("Walk"), Animator::StringToHash("Walk"));
+    EXPECT_NE(Animator::StringToHash("Walk"), Animator::StringToHash("walk"));
+    const int walk = Animator::StringToHash("Walk");
+    EXPECT_FALSE(m_anim->GetBool(walk));
+    m_anim->SetBool("Walk", true);
+    EXPECT_TRUE(m_anim->GetBool(walk));
+    EXPECT_FLOAT_EQ(m_anim->GetFloat("IdleBlend"), 0.5f);
+    m_anim->SetFloat(Animator::StringToHash("IdleBlend"), 2.0f);
+    EXPECT_FLOAT_EQ(m_anim->GetFloat("IdleBlend"), 2.0f);
+    EXPECT_EQ(m_anim->GetInteger("Combo"), 3);
+    m_anim->SetInteger("Combo", 16777217);
+    EXPECT_EQ(m_anim->GetInteger("Combo"), 16777217);
+    m_anim->SetSpeed(0.5f);
+    EXPECT_FLOAT_EQ(m_anim->GetSpeed(), 0.5f);
+}
+
+TEST_F(AnimatorTest, TriggersStaySetUntilResetOrConsumed)
+{
+    EXPECT_FALSE(m_anim->IsTriggerSet("Jump"));
+    m_anim->SetTrigger("Jump");
+    EXPECT_TRUE(m_anim->IsTriggerSet("Jump"));
+    m_anim->ResetTrigger("Jump");
+    EXPECT_FALSE(m_anim->IsTriggerSet("Jump"));
+    m_anim->SetTrigger("Jump");
+    EXPECT_TRUE(m_anim->ConsumeTrigger(Animator::StringToHash("Jump")));
+    EXPECT_FALSE(m_anim->ConsumeTrigger(Animator::StringToHash("Jump")));
+}
+
+TEST_F(AnimatorTest, UnknownOrMistypedParametersAreReportedOnceAndChangeNothing)
+{
+    LogCapture log;
+    for (int i = 0; i < 3; ++i)
+    {
+        m_anim->SetBool("Missing", true);
+        m_anim->SetTrigger("Walk");
+    }
+    EXPECT_FALSE(m_anim->GetBool("Missing"));
+    EXPECT_FALSE(m_anim->GetBool("Walk"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_FALSE(m_anim->AddParameter("Walk", AnimatorParameterType::Float));
+    EXPECT_TRUE(m_anim->AddParameter("Walk", AnimatorParameterType::Bool));
+    EXPECT_EQ(m_anim->ParameterCount(), 4);
+}
+
+} // namespace engine::test

@@ -1,0 +1,297 @@
+#include "NavTestScenes.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+#include <memory>
+
+namespace engine::test
+{
+
+/// Horizontal distance (the mesh lies within a voxel above the ground).
+inline float Flat(const Vector3& a, const Vector3& b) { return glm::distance(Vector2(a.x, a.z), Vector2(b.x, b.z)); }
+
+class NavTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("swarmline-nav-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        EngineSettings settings;
+        settings.dataFolder = m_dir.string();
+        m_engine = std::make_unique<Engine>(settings);
+        m_world = &NavMeshWorld::Install(*m_engine);
+    }
+    void TearDown() override
+    {
+        m_engine.reset();
+        std::filesystem::remove_all(m_dir);
+    }
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            m_engine->Step(1.0f / 60.0f);
+        }
+    }
+    /// Steps until `done` holds or `seconds` of game time pass; returns whether it held.
+    template <class F> bool StepUntil(F done, float seconds)
+    {
+        for (int i = 0; i < int(seconds * 60.0f); ++i)
+        {
+            if (done())
+            {
+                return true;
+            }
+            Step();
+        }
+        return done();
+    }
+    static NavMeshAgent* MakeAgent(const std::string& name, const Vector3& at)
+    {
+        GameObject* go = GameObject::Create(name);
+        go->GetTransform().SetPosition(at);
+        return go->AddComponent<NavMeshAgent>();
+    }
+    static void BuildAll(const std::vector<NavMeshSurface*>& surfaces)
+    {
+        for (NavMeshSurface* s : surfaces)
+        {
+            s->BuildNavMesh();
+        }
+    }
+
+    std::filesystem::path m_dir;
+    std::unique_ptr<Engine> m_engine;
+    NavMeshWorld* m_world = nullptr;
+};
+
+TEST_F(NavTest, ADrawnPathJoinsTwoPlatformsAndACrowdWalksAcross)
+{
+    // Two platforms 30 units apart (edges at z = 5 and z = 35).
+    std::vector<NavMeshSurface*> surfaces = {MakePlatform("Start", {0, 0, 0}), MakePlatform("End", {0, 0, 40})};
+    BuildAll(surfaces);
+    ASSERT_TRUE(m_world->HasNavMesh());
+    std::vector<Vector3> corners;
+    EXPECT_FALSE(m_world->CalculatePath({0, 0, 0}, {0, 0, 40}, corners)) << "no way across the gap yet";
+
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 100; ++i)
+    {
+        agents.push_back(MakeAgent("Character" + std::to_string(i), {-4.0f + 0.85f * (i % 10), 0, -4.0f + 0.85f * (i / 10)}));
+    }
+    Step();
+    EXPECT_EQ(m_world->ActiveAgentCount(), 100u);
+
+    surfaces.push_back(MakePath(Stroke({0, 0, 0}, {0, 0, 40}, 120, 2.0f)));
+    BuildAll(surfaces);
+    EXPECT_TRUE(m_world->CalculatePath({0, 0, 0}, {0, 0, 40}, corners));
+    const Vector3 target(0, 0, 40);
+    for (NavMeshAgent* a : agents)
+    {
+        ASSERT_TRUE(a->SetDestination(target));
+        EXPECT_TRUE(a->HasPath());
+        EXPECT_FALSE(a->PathPending()) << "agents sharing a destination get their path at once";
+    }
+    // While the crowd files along the path each agent keeps its own place in it.
+    Step(360);
+    float closest = 1e9f;
+    for (std::size_t i = 0; i < agents.size(); ++i)
+    {
+        for (std::size_t j = i + 1; j < agents.size(); ++j)
+        {
+            closest = std::min(closest, Flat(agents[i]->GetTransform().GetPosition(), agents[j]->GetTransform().GetPosition()));
+        }
+    }
+    EXPECT_GT(closest, 0.5f) << "agents of radius 0.5 overlap by more than half";
+    const bool arrived = StepUntil(
+        [&] {
+            for (NavMeshAgent* a : agents)
+            {
+                const Vector3 p = a->GetTransform().GetPosition();
+                if (p.z < 35.5f || glm::distance(p, target) > 7.0f)
+                {
+                    return false;
+                }
+            }
+            return true;
+        },
+        60.0f);
+    int across = 0;
+    for (NavMeshAgent* a : agents)
+    {
+        across += a->GetTransform().GetPosition().z > 35.5f;
+    }
+    EXPECT_TRUE(arrived) << across << " of 100 agents reached the far platform";
+}
+
+TEST_F(NavTest, RebuildingUnderWalkingAgentsKeepsEveryAgentWhereItStands)
+{
+    std::vector<NavMeshSurface*> surfaces = {MakePlatform("Start", {0, 0, 0}), MakePlatform("End", {0, 0, 40}),
+                                             MakePath(Stroke({0, 0, 0}, {0, 0, 40}, 80, 0.0f))};
+    BuildAll(surfaces);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 20; ++i)
+    {
+        agents.push_back(MakeAgent("A" + std::to_string(i), {-3.0f + 1.5f * (i % 5), 0, -3.0f + 1.5f * (i / 5)}));
+        ASSERT_TRUE(agents.back()->SetDestination({0, 0, 40}));
+    }
+    Step(180);
+    std::vector<Vector3> before;
+    for (NavMeshAgent* a : agents)
+    {
+        before.push_back(a->GetTransform().GetPosition());
+    }
+    BuildAll(surfaces);
+    Step();
+    for (std::size_t i = 0; i < agents.size(); ++i)
+    {
+        EXPECT_LT(glm::distance(agents[i]->GetTransform().GetPosition(), before[i]), 0.2f);
+        EXPECT_TRUE(agents[i]->IsOnNavMesh());
+        EXPECT_TRUE(agents[i]->HasPath());
+    }
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            for (NavMeshAgent* a : agents)
+            {
+                if (a->GetTransform().GetPosition().z < 35.5f)
+                {
+                    return false;
+                }
+            }
+            return true;
+        },
+        40.0f));
+}
+
+TEST_F(NavTest, DisabledAgentsLeaveTheCrowdAndComeBackWhereTheirTransformIs)
+{
+    MakePlatform("Ground", {0, 0, 0}, 30.0f)->BuildNavMesh();
+    NavMeshAgent* a = MakeAgent("A", {-5, 0, 0});
+    ASSERT_TRUE(a->SetDestination({10, 0, 0}));
+    Step(30);
+    EXPECT_GT(glm::length(a->GetVelocity()), 0.5f);
+    a->SetEnabled(false);
+    EXPECT_EQ(m_world->ActiveAgentCount(), 0u);
+    EXPECT_FALSE(a->HasPath());
+    const Vector3 held = a->GetTransform().GetPosition();
+    Step(30);
+    EXPECT_EQ(a->GetTransform().GetPosition(), held) << "the crowd no longer moves a disabled agent";
+    a->GetTransform().SetPosition({0, 0, 8});
+    a->SetEnabled(true);
+    EXPECT_TRUE(a->IsOnNavMesh());
+    Step();
+    EXPECT_LT(Flat(a->GetTransform().GetPosition(), {0, 0, 8}), 0.05f);
+    EXPECT_LT(glm::length(a->GetVelocity()), 0.1f) << "re-enabled without a path";
+
+    // Deactivating its object works the same way; a pooled object moved while inactive is
+    // placed at its new position when it comes back.
+    a->GetGameObject().SetActive(false);
+    a->GetTransform().SetPosition({6, 0, -6});
+    a->GetGameObject().SetActive(true);
+    ASSERT_TRUE(a->SetDestination({-10, 0, -6}));
+    Step();
+    EXPECT_NEAR(a->GetTransform().GetPosition().x, 6.0f, 0.2f);
+}
+
+TEST_F(NavTest, StoppingResettingAndWarping)
+{
+    MakePlatform("Ground", {0, 0, 0}, 40.0f)->BuildNavMesh();
+    NavMeshAgent* a = MakeAgent("A", {0, 0, -15});
+    a->SetStoppingDistance(3.0f);
+    ASSERT_TRUE(a->SetDestination({0, 0, 15}));
+    const float start = a->GetRemainingDistance();
+    EXPECT_NEAR(start, 30.0f, 0.5f);
+    Step(60);
+    EXPECT_LT(a->GetRemainingDistance(), start - 2.0f);
+
+    a->SetIsStopped(true);
+    Step(90);
+    EXPECT_LT(glm::length(a->GetVelocity()), 0.05f);
+    EXPECT_TRUE(a->HasPath());
+    a->SetIsStopped(false);
+    ASSERT_TRUE(StepUntil([&] { return a->GetRemainingDistance() <= 3.0f && glm::length(a->GetVelocity()) < 0.05f; }, 20.0f));
+    EXPECT_GT(a->GetRemainingDistance(), 2.0f) << "stops near the stopping distance, not at the target";
+    EXPECT_TRUE(a->HasPath());
+
+    a->ResetPath();
+    EXPECT_FALSE(a->HasPath());
+    EXPECT_EQ(a->GetRemainingDistance(), 0.0f);
+
+    ASSERT_TRUE(a->Warp({10, 0, 10}));
+    EXPECT_LT(Flat(a->GetTransform().GetPosition(), {10, 0, 10}), 0.05f);
+    EXPECT_NEAR(a->GetTransform().GetPosition().y, 0.0f, 0.2f) << "on the mesh, within a voxel of the ground";
+    LogCapture log;
+    EXPECT_FALSE(a->Warp({100, 0, 100}));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Warp"));
+}
+
+TEST_F(NavTest, AHalfRateCrowdStillMovesAgentsEveryFrame)
+{
+    MakePlatform("Ground", {0, 0, 0}, 30.0f)->BuildNavMesh();
+    m_world->SetCrowdUpdateInterval(2);
+    NavMeshAgent* a = MakeAgent("A", {-10, 0, 0});
+    ASSERT_TRUE(a->SetDestination({10, 0, 0}));
+    Step(30);
+    float last = a->GetTransform().GetPosition().x;
+    for (int i = 0; i < 20; ++i)
+    {
+        Step();
+        const float x = a->GetTransform().GetPosition().x;
+        EXPECT_GT(x, last + 0.02f) << "frame " << i;
+        last = x;
+    }
+    EXPECT_TRUE(StepUntil([&] { return Flat(a->GetTransform().GetPosition(), {10, 0, 0}) < 0.3f; }, 15.0f));
+}
+
+TEST_F(NavTest, MissingMeshesAndUnreachablePlacesAreReported)
+{
+    LogCapture log;
+    NavMeshAgent* early = MakeAgent("Early", {0, 0, 0});
+    EXPECT_FALSE(early->SetDestination({0, 0, 5})) << "no mesh exists yet";
+    EXPECT_FALSE(early->IsOnNavMesh());
+
+    NavMeshSurface* excluded = MakePlatform("Decor", {50, 0, 0});
+    excluded->SetLayerMask(LayerMask::OfLayer(8));
+    EXPECT_FALSE(excluded->BuildNavMesh());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no geometry"));
+
+    MakePlatform("Ground", {0, 0, 0})->BuildNavMesh();
+    Step();
+    EXPECT_TRUE(early->IsOnNavMesh()) << "waiting agents are placed once a mesh appears";
+    EXPECT_FALSE(early->SetDestination({0, 0, 80}));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "destination"));
+    Vector3 hit;
+    EXPECT_TRUE(m_world->SamplePosition({1, 1, 1}, 2.0f, hit));
+    EXPECT_NEAR(hit.y, 0.0f, 0.2f);
+    EXPECT_FALSE(m_world->SamplePosition({1, 10, 1}, 2.0f, hit));
+
+    // Removing the only surface's data removes the mesh; agents wait off it.
+    for (NavMeshSurface* s : FindObjectsOfType<NavMeshSurface>())
+    {
+        s->RemoveData();
+    }
+    EXPECT_FALSE(m_world->HasNavMesh());
+    EXPECT_FALSE(early->IsOnNavMesh());
+}
+
+TEST_F(NavTest, ALevelWithFivePlatformsAndADrawnPathIsOneConnectedMesh)
+{
+    const std::vector<NavMeshSurface*> surfaces = MakeLevel();
+    BuildAll(surfaces);
+    EXPECT_GT(m_world->PolygonCount(), 10);
+    std::vector<Vector3> corners;
+    EXPECT_TRUE(m_world->CalculatePath({-2, 0, 0}, {2, 0, 168}, corners));
+    EXPECT_TRUE(m_world->CalculatePath({2, 0, 42}, {-2, 0, 126}, corners));
+}
+
+} // namespace engine::test

@@ -1,0 +1,268 @@
+#include "PhysicsFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine::test
+{
+namespace
+{
+TriggerProbe& Probe(GameObject* go) { return *go->GetComponent<TriggerProbe>(); }
+} // namespace
+
+TEST_F(PhysicsTest, KinematicBodyEnteringTriggerRaisesOneEnterOnEachSideThenOneExit)
+{
+    GameObject* gate = MakeTrigger("Gate", {0, 1, 5}, {4, 2, 1}, "Gate");
+    GameObject* hero = MakeCharacter("Hero", {0, 0, 0});
+    int enteredAt = -1;
+    for (int frame = 0; frame < 60 && enteredAt < 0; ++frame)
+    {
+        hero->GetTransform().Translate({0, 0, 0.2f});
+        Step();
+        if (!Probe(hero).enters.empty())
+        {
+            enteredAt = frame;
+        }
+    }
+    ASSERT_GE(enteredAt, 0) << "the body never entered the trigger";
+    EXPECT_EQ(Probe(hero).enters, std::vector<std::string>{"Gate/Gate"});
+    EXPECT_EQ(Probe(gate).enters, std::vector<std::string>{"Hero/Player"});
+    // The body's front (z + 0.3) has just crossed the trigger's face at z = 4.5.
+    EXPECT_NEAR(hero->GetTransform().GetPosition().z, 4.2f, 0.21f);
+
+    hero->GetTransform().Translate({0, 0, 0.2f});
+    Step();
+    EXPECT_EQ(Probe(hero).enters.size(), 1u) << "no second enter while the contact lasts";
+    EXPECT_EQ(Probe(gate).enters.size(), 1u);
+    EXPECT_TRUE(Probe(hero).exits.empty());
+
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        hero->GetTransform().Translate({0, 0, 0.2f});
+        Step();
+    }
+    EXPECT_EQ(Probe(hero).exits, std::vector<std::string>{"Gate"});
+    EXPECT_EQ(Probe(gate).exits, std::vector<std::string>{"Hero"});
+    EXPECT_EQ(Probe(hero).enters.size(), 1u);
+}
+
+TEST_F(PhysicsTest, PairsThatCannotTriggerStaySilent)
+{
+    struct Case
+    {
+        const char* what;
+        bool trigger;
+        bool rigidbody;
+        float gap;
+    };
+    const Case cases[] = {
+        {"trigger and solid, neither with a rigid body", true, false, -0.5f},
+        {"two solid colliders with a rigid body", false, true, -0.5f},
+        {"a trigger 0.01 away (contact points appear before touching)", true, true, 0.01f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameObject* a = GameObject::Create("A");
+        auto* box = a->AddComponent<BoxCollider>();
+        box->SetIsTrigger(c.trigger);
+        a->AddComponent<TriggerProbe>();
+        GameObject* b = GameObject::Create("B");
+        b->GetTransform().SetPosition({1.0f + c.gap, 0, 0});
+        b->AddComponent<BoxCollider>();
+        if (c.rigidbody)
+        {
+            b->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        }
+        b->AddComponent<TriggerProbe>();
+        Step(2);
+        EXPECT_TRUE(Probe(a).enters.empty());
+        EXPECT_TRUE(Probe(b).enters.empty());
+        Object::Destroy(a);
+        Object::Destroy(b);
+        Step();
+    }
+}
+
+TEST_F(PhysicsTest, DisablingTheTriggerInItsHandlerStopsFurtherEntersUntilReEnabled)
+{
+    // Two bodies reach the trigger in the same step; the first enter switches the trigger off,
+    // as a one-shot obstacle does.
+    GameObject* trap = MakeTrigger("Trap", {0, 1, 0}, {4, 2, 4}, "Obstacle");
+    auto* trapBox = trap->GetComponent<BoxCollider>();
+    Probe(trap).onEnter = [trapBox](Collider&) { trapBox->SetEnabled(false); };
+    MakeCharacter("A", {-1, 0, 0});
+    MakeCharacter("B", {1, 0, 0});
+    Step();
+    EXPECT_EQ(Probe(trap).enters.size(), 1u);
+    Step(3);
+    EXPECT_EQ(Probe(trap).enters.size(), 1u);
+    EXPECT_EQ(Probe(trap).exits.size(), 1u) << "the pair that was entered ends when the trigger goes off";
+
+    Probe(trap).onEnter = nullptr;
+    trapBox->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Probe(trap).enters.size(), 3u) << "both bodies still inside enter again";
+}
+
+TEST_F(PhysicsTest, DestroyingOrDisablingObjectsInAHandlerIsSafe)
+{
+    enum class Act
+    {
+        GateDestroysWalker,
+        GateDeactivatesWalker,
+        WalkerDestroysItself,
+        GateDestroysItself
+    };
+    const Act acts[] = {Act::GateDestroysWalker, Act::GateDeactivatesWalker, Act::WalkerDestroysItself,
+                        Act::GateDestroysItself};
+    for (Act act : acts)
+    {
+        SCOPED_TRACE(int(act));
+        GameObject* gate = MakeTrigger("Destination", {0, 1, 0}, {4, 2, 4}, "Destination");
+        std::vector<GameObject*> walkers;
+        for (int i = 0; i < 5; ++i)
+        {
+            GameObject* w = MakeCharacter("W" + std::to_string(i), {float(i) * 0.5f - 1.0f, 0, 0});
+            walkers.push_back(w);
+            if (act == Act::WalkerDestroysItself)
+            {
+                Probe(w).onEnter = [w](Collider&) { Object::Destroy(w); };
+            }
+        }
+        if (act == Act::GateDestroysWalker)
+        {
+            Probe(gate).onEnter = [](Collider& other) { Object::Destroy(&other.GetGameObject()); };
+        }
+        else if (act == Act::GateDeactivatesWalker)
+        {
+            Probe(gate).onEnter = [](Collider& other) { other.GetGameObject().SetActive(false); };
+        }
+        else if (act == Act::GateDestroysItself)
+        {
+            Probe(gate).onEnter = [gate](Collider&) { Object::Destroy(gate); };
+        }
+        std::vector<Ref<GameObject>> all(walkers.begin(), walkers.end());
+        all.emplace_back(gate);
+        Ref<Component> gateProbe(gate->GetComponent<TriggerProbe>());
+        Step();
+        if (act == Act::GateDestroysItself)
+        {
+            std::size_t walkerEnters = 0;
+            for (GameObject* w : walkers)
+            {
+                walkerEnters += Probe(w).enters.size();
+            }
+            EXPECT_LE(walkerEnters, 1u) << "nothing hears from a trigger destroyed in an earlier handler";
+            EXPECT_EQ(m_world->ColliderCount(), 5u);
+        }
+        else
+        {
+            auto* probe = static_cast<TriggerProbe*>(gateProbe.Get());
+            ASSERT_NE(probe, nullptr);
+            EXPECT_GE(probe->enters.size(), 1u);
+            EXPECT_LE(probe->enters.size(), 5u);
+            EXPECT_EQ(m_world->ColliderCount(), 1u);
+        }
+        Step(2);
+        EXPECT_EQ(m_world->TouchingPairCount(), 0u);
+        for (const Ref<GameObject>& go : all)
+        {
+            Object::Destroy(go.Get());
+        }
+        Step();
+        EXPECT_EQ(m_world->ColliderCount(), 0u);
+    }
+}
+
+TEST_F(PhysicsTest, DeactivatingAndReactivatingInsideATriggerEndsAndRestartsTheContact)
+{
+    GameObject* zone = MakeTrigger("Zone", {0, 1, 0}, {4, 2, 4}, "Untagged");
+    GameObject* hero = MakeCharacter("Hero", {0, 0, 0});
+    Step();
+    ASSERT_EQ(Probe(zone).enters.size(), 1u);
+    hero->SetActive(false);
+    Step();
+    EXPECT_EQ(Probe(zone).exits, std::vector<std::string>{"Hero"});
+    hero->SetActive(true);
+    Step();
+    EXPECT_EQ(Probe(zone).enters.size(), 2u);
+    EXPECT_EQ(Probe(hero).enters.size(), 2u);
+}
+
+TEST_F(PhysicsTest, MovingAParentMovesItsChildCollider)
+{
+    GameObject* zone = MakeTrigger("Zone", {10, 1, 0}, {2, 2, 2}, "Untagged");
+    GameObject* rig = GameObject::Create("Rig");
+    GameObject* hero = MakeCharacter("Hero", {0, 0, 0});
+    hero->GetTransform().SetParent(&rig->GetTransform());
+    Step();
+    EXPECT_TRUE(Probe(zone).enters.empty());
+    rig->GetTransform().SetPosition({10, 0, 0});
+    Step();
+    EXPECT_EQ(Probe(zone).enters.size(), 1u);
+}
+
+TEST_F(PhysicsTest, TriggerCallbacksReachTheRigidBodyObjectAboveTheCollider)
+{
+    GameObject* zone = MakeTrigger("Zone", {0, 1, 0}, {2, 2, 2}, "Untagged");
+    GameObject* body = GameObject::Create("Body");
+    body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    body->AddComponent<TriggerProbe>();
+    GameObject* part = GameObject::Create("Part", &body->GetTransform());
+    part->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    part->AddComponent<TriggerProbe>();
+    Step();
+    EXPECT_EQ(Probe(zone).enters, std::vector<std::string>{"Part/Untagged"});
+    EXPECT_EQ(Probe(part).enters.size(), 1u);
+    EXPECT_EQ(Probe(body).enters.size(), 1u);
+    EXPECT_EQ(part->GetComponent<Collider>()->AttachedRigidbody(), body->GetComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsTest, IgnoredLayersRaiseNoTriggers)
+{
+    GameObject* zone = MakeTrigger("Zone", {0, 1, 0}, {2, 2, 2}, "Untagged");
+    zone->SetLayer(8);
+    GameObject* hero = MakeCharacter("Hero", {5, 0, 0});
+    hero->SetLayer(9);
+    Physics::IgnoreLayerCollision(8, 9, true);
+    hero->GetTransform().SetPosition({0, 0, 0});
+    Step(2);
+    EXPECT_TRUE(Probe(zone).enters.empty());
+    Physics::IgnoreLayerCollision(8, 9, false);
+    Step();
+    EXPECT_EQ(Probe(zone).enters.size(), 1u);
+}
+
+TEST_F(PhysicsTest, ChangingShapeOrTriggerFlagAppliesAtTheNextStep)
+{
+    GameObject* zone = MakeTrigger("Zone", {0, 1, 0}, {1, 1, 1}, "Untagged");
+    GameObject* hero = MakeCharacter("Hero", {3, 0, 0});
+    Step();
+    EXPECT_TRUE(Probe(zone).enters.empty());
+    zone->GetComponent<BoxCollider>()->SetSize({8, 2, 8});
+    Step();
+    EXPECT_EQ(Probe(zone).enters.size(), 1u);
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(false);
+    Step();
+    EXPECT_EQ(Probe(zone).exits.size(), 1u);
+    (void)hero;
+}
+
+TEST_F(PhysicsTest, CollidersEnabledBeforeInstallAreAdopted)
+{
+    m_engine.reset();
+    EngineSettings settings;
+    settings.dataFolder = m_dir.string();
+    m_engine = std::make_unique<Engine>(settings);
+    GameObject* zone = MakeTrigger("Zone", {0, 1, 0}, {2, 2, 2}, "Untagged");
+    MakeCharacter("Hero", {0, 0, 0});
+    m_world = &PhysicsWorld::Install(*m_engine);
+    EXPECT_EQ(m_world->ColliderCount(), 2u);
+    Step();
+    EXPECT_EQ(Probe(zone).enters.size(), 1u);
+}
+
+} // namespace engine::test
