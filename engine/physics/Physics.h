@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/physics/LayerMask.h"
-#include "engine/physics/Ray.h"
+#include "engine/core/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <limits>

@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/physics/Ray.h"
+#include "engine/core/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // nothing here knows the physics world.
 #pragma once
 
-#include "engine/physics/Ray.h"
+#include "engine/core/Ray.h"
 
 namespace engine
 {

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine::ui
 {
+
+class RectTransform;
 
 class Slider : public Component
 {
@@ -20,6 +23,8 @@ public:
     float NormalizedValue() const;
     /// When true the value snaps to whole numbers.
     bool wholeNumbers = false;
+    /// The bar's fill: the interface pass sets its anchorMax.x to NormalizedValue() (left to right).
+    Ref<RectTransform> fillRect;
 
 private:
     void Clamp();

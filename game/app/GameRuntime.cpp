@@ -7,6 +7,8 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TweenService.h"
 #include "game/assets/scenes/GameContent.h"
@@ -28,6 +30,25 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     m_tweens = std::make_unique<engine::TweenService>(*m_engine);
     engine::PhysicsWorld::Install(*m_engine);
     engine::NavMeshWorld::Install(*m_engine);
+    if (options.window != WindowMode::None)
+    {
+        engine::WindowSettings ws;
+        ws.width = options.windowWidth;
+        ws.height = options.windowHeight;
+        ws.offscreen = options.window == WindowMode::Offscreen;
+        m_window = std::make_unique<engine::Window>(ws);
+        if (m_window->IsOpen())
+        {
+            engine::RendererSettings rs;
+            rs.backend = engine::RenderBackendKind::OpenGL;
+            engine::Renderer::Install(*m_engine, rs);
+        }
+        else
+        {
+            m_windowError = m_window->Error();
+            m_window.reset();
+        }
+    }
     m_audio = std::make_unique<engine::AudioDevice>(*m_engine);
     m_haptics = std::make_unique<engine::Haptics>(*m_engine);
     const std::string assets = options.assetsDir.empty() ? DefaultAssetsFolder() : options.assetsDir;
@@ -52,6 +73,11 @@ GameRuntime::~GameRuntime()
     // Objects (and their tweens' targets) go with the engine; the tween service goes last but one.
     Shutdown();
     m_engine->DestroyAllObjects(); // objects go first, then the services they used, then the engine
+    if (m_window)
+    {
+        engine::Renderer::Uninstall(); // while the window's GL context still exists
+        m_window.reset();
+    }
     m_haptics.reset();
     m_audio.reset();
     m_tweens.reset();

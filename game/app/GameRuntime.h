@@ -14,13 +14,25 @@ namespace engine
 class AudioDevice;
 class Haptics;
 class TweenService;
+class Window;
 } // namespace engine
+
+/// Where the game draws.
+enum class WindowMode
+{
+    None,      ///< nowhere (headless runs and tests): the null renderer
+    Visible,   ///< a window on the desktop
+    Offscreen  ///< an invisible window, for screenshots without a display
+};
 
 struct RuntimeOptions
 {
     std::string dataDir;       ///< persistent-data folder (created if missing)
     std::uint32_t seed = 0;    ///< random seed
-    bool headless = true;      ///< no window and no sound device
+    bool headless = true;      ///< no sound device, fixed frame time
+    WindowMode window = WindowMode::None;
+    int windowWidth = 540;     ///< window size in screen coordinates
+    int windowHeight = 960;
     int screenWidth = 1080;    ///< pixels
     int screenHeight = 1920;   ///< pixels
     std::string assetsDir;     ///< the assets folder; empty = $SWARMLINE_ASSETS, else the source tree's
@@ -48,10 +60,16 @@ public:
     void Shutdown();
 
     engine::Engine& GetEngine() { return *m_engine; }
+    /// The window, or null when there is none (or it could not open).
+    engine::Window* GetWindow() { return m_window.get(); }
+    /// Why the window could not open (empty when it did or none was asked for).
+    const std::string& WindowError() const { return m_windowError; }
 
 private:
     std::unique_ptr<engine::Engine> m_engine;
     std::unique_ptr<engine::TweenService> m_tweens;
     std::unique_ptr<engine::AudioDevice> m_audio;
     std::unique_ptr<engine::Haptics> m_haptics;
+    std::unique_ptr<engine::Window> m_window;
+    std::string m_windowError;
 };

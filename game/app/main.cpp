@@ -1,14 +1,20 @@
 // The `swarmline` program: parses the command line, then runs the game headless (fixed frames,
-// as fast as the machine allows) or in a window.
+// as fast as the machine allows), in a window, offscreen for a screenshot, or the crowd demo.
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/FrameLoop.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
 #include "game/app/CommandLine.h"
 #include "game/app/GameRuntime.h"
+#include "game/assets/demo/DemoCrowd.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace
@@ -21,6 +27,83 @@ std::uint32_t PickSeed(const CommandLineOptions& o)
     }
     std::random_device device;
     return device();
+}
+
+bool HasDisplay()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+/// Runs the game in a window (or offscreen for a screenshot) until it quits or a limit is reached.
+int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
+{
+    const bool offscreen = o.headless || !HasDisplay();
+    if (offscreen && o.screenshot.empty() && !o.headless)
+    {
+        std::fprintf(stderr, "swarmline: no display to open a window on (DISPLAY is not set); "
+                             "run with --headless, or --screenshot FILE for a picture\n");
+        return 1;
+    }
+    runtimeOptions.window = offscreen ? WindowMode::Offscreen : WindowMode::Visible;
+    runtimeOptions.windowWidth = o.width.value_or(540);
+    runtimeOptions.windowHeight = o.height.value_or(960);
+    GameRuntime runtime(runtimeOptions);
+    engine::Window* window = runtime.GetWindow();
+    if (window == nullptr)
+    {
+        std::fprintf(stderr, "swarmline: cannot open a window: %s\n", runtime.WindowError().c_str());
+        return 1;
+    }
+    runtime.Boot();
+    int status = 0;
+    if (!o.screenshot.empty())
+    {
+        engine::ScreenshotOptions shot;
+        shot.path = o.screenshot;
+        shot.frames = static_cast<int>(o.frames.value_or(
+            o.seconds ? static_cast<long long>(*o.seconds / GameRuntime::kHeadlessFrameSeconds + 0.5) : 120));
+        std::string error;
+        if (!engine::RunAndCapture(runtime.GetEngine(), *window, shot, &error))
+        {
+            std::fprintf(stderr, "swarmline: %s\n", error.c_str());
+            status = 1;
+        }
+        else
+        {
+            engine::Log::Info("Screenshot written to '" + o.screenshot + "'");
+        }
+    }
+    else
+    {
+        engine::FrameLoopOptions loop;
+        loop.maxFrames = static_cast<int>(o.frames.value_or(0));
+        loop.maxSeconds = o.seconds.value_or(0.0);
+        loop.afterFrame = [](int) {
+            if (engine::Input::GetKeyDown(engine::Key::Escape))
+            {
+                engine::Application::Quit();
+            }
+        };
+        engine::RunFrameLoop(runtime.GetEngine(), *window, loop);
+    }
+    runtime.Shutdown();
+    return status;
+}
+
+int RunDemo(const CommandLineOptions& o, const RuntimeOptions& runtimeOptions)
+{
+    DemoOptions demo;
+    demo.crowd = *o.demoCrowd;
+    demo.seed = runtimeOptions.seed;
+    demo.screenshotPath = o.screenshot;
+    demo.frames = static_cast<int>(o.frames.value_or(0));
+    demo.seconds = o.seconds.value_or(0.0);
+    demo.width = o.width.value_or(540);
+    demo.height = o.height.value_or(960);
+    demo.offscreen = o.headless;
+    return RunDemoCrowd(demo);
 }
 
 int RunHeadless(const CommandLineOptions& o, const RuntimeOptions& runtimeOptions)
@@ -76,10 +159,13 @@ int main(int argc, char** argv)
     runtime.seed = PickSeed(o);
     runtime.headless = o.headless;
     engine::Log::Info("swarmline 0.1.0, data folder '" + runtime.dataDir + "', seed " + std::to_string(runtime.seed));
-    if (o.headless)
+    if (o.demoCrowd)
+    {
+        return RunDemo(o, runtime);
+    }
+    if (o.headless && o.screenshot.empty())
     {
         return RunHeadless(o, runtime);
     }
-    std::fprintf(stderr, "swarmline: this build has no window yet; run with --headless\n");
-    return 1;
+    return RunWindowed(o, runtime);
 }

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
 
 class MainLight : public engine::Component
 {
 public:
-    /// The light on this object (any component the renderer uses as a light), or null.
-    engine::Ref<engine::Component> _light;
+    /// The light on this object, or null.
+    engine::Ref<engine::Light> _light;
     void Awake() override;
 };

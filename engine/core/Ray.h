@@ -1,5 +1,5 @@
-// A ray: an origin and a unit direction. Plain value type shared by ray casts, planes and cameras;
-// it owns nothing and never touches the physics world.
+// A ray: an origin and a unit direction, in world space. Made by cameras from screen points and
+// handed to physics ray casts and plane intersections; a plain value that owns nothing.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -14,7 +14,9 @@ struct Ray
 
     Ray() = default;
     /// A ray from `o` towards `d` (normalised; a zero `d` keeps +Z).
-    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(glm::length(d) > 0 ? glm::normalize(d) : Vec3::Forward) {}
+    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(glm::length(d) > 0 ? glm::normalize(d) : Vec3::Forward)
+    {
+    }
     /// The point `distance` units along the ray.
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };

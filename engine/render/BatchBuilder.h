@@ -1,0 +1,67 @@
+// Gathers what one camera sees into instanced batches: every enabled MeshRenderer on a layer the
+// camera draws is grouped by mesh and material signature, with its world matrix and tint, and
+// transparent batches are sorted back to front. CPU work only, shared by the OpenGL backend
+// and the benchmarks; it never calls a graphics API.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine
+{
+
+class Camera;
+class Material;
+class Mesh;
+
+/// One instance as the GPU reads it: a column-major world matrix and a tint.
+struct InstanceData
+{
+    float model[16];
+    float color[4];
+};
+
+struct MeshBatch
+{
+    const Mesh* mesh = nullptr;         ///< null when the batch is unused this frame
+    const Material* material = nullptr; ///< the first renderer's (all share its signature)
+    std::vector<InstanceData> instances;
+    std::vector<float> depths; ///< view depth per instance (transparent only)
+    float sortDepth = 0.0f;
+    bool transparent = false;
+};
+
+class BatchBuilder
+{
+public:
+    /// Rebuilds the batches for `camera` (reusing storage from earlier frames).
+    void Build(const Camera& camera);
+    /// Batches drawn in a pass, in drawing order: opaque as gathered, transparent back to front.
+    const std::vector<std::size_t>& Order(bool transparent);
+    const std::vector<MeshBatch>& Batches() const { return m_batches; }
+    /// Instances gathered by the last Build.
+    std::size_t InstanceCount() const { return m_instances; }
+
+private:
+    struct Key
+    {
+        std::uint64_t mesh;
+        std::size_t signature;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash
+    {
+        std::size_t operator()(const Key& k) const { return std::hash<std::uint64_t>{}(k.mesh) * 31u ^ k.signature; }
+    };
+    std::unordered_map<Key, std::size_t, KeyHash> m_index;
+    std::vector<MeshBatch> m_batches;
+    std::vector<std::size_t> m_order;
+    std::vector<std::size_t> m_sortScratch;
+    std::vector<InstanceData> m_instanceScratch;
+    std::size_t m_instances = 0;
+};
+
+} // namespace engine

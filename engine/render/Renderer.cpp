@@ -1,0 +1,118 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine
+{
+
+namespace
+{
+struct State
+{
+    std::unique_ptr<RenderBackend> backend;
+    RenderBackendKind kind = RenderBackendKind::Null;
+    Engine* engine = nullptr;
+    int hook = 0;
+    RenderStats stats;
+};
+State& S()
+{
+    static State state;
+    return state;
+}
+} // namespace
+
+RenderBackendKind Renderer::Install(Engine& engine, const RendererSettings& settings)
+{
+    Uninstall();
+    State& s = S();
+    s.kind = RenderBackendKind::Null;
+    if (settings.backend == RenderBackendKind::OpenGL)
+    {
+        std::string why;
+        s.backend = CreateGlRenderBackend(settings, why);
+        if (s.backend)
+        {
+            s.kind = RenderBackendKind::OpenGL;
+        }
+        else
+        {
+            Log::Warning("Renderer: OpenGL is not available (" + why + "); drawing nothing");
+        }
+    }
+    if (!s.backend)
+    {
+        s.backend = std::make_unique<NullRenderBackend>();
+    }
+    s.engine = &engine;
+    s.hook = engine.AddHook(FramePhase::Render, [] { Renderer::RenderFrame(); });
+    return s.kind;
+}
+
+void Renderer::Uninstall()
+{
+    State& s = S();
+    if (s.engine && s.hook && Engine::Exists() && &Engine::Current() == s.engine)
+    {
+        s.engine->RemoveHook(s.hook);
+    }
+    s.engine = nullptr;
+    s.hook = 0;
+    s.backend.reset();
+    s.kind = RenderBackendKind::Null;
+    s.stats = {};
+}
+
+bool Renderer::IsInstalled()
+{
+    return S().backend != nullptr;
+}
+RenderBackendKind Renderer::Backend()
+{
+    return S().kind;
+}
+
+void Renderer::RenderFrame()
+{
+    if (S().backend)
+    {
+        S().backend->Render(S().stats);
+    }
+}
+
+const RenderStats& Renderer::LastFrameStats()
+{
+    return S().stats;
+}
+Image Renderer::CaptureFrame()
+{
+    return S().backend ? S().backend->Capture() : Image{};
+}
+
+bool Renderer::CaptureFrameToPng(const std::string& path, std::string* error)
+{
+    Image img = CaptureFrame();
+    if (img.Empty())
+    {
+        if (error)
+        {
+            *error = "cannot write '" + path + "': no picture was drawn (the renderer is " + Description() + ")";
+        }
+        return false;
+    }
+    return PngWriter::Write(path, img, error);
+}
+
+Image Renderer::ReadPixels(const RenderTexture& texture)
+{
+    return S().backend ? S().backend->ReadPixels(texture) : Image{};
+}
+std::string Renderer::Description()
+{
+    return S().backend ? S().backend->Description() : "not installed";
+}
+
+} // namespace engine

@@ -1,0 +1,296 @@
+#include "engine/render/UiBatcher.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace engine
+{
+
+namespace
+{
+struct Emitter
+{
+    UiBatch& out;
+    Vector2 canvasSize;
+
+    void Use(const Texture* texture, const Font* font)
+    {
+        if (out.ranges.empty() || out.ranges.back().texture != texture || out.ranges.back().font != font ||
+            out.ranges.back().canvasSize != canvasSize)
+        {
+            UiDrawRange r;
+            r.texture = texture;
+            r.font = font;
+            r.first = static_cast<std::uint32_t>(out.vertices.size());
+            r.canvasSize = canvasSize;
+            out.ranges.push_back(r);
+        }
+    }
+    void Vertex(const glm::mat3& m, Vector2 p, Vector2 uv, const Color& c, Vector2 centre, const Vector4& params)
+    {
+        Vector3 t = m * Vector3(p, 1.0f);
+        out.vertices.push_back({Vector2(t), uv, c, p - centre, params});
+        out.ranges.back().count++;
+    }
+    // A quad given by its corners in the widget's frame; uv likewise.
+    void Quad(const glm::mat3& m, Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, const Color& c, Vector2 centre,
+              const Vector4& params)
+    {
+        Vertex(m, {p0.x, p0.y}, {uv0.x, uv0.y}, c, centre, params);
+        Vertex(m, {p1.x, p0.y}, {uv1.x, uv0.y}, c, centre, params);
+        Vertex(m, {p1.x, p1.y}, {uv1.x, uv1.y}, c, centre, params);
+        Vertex(m, {p0.x, p0.y}, {uv0.x, uv0.y}, c, centre, params);
+        Vertex(m, {p1.x, p1.y}, {uv1.x, uv1.y}, c, centre, params);
+        Vertex(m, {p0.x, p1.y}, {uv0.x, uv1.y}, c, centre, params);
+    }
+};
+
+void EmitImage(Emitter& e, const ui::Image& img, const ui::Rect& rect, const glm::mat3& m, float alpha)
+{
+    Color c = img.color;
+    c.a *= alpha;
+    if (c.a <= 0.001f || rect.size.x <= 0.0f || rect.size.y <= 0.0f)
+    {
+        return;
+    }
+    e.out.elements++;
+    const Texture* tex = img.texture.get();
+    if (img.texture)
+    {
+        e.out.textures.push_back(img.texture);
+    }
+    e.Use(tex, nullptr);
+    Vector2 centre = rect.Center();
+    float radius = std::min({img.cornerRadius, rect.size.x * 0.5f, rect.size.y * 0.5f});
+    Vector4 params(0.0f, rect.size.x * 0.5f, rect.size.y * 0.5f, std::max(radius, 0.0f));
+    Vector2 p0 = rect.min, p1 = rect.Max();
+
+    if (img.type == ui::ImageType::Sliced && tex && img.border != Vector4(0.0f))
+    {
+        // Nine-slice: border sizes in canvas units and in uv.
+        float ppu = std::max(img.pixelsPerUnit, 1e-3f);
+        Vector2 texSize(static_cast<float>(tex->Width()), static_cast<float>(tex->Height()));
+        float bl = img.border.x / ppu, bb = img.border.y / ppu, br = img.border.z / ppu, bt = img.border.w / ppu;
+        float scale = std::min({1.0f, rect.size.x / std::max(bl + br, 1e-3f), rect.size.y / std::max(bb + bt, 1e-3f)});
+        float xs[4] = {p0.x, p0.x + bl * scale, p1.x - br * scale, p1.x};
+        float ys[4] = {p0.y, p0.y + bb * scale, p1.y - bt * scale, p1.y};
+        float us[4] = {0.0f, img.border.x / texSize.x, 1.0f - img.border.z / texSize.x, 1.0f};
+        // Texture rows run from the top: v = 1 at the bottom edge of the widget.
+        float vs[4] = {1.0f, 1.0f - img.border.y / texSize.y, img.border.w / texSize.y, 0.0f};
+        params.w = 0.0f;
+        for (int j = 0; j < 3; ++j)
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                e.Quad(m, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, c, centre,
+                       params);
+            }
+        }
+        return;
+    }
+
+    float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+    if (img.type == ui::ImageType::Filled && img.fillMethod != ui::FillMethod::Radial360)
+    {
+        if (fill <= 0.0f)
+        {
+            return;
+        }
+        Vector2 q0 = p0, q1 = p1, uv0(0, 1), uv1(1, 0);
+        bool horizontal = img.fillMethod == ui::FillMethod::Horizontal;
+        int axis = horizontal ? 0 : 1;
+        if (img.fillOrigin == 0)
+        {
+            q1[axis] = p0[axis] + (p1[axis] - p0[axis]) * fill;
+            uv1[axis] = uv0[axis] + (uv1[axis] - uv0[axis]) * fill;
+        }
+        else
+        {
+            q0[axis] = p1[axis] - (p1[axis] - p0[axis]) * fill;
+            uv0[axis] = uv1[axis] + (uv0[axis] - uv1[axis]) * fill;
+        }
+        e.Quad(m, q0, q1, uv0, uv1, c, centre, params);
+        return;
+    }
+    if (img.type == ui::ImageType::Filled)
+    {
+        if (fill <= 0.0f)
+        {
+            return;
+        }
+        // Radial: a fan from the centre over `fill` of a turn, its rim on the rectangle's edge.
+        constexpr float kStartAngles[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+        float start = kStartAngles[std::clamp(img.fillOrigin, 0, 3)] * Mathf::Deg2Rad;
+        float sweep = fill * 2.0f * Mathf::Pi * (img.fillClockwise ? -1.0f : 1.0f);
+        Vector2 half = rect.size * 0.5f;
+        std::vector<float> angles;
+        constexpr int kSteps = 64;
+        int steps = std::max(1, static_cast<int>(std::ceil(kSteps * fill)));
+        for (int i = 0; i <= steps; ++i)
+        {
+            angles.push_back(start + sweep * static_cast<float>(i) / steps);
+        }
+        auto rim = [&](float a)
+        {
+            Vector2 d(std::cos(a), std::sin(a));
+            float t = std::min(std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e9f,
+                               std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f);
+            return centre + d * t;
+        };
+        auto uvOf = [&](Vector2 p) { return Vector2((p.x - p0.x) / rect.size.x, 1.0f - (p.y - p0.y) / rect.size.y); };
+        // Extra points at the corners keep the rim exact between steps.
+        std::vector<float> all = angles;
+        float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
+        for (int k = -4; k <= 4; ++k)
+        {
+            for (float base : {std::atan2(half.y, half.x), std::atan2(half.y, -half.x)})
+            {
+                float a = base + k * Mathf::Pi;
+                if (a > lo && a < hi)
+                {
+                    all.push_back(a);
+                }
+            }
+        }
+        std::sort(all.begin(), all.end());
+        params.w = 0.0f;
+        for (std::size_t i = 0; i + 1 < all.size(); ++i)
+        {
+            Vector2 a = rim(all[i]), b = rim(all[i + 1]);
+            e.Vertex(m, centre, uvOf(centre), c, centre, params);
+            e.Vertex(m, a, uvOf(a), c, centre, params);
+            e.Vertex(m, b, uvOf(b), c, centre, params);
+        }
+        return;
+    }
+    e.Quad(m, p0, p1, {0, 1}, {1, 0}, c, centre, params);
+}
+
+void EmitText(Emitter& e, const ui::Text& text, const ui::Rect& rect, const glm::mat3& m, float alpha)
+{
+    if (text.text.empty() || alpha * text.color.a <= 0.001f)
+    {
+        return;
+    }
+    e.out.elements++;
+    Color base = text.color;
+    base.a = 1.0f;
+    auto chars = RichText::Parse(text.text, base, text.richText, text.fontSize);
+    Vector2 box = rect.size;
+    if (!text.wrap)
+    {
+        box.x = 0.0f;
+    }
+    TextLayoutResult layout = TextLayout::Layout(chars, text.fontSize, static_cast<TextAlignment>(text.alignment), box,
+                                                 text.lineSpacing, text.bold);
+    Vector2 centre = rect.Center();
+    if (!text.wrap)
+    {
+        // Without a box width the layout aligns on the origin: move it to the rectangle's side.
+        int column = static_cast<int>(text.alignment) % 3;
+        centre.x = column == 0 ? rect.min.x : column == 1 ? centre.x : rect.Max().x;
+    }
+    float a = text.color.a * alpha;
+    auto emitPass = [&](bool outline)
+    {
+        for (const GlyphQuad& q : layout.quads)
+        {
+            const Font* font = q.bold ? &Font::Bold() : &Font::Default();
+            e.Use(nullptr, font);
+            Color c = outline ? text.outlineColor : q.color;
+            c.a *= a;
+            float threshold = outline ? 0.5f - 0.5f * std::clamp(text.outlineWidth, 0.0f, 1.0f) : 0.5f;
+            Vector4 params(outline ? 2.0f : 1.0f, threshold, 0.0f, 0.0f);
+            e.Quad(m, q.min + centre, q.max + centre, {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, c, centre,
+                   params);
+        }
+    };
+    if (text.outlineWidth > 0.0f)
+    {
+        emitPass(true);
+    }
+    emitPass(false);
+}
+
+void Walk(Emitter& e, const GameObject& go, float alpha)
+{
+    if (!go.ActiveInHierarchy())
+    {
+        return;
+    }
+    if (auto* group = go.GetComponent<ui::CanvasGroup>(); group && group->IsEnabled())
+    {
+        alpha = group->ignoreParentGroups ? group->GetAlpha() : alpha * group->GetAlpha();
+    }
+    if (alpha > 0.001f)
+    {
+        if (auto* rt = go.GetComponent<ui::RectTransform>())
+        {
+            ui::Rect rect = rt->GetRect();
+            glm::mat3 m = rt->CanvasMatrix();
+            for (const auto& comp : go.GetAllComponents())
+            {
+                if (!comp->IsEnabled() || comp->IsDestroyRequested())
+                {
+                    continue;
+                }
+                if (auto* img = dynamic_cast<const ui::Image*>(comp.get()))
+                {
+                    EmitImage(e, *img, rect, m, alpha);
+                }
+                else if (auto* txt = dynamic_cast<const ui::Text*>(comp.get()))
+                {
+                    EmitText(e, *txt, rect, m, alpha);
+                }
+            }
+        }
+    }
+    for (const auto& child : go.GetChildren())
+    {
+        if (!child->GetComponent<ui::Canvas>()) // a nested canvas draws itself, in its own order
+        {
+            Walk(e, *child, alpha);
+        }
+    }
+}
+
+void UpdateSliders(const GameObject& root)
+{
+    for (ui::Slider* s : root.GetComponentsInChildren<ui::Slider>())
+    {
+        if (ui::RectTransform* fill = s->fillRect.Get())
+        {
+            fill->anchorMin.x = 0.0f;
+            fill->anchorMax.x = s->NormalizedValue();
+        }
+    }
+}
+} // namespace
+
+void UiBatcher::BuildCanvas(const ui::Canvas& canvas, UiBatch& out)
+{
+    Emitter e{out, canvas.Size()};
+    UpdateSliders(canvas.GetGameObject());
+    Walk(e, canvas.GetGameObject(), 1.0f);
+}
+
+void UiBatcher::Build(UiBatch& out)
+{
+    for (ui::Canvas* c : ui::Canvas::AllSorted())
+    {
+        BuildCanvas(*c, out);
+    }
+}
+
+} // namespace engine

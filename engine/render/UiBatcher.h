@@ -1,0 +1,60 @@
+// Turns the interface hierarchy under every Canvas into triangles for one draw pass: plain,
+// textured, rounded, nine-sliced and filled images, and text with outlines, each tinted by the
+// CanvasGroup alpha above it. Output is in canvas units with draw ranges per texture. Pure CPU
+// work (the backend uploads and draws it), so it is testable without a GPU.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine
+{
+
+class Texture;
+class Font;
+
+namespace ui
+{
+class Canvas;
+}
+
+/// One interface vertex. mode (params.x): 0 colour/texture, 1 glyph fill, 2 glyph outline.
+struct UiVertex
+{
+    Vector2 position; ///< canvas units of the canvas being drawn
+    Vector2 uv;       ///< 0..1 for images; atlas pixels for glyphs
+    Color color;
+    Vector2 local;  ///< position from the rectangle's centre (rounded-corner distance)
+    Vector4 params; ///< mode, half width, half height, corner radius (or glyph threshold in y)
+};
+
+/// A run of triangles drawn with one texture.
+struct UiDrawRange
+{
+    const Texture* texture = nullptr; ///< null: no texture (or a font atlas)
+    const Font* font = nullptr;       ///< set for text
+    std::uint32_t first = 0;          ///< first vertex
+    std::uint32_t count = 0;          ///< vertices (triangles × 3)
+    Vector2 canvasSize{1080, 1920};   ///< to map canvas units to the screen
+};
+
+struct UiBatch
+{
+    std::vector<UiVertex> vertices; ///< triangle list
+    std::vector<UiDrawRange> ranges;
+    std::vector<std::shared_ptr<Texture>> textures; ///< kept alive until drawn
+    int elements = 0;                               ///< images and texts emitted
+};
+
+namespace UiBatcher
+{
+/// Builds the triangles of every enabled canvas, in sorting order.
+void Build(UiBatch& out);
+/// Builds the triangles of one canvas (appends).
+void BuildCanvas(const ui::Canvas& canvas, UiBatch& out);
+} // namespace UiBatcher
+
+} // namespace engine

@@ -1,0 +1,51 @@
+// The root of an interface drawn over the 3D scene in screen space. Widgets below it are laid
+// out in canvas units: the reference resolution (1080×1920) scaled to the screen, matching
+// width and height by `matchWidthOrHeight`. Canvases draw in increasing sortingOrder; the
+// renderer's interface pass walks them. Never draws by itself.
+//
+// A full-screen fading panel (a loading screen):
+//   auto* root = GameObject::Create("UI_LoadingCanvas");
+//   root->AddComponent<ui::Canvas>()->sortingOrder = 100;
+//   auto* group = root->AddComponent<ui::CanvasGroup>();     // tween group->SetAlpha(0..1)
+//   auto* panel = GameObject::Create("Panel", &root->GetTransform());
+//   panel->AddComponent<ui::RectTransform>()->StretchToParent();
+//   panel->AddComponent<ui::Image>()->color = Color(0.1f, 0.1f, 0.2f, 1);
+// A progress bar (the splash screen's):
+//   bar: RectTransform {anchors (0.5, 0.2), sizeDelta (800, 40)}, Image {cornerRadius 20, dark},
+//        ui::Slider (SetValue(progress))
+//   fill, a child of bar: RectTransform (StretchToParent), Image {cornerRadius 20, bright};
+//   slider->fillRect = fill's RectTransform — the interface pass sets the fill's anchorMax.x to
+//   the slider's normalised value each frame. (An Image of type Filled with fillAmount also works.)
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace engine::ui
+{
+
+class Canvas : public Component
+{
+public:
+    ~Canvas() override;
+
+    Vector2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0.5f; ///< 0 matches width, 1 height, between: a blend (log scale)
+    int sortingOrder = 0;            ///< larger draws later (on top)
+
+    /// Screen pixels per canvas unit at the current screen size.
+    float ScaleFactor() const;
+    /// The canvas rectangle in canvas units (origin bottom-left).
+    Vector2 Size() const;
+    /// Screen pixels (bottom-left origin) to canvas units.
+    Vector2 ScreenToCanvas(const Vector2& screen) const { return screen / ScaleFactor(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Every enabled canvas on an active object, sorted by sortingOrder (stable).
+    static std::vector<Canvas*> AllSorted();
+};
+
+} // namespace engine::ui

@@ -1,0 +1,49 @@
+// An interface text label: rich text (colour tags), font size in canvas units per em,
+// alignment inside its RectTransform, wrapping at the rectangle's width, an outline.
+// Data only; the interface pass in engine/render draws it.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <string>
+
+namespace engine::ui
+{
+
+/// Where the text sits in its rectangle (same order as engine::TextAlignment).
+enum class TextAnchor
+{
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+class Text : public Component
+{
+public:
+    std::string text;
+    float fontSize = 48.0f; ///< canvas units per em
+    Color color = Color::White();
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool richText = true;
+    bool bold = true;
+    bool wrap = true; ///< break lines at the rectangle's width
+    float lineSpacing = 1.0f;
+    float outlineWidth = 0.0f; ///< 0..1 of the glyph spread (about 0.12 em at 1)
+    Color outlineColor = Color::Black();
+    bool raycastTarget = false;
+
+    const std::string& GetText() const { return text; }
+    void SetText(std::string value) { text = std::move(value); }
+    Color GetColor() const { return color; }
+    void SetColor(const Color& c) { color = c; }
+};
+
+} // namespace engine::ui

@@ -1,0 +1,157 @@
+#include "game/assets/demo/DemoCrowdDirector.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace engine;
+
+Vector3 DemoCrowdDirector::RandomPoint()
+{
+    return {areaMin.x + (areaMax.x - areaMin.x) * m_random.Value(), 0.0f,
+            areaMin.y + (areaMax.y - areaMin.y) * m_random.Value()};
+}
+
+void DemoCrowdDirector::Add(GameObject* figure)
+{
+    Agent a;
+    a.transform = &figure->GetTransform();
+    a.animator = figure->GetComponent<Animator>();
+    a.target = RandomPoint();
+    a.rest = m_random.Value() * 2.0f;
+    a.speedScale = 0.8f + 0.4f * m_random.Value();
+    if (Animator* anim = a.animator.Get())
+    {
+        anim->SetFloat("IdleBlend", std::floor(m_random.Value() * 2.999f));
+    }
+    m_agents.push_back(a);
+}
+
+void DemoCrowdDirector::Update()
+{
+    float dt = Time::DeltaTime();
+    if (dt <= 0.0f || m_agents.empty())
+    {
+        return;
+    }
+    // A grid of cells `separation` wide over the area, for the neighbour search.
+    const float cell = std::max(separation, 0.1f);
+    int cols = std::max(1, static_cast<int>(std::ceil((areaMax.x - areaMin.x) / cell)) + 2);
+    int rows = std::max(1, static_cast<int>(std::ceil((areaMax.y - areaMin.y) / cell)) + 2);
+    m_cellHeads.assign(static_cast<std::size_t>(cols * rows), -1);
+    m_next.assign(m_agents.size(), -1);
+    std::vector<Vector3> positions(m_agents.size());
+    auto cellOf = [&](const Vector3& p)
+    {
+        int cx = std::clamp(static_cast<int>((p.x - areaMin.x) / cell) + 1, 0, cols - 1);
+        int cz = std::clamp(static_cast<int>((p.z - areaMin.y) / cell) + 1, 0, rows - 1);
+        return std::pair{cx, cz};
+    };
+    for (std::size_t i = 0; i < m_agents.size(); ++i)
+    {
+        Transform* t = m_agents[i].transform.Get();
+        positions[i] = t ? t->GetPosition() : Vector3(1e6f);
+        auto [cx, cz] = cellOf(positions[i]);
+        int& head = m_cellHeads[static_cast<std::size_t>(cz * cols + cx)];
+        m_next[i] = head;
+        head = static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < m_agents.size(); ++i)
+    {
+        Agent& a = m_agents[i];
+        Transform* t = a.transform.Get();
+        Animator* anim = a.animator.Get();
+        if (!t)
+        {
+            continue;
+        }
+        Vector3 pos = positions[i];
+        Vector3 push(0.0f);
+        auto [cx, cz] = cellOf(pos);
+        for (int dz = -1; dz <= 1; ++dz)
+        {
+            for (int dx = -1; dx <= 1; ++dx)
+            {
+                int x = cx + dx, z = cz + dz;
+                if (x < 0 || z < 0 || x >= cols || z >= rows)
+                {
+                    continue;
+                }
+                for (int j = m_cellHeads[static_cast<std::size_t>(z * cols + x)]; j >= 0;
+                     j = m_next[static_cast<std::size_t>(j)])
+                {
+                    if (static_cast<std::size_t>(j) == i)
+                    {
+                        continue;
+                    }
+                    Vector3 d = pos - positions[static_cast<std::size_t>(j)];
+                    d.y = 0.0f;
+                    float dist = glm::length(d);
+                    if (dist < separation && dist > 1e-4f)
+                    {
+                        push += d / dist * (separation - dist) / separation;
+                    }
+                }
+            }
+        }
+        Vector3 desired(0.0f);
+        if (a.rest > 0.0f)
+        {
+            a.rest -= dt;
+            if (a.rest <= 0.0f)
+            {
+                a.rest = 0.0f;
+                a.target = RandomPoint();
+            }
+        }
+        else
+        {
+            Vector3 to = a.target - pos;
+            to.y = 0.0f;
+            float dist = glm::length(to);
+            if (dist < 0.4f)
+            {
+                a.rest = 1.0f + 3.0f * m_random.Value();
+                if (anim)
+                {
+                    anim->SetFloat("IdleBlend", std::floor(m_random.Value() * 2.999f));
+                    if (m_random.Value() < 0.2f)
+                    {
+                        anim->SetTrigger("Dance");
+                    }
+                }
+            }
+            else
+            {
+                desired = to / dist * speed * a.speedScale;
+            }
+        }
+        desired += push * speed * 1.5f;
+        a.velocity = Lerp(a.velocity, desired, 1.0f - std::exp(-6.0f * dt));
+        Vector3 next = pos + a.velocity * dt;
+        next.x = std::clamp(next.x, areaMin.x, areaMax.x);
+        next.z = std::clamp(next.z, areaMin.y, areaMax.y);
+        next.y = 0.0f;
+        float moving = glm::length(a.velocity);
+        Quaternion rot = t->GetRotation();
+        if (moving > 0.3f)
+        {
+            rot = Slerp(rot, LookRotation(a.velocity), 1.0f - std::exp(-10.0f * dt));
+        }
+        t->SetPositionAndRotation(next, rot);
+        bool walking = moving > 0.6f;
+        if (anim && walking != a.walking)
+        {
+            anim->SetBool("Walk", walking);
+            if (!walking)
+            {
+                anim->SetTrigger("Idle");
+            }
+        }
+        a.walking = walking;
+    }
+}

@@ -1,0 +1,308 @@
+#include "game/assets/look/StickmanAnimator.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace engine;
+
+namespace
+{
+const int kWalk = Animator::StringToHash("Walk");
+const int kIdleBlend = Animator::StringToHash("IdleBlend");
+const int kIdle = Animator::StringToHash("Idle");
+const int kFall = Animator::StringToHash("Fall");
+const int kFalling = Animator::StringToHash("Falling");
+const int kSadIdle = Animator::StringToHash("SadIdle");
+const int kJumpReady = Animator::StringToHash("JumpReady");
+const int kJump = Animator::StringToHash("Jump");
+const int kLand = Animator::StringToHash("Land");
+const int kDance = Animator::StringToHash("Dance");
+
+constexpr float kLandSeconds = 0.35f;
+
+bool Consume(Animator& a, int hash)
+{
+    return a.HasParameter(hash) && a.ConsumeTrigger(hash);
+}
+bool Flag(const Animator& a, int hash)
+{
+    return a.HasParameter(hash) && a.GetBool(hash);
+}
+
+StickmanPose IdlePose(int which, float t)
+{
+    StickmanPose p;
+    float breathe = std::sin(t * 2.2f);
+    p.hipHeight = breathe * 0.006f;
+    p.torsoPitch = 2.0f + breathe * 1.0f;
+    switch (which)
+    {
+    case 0: // relaxed, arms hanging a little out
+        p.armLRaise = p.armRRaise = 8.0f + breathe * 1.5f;
+        p.armLSwing = p.armRSwing = 4.0f;
+        p.legLSpread = p.legRSpread = 4.0f;
+        break;
+    case 1: // hands on hips
+        p.armLRaise = p.armRRaise = 42.0f;
+        p.armLSwing = p.armRSwing = -18.0f;
+        p.legLSpread = p.legRSpread = 9.0f;
+        p.torsoRoll = 3.0f;
+        p.headPitch = -4.0f;
+        break;
+    default: // looking around, weight on one leg
+        p.headYaw = std::sin(t * 0.9f) * 35.0f;
+        p.torsoRoll = -4.0f;
+        p.torsoYaw = std::sin(t * 0.9f) * 8.0f;
+        p.armLRaise = 10.0f;
+        p.armRRaise = 14.0f;
+        p.armRSwing = 12.0f;
+        p.legLSpread = 2.0f;
+        p.legRSpread = 8.0f;
+        p.legRSwing = 6.0f;
+        break;
+    }
+    return p;
+}
+} // namespace
+
+void StickmanAnimator::Awake()
+{
+    m_animator = GetComponent<Animator>();
+    if (!m_animator)
+    {
+        m_animator = GetGameObject().GetComponentInParent<Animator>();
+    }
+    // A stable offset per figure from its instance id: crowds do not step in lockstep.
+    m_seed = static_cast<float>(GetInstanceID() % 997) * 0.618f;
+    m_phase = m_seed;
+    m_time = m_seed;
+}
+
+void StickmanAnimator::Update()
+{
+    Tick(Time::DeltaTime());
+}
+
+void StickmanAnimator::ChooseState(Animator& a)
+{
+    State before = m_state;
+    bool falling = Flag(a, kFall) || Flag(a, kFalling);
+    if (falling)
+    {
+        m_state = State::Fall;
+    }
+    else if (m_state == State::Fall)
+    {
+        m_state = Consume(a, kLand) ? State::Land : State::Idle;
+    }
+    if (m_state != State::Fall)
+    {
+        if (m_state != State::Jump && Consume(a, kJump))
+        {
+            m_state = State::Jump;
+        }
+        else if (m_state == State::Jump)
+        {
+            if (Consume(a, kLand))
+            {
+                m_state = State::Land;
+            }
+        }
+        else if (Flag(a, kJumpReady))
+        {
+            m_state = State::JumpReady;
+        }
+        else if (Flag(a, kWalk))
+        {
+            m_state = State::Walk;
+        }
+        else
+        {
+            if (m_state == State::Walk || m_state == State::JumpReady ||
+                (m_state == State::Land && m_stateTime >= kLandSeconds))
+            {
+                m_state = State::Idle;
+            }
+            if (m_state != State::Land)
+            {
+                if (Consume(a, kIdle))
+                {
+                    m_state = State::Idle;
+                }
+                if (Consume(a, kDance))
+                {
+                    m_state = State::Dance;
+                }
+                else if (Consume(a, kSadIdle))
+                {
+                    m_state = State::SadIdle;
+                }
+            }
+        }
+    }
+    if (m_state != before)
+    {
+        m_stateTime = 0.0f;
+    }
+    if (a.HasParameter(kIdleBlend))
+    {
+        m_idleBlend = std::clamp(a.GetFloat(kIdleBlend), 0.0f, 2.0f);
+    }
+}
+
+StickmanPose StickmanAnimator::TargetPose() const
+{
+    float t = m_time;
+    switch (m_state)
+    {
+    case State::Idle:
+    {
+        int lo = static_cast<int>(std::floor(m_idleBlend));
+        int hi = std::min(lo + 1, 2);
+        return StickmanPose::Lerp(IdlePose(lo, t), IdlePose(hi, t), m_idleBlend - static_cast<float>(lo));
+    }
+    case State::Walk:
+    {
+        StickmanPose p;
+        float s = std::sin(m_phase), c = std::cos(m_phase);
+        p.legLSwing = s * 38.0f;
+        p.legRSwing = -s * 38.0f;
+        p.armLSwing = -s * 34.0f;
+        p.armRSwing = s * 34.0f;
+        p.armLRaise = p.armRRaise = 10.0f;
+        p.hipHeight = std::abs(c) * 0.06f - 0.02f;
+        p.torsoPitch = 9.0f;
+        p.torsoYaw = s * 7.0f;
+        p.torsoRoll = c * 2.0f;
+        p.headPitch = -5.0f;
+        return p;
+    }
+    case State::Dance:
+    {
+        StickmanPose p;
+        float beat = t * 2.0f * 3.14159265f * 1.8f;
+        float s = std::sin(beat);
+        p.hipHeight = std::abs(std::sin(beat)) * 0.08f;
+        p.torsoRoll = s * 12.0f;
+        p.torsoYaw = std::sin(beat * 0.5f) * 20.0f;
+        p.armLRaise = 140.0f + s * 25.0f;
+        p.armRRaise = 140.0f - s * 25.0f;
+        p.armLSwing = p.armRSwing = 10.0f;
+        p.legLSpread = 10.0f + std::max(s, 0.0f) * 18.0f;
+        p.legRSpread = 10.0f + std::max(-s, 0.0f) * 18.0f;
+        p.headPitch = -8.0f;
+        p.headYaw = -s * 10.0f;
+        return p;
+    }
+    case State::SadIdle:
+    {
+        StickmanPose p;
+        p.headPitch = 28.0f;
+        p.torsoPitch = 14.0f + std::sin(t * 1.5f) * 1.5f;
+        p.armLSwing = p.armRSwing = 14.0f;
+        p.armLRaise = p.armRRaise = 3.0f;
+        p.hipHeight = -0.02f;
+        return p;
+    }
+    case State::Fall:
+    {
+        StickmanPose p;
+        float f = t * 14.0f;
+        p.armLRaise = 150.0f + std::sin(f) * 20.0f;
+        p.armRRaise = 150.0f + std::sin(f + 1.7f) * 20.0f;
+        p.legLSwing = std::sin(f * 0.8f) * 35.0f;
+        p.legRSwing = -std::sin(f * 0.8f) * 35.0f;
+        p.legLSpread = p.legRSpread = 14.0f;
+        p.torsoPitch = -10.0f;
+        p.headPitch = -20.0f;
+        return p;
+    }
+    case State::JumpReady:
+    {
+        StickmanPose p;
+        p.hipHeight = -0.12f;
+        p.torsoPitch = 22.0f;
+        p.armLSwing = p.armRSwing = -40.0f;
+        p.armLRaise = p.armRRaise = 12.0f;
+        p.legLSwing = p.legRSwing = 25.0f;
+        p.squash = 0.9f;
+        return p;
+    }
+    case State::Jump:
+    {
+        StickmanPose p;
+        p.hipHeight = 0.05f;
+        p.armLRaise = p.armRRaise = 160.0f;
+        p.legLSwing = 30.0f;
+        p.legRSwing = -20.0f;
+        p.torsoPitch = -6.0f;
+        p.headPitch = -12.0f;
+        p.squash = 1.06f;
+        return p;
+    }
+    case State::Land:
+    {
+        StickmanPose p;
+        float k = std::clamp(m_stateTime / kLandSeconds, 0.0f, 1.0f);
+        p.hipHeight = -0.1f * (1.0f - k);
+        p.squash = 0.82f + 0.18f * k;
+        p.armLRaise = p.armRRaise = 35.0f * (1.0f - k) + 8.0f;
+        p.torsoPitch = 12.0f * (1.0f - k);
+        return p;
+    }
+    }
+    return {};
+}
+
+void StickmanAnimator::Tick(float seconds)
+{
+    Animator* animator = m_animator.Get();
+    if (animator && !animator->IsActiveAndEnabled())
+    {
+        return; // a disabled animator freezes the figure
+    }
+    float dt = seconds * (animator ? std::max(animator->GetSpeed(), 0.0f) : 1.0f);
+    if (animator)
+    {
+        ChooseState(*animator);
+    }
+    m_time += dt;
+    m_stateTime += dt;
+    if (m_state == State::Walk)
+    {
+        m_phase = std::fmod(m_phase + dt * walkCyclesPerSecond * 2.0f * 3.14159265f, 2.0f * 3.14159265f);
+    }
+    float k = 1.0f - std::exp(-blendRate * dt);
+    m_pose = StickmanPose::Lerp(m_pose, TargetPose(), k);
+    Apply();
+}
+
+void StickmanAnimator::Apply()
+{
+    const StickmanPose& p = m_pose;
+    if (Transform* body = joints.body.Get())
+    {
+        body->SetLocalPosition({0.0f, joints.restHipHeight + p.hipHeight, 0.0f});
+        body->SetLocalScale(
+            {1.0f / std::sqrt(std::max(p.squash, 0.1f)), p.squash, 1.0f / std::sqrt(std::max(p.squash, 0.1f))});
+    }
+    // Limbs hang along −Y: a swing forward turns them towards +Z (a negative angle about X in
+    // this left-handed frame), a raise turns the left limb towards −X and the right towards +X.
+    if (Transform* torso = joints.torso.Get())
+        torso->SetLocalEulerAngles({p.torsoPitch, p.torsoYaw, p.torsoRoll});
+    if (Transform* head = joints.head.Get())
+        head->SetLocalEulerAngles({p.headPitch, p.headYaw, 0.0f});
+    if (Transform* s = joints.shoulderL.Get())
+        s->SetLocalEulerAngles({-p.armLSwing, 0.0f, -p.armLRaise});
+    if (Transform* s = joints.shoulderR.Get())
+        s->SetLocalEulerAngles({-p.armRSwing, 0.0f, p.armRRaise});
+    if (Transform* h = joints.hipL.Get())
+        h->SetLocalEulerAngles({-p.legLSwing, 0.0f, -p.legLSpread});
+    if (Transform* h = joints.hipR.Get())
+        h->SetLocalEulerAngles({-p.legRSwing, 0.0f, p.legRSpread});
+}

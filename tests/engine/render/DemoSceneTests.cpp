@@ -1,0 +1,139 @@
+// The crowd demo drawn offscreen: the picture is a real scene (sky at the top, water at the
+// sides, figures on the platform), its PNG is written, and draw calls stay flat with the crowd.
+#include "RenderFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/PngWriter.h"
+#include "game/assets/demo/DemoCrowd.h"
+#include "game/assets/demo/DemoCrowdDirector.h"
+#include "game/assets/look/StickmanAnimator.h"
+#include "game/assets/look/StickmanLook.h"
+
+#include <set>
+
+using namespace engine;
+
+namespace
+{
+class DemoScenePictures : public test::GpuTest
+{
+protected:
+    int Width() const override { return 270; }
+    int Height() const override { return 480; }
+};
+
+class StickmanPoses : public test::EngineTest
+{
+};
+} // namespace
+
+TEST_F(DemoScenePictures, CrowdSceneLooksLikeASceneAndWritesAPng)
+{
+    BuildDemoCrowdScene(60, 7);
+    Image img;
+    for (int i = 0; i < 30; ++i)
+    {
+        img = Frame();
+    }
+    ASSERT_FALSE(img.Empty());
+    // Water in the corners, the bright platform under the crowd, and many colours in all.
+    for (Color32 water : {img.At(3, 3), img.At(Width() - 4, Height() / 2)})
+    {
+        EXPECT_GT(water.b, water.r + 60);
+        EXPECT_GT(water.g, water.r);
+    }
+    int bright = 0;
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < Height(); y += 2)
+    {
+        for (int x = 0; x < Width(); x += 2)
+        {
+            Color32 p = img.At(x, y);
+            bright += (p.r > 200 && p.g > 200 && p.b > 200) ? 1 : 0;
+            colours.insert((p.r >> 3) << 10 | (p.g >> 3) << 5 | (p.b >> 3));
+        }
+    }
+    EXPECT_GT(bright, Width() * Height() / 4 / 20);
+    EXPECT_GT(colours.size(), 200u);
+    test::TempFolder folder;
+    std::string error;
+    EXPECT_TRUE(PngWriter::Write(folder.path + "/demo.png", img, &error)) << error;
+    EXPECT_TRUE(std::filesystem::file_size(folder.path + "/demo.png") > 1000);
+}
+
+TEST_F(DemoScenePictures, DrawCallsDoNotGrowWithTheCrowd)
+{
+    DemoScene scene = BuildDemoCrowdScene(100, 3);
+    Frame();
+    int small = Renderer::LastFrameStats().drawCalls;
+    RandomStream random(5);
+    for (int i = 0; i < 900; ++i)
+    {
+        GameObject* figure = StickmanLook::Build(nullptr, Color(0.2f, 0.5f, 1.0f));
+        figure->GetTransform().SetPosition({random.Value() * 10 - 5, 0, random.Value() * 10});
+        scene.director->Add(figure);
+    }
+    Frame();
+    EXPECT_EQ(Renderer::LastFrameStats().drawCalls, small);
+    EXPECT_LE(Renderer::LastFrameStats().drawCalls, 60);
+}
+
+TEST_F(StickmanPoses, AnimatorParametersDriveTheStates)
+{
+    GameObject* figure = StickmanLook::Build(nullptr, Color(1, 1, 0));
+    auto* anim = figure->GetComponent<Animator>();
+    auto* poser = figure->GetComponent<StickmanAnimator>();
+    auto step = [&](int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            m_engine->Step(1.0f / 60.0f);
+        }
+    };
+    step(2);
+    EXPECT_EQ(poser->CurrentState(), StickmanAnimator::State::Idle);
+    EXPECT_FALSE(anim->IsTriggerSet("Idle")); // consumed
+
+    anim->SetBool("Walk", true);
+    step(1);
+    EXPECT_EQ(poser->CurrentState(), StickmanAnimator::State::Walk);
+    // Over a cycle the legs swing both ways, opposite to each other.
+    float minL = 0, maxL = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        step(1);
+        const StickmanPose& p = poser->CurrentPose();
+        minL = std::min(minL, p.legLSwing);
+        maxL = std::max(maxL, p.legLSwing);
+        EXPECT_LT(p.legLSwing * p.legRSwing, 1.0f);
+    }
+    EXPECT_LT(minL, -20.0f);
+    EXPECT_GT(maxL, 20.0f);
+
+    anim->SetTrigger("Dance"); // waits while walking
+    step(1);
+    EXPECT_EQ(poser->CurrentState(), StickmanAnimator::State::Walk);
+    anim->SetBool("Walk", false);
+    step(1);
+    EXPECT_EQ(poser->CurrentState(), StickmanAnimator::State::Dance);
+    anim->SetBool("Fall", true);
+    step(1);
+    EXPECT_EQ(poser->CurrentState(), StickmanAnimator::State::Fall);
+    anim->SetBool("Fall", false);
+    anim->SetTrigger("Idle");
+    step(2);
+    EXPECT_EQ(poser->CurrentState(), StickmanAnimator::State::Idle);
+
+    // IdleBlend picks the pose: 1 is hands on hips (arms well out).
+    anim->SetFloat("IdleBlend", 1.0f);
+    step(60);
+    EXPECT_GT(poser->CurrentPose().armLRaise, 35.0f);
+    anim->SetFloat("IdleBlend", 0.0f);
+    step(60);
+    EXPECT_LT(poser->CurrentPose().armLRaise, 15.0f);
+
+    // A disabled animator freezes the figure.
+    anim->SetBool("Walk", true);
+    anim->SetEnabled(false);
+    step(5);
+    EXPECT_EQ(poser->CurrentState(), StickmanAnimator::State::Idle);
+}

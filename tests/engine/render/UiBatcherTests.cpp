@@ -1,0 +1,171 @@
+#include "RenderFixture.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiBatcher.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace
+{
+class Interface : public test::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        m_root = GameObject::Create("Canvas");
+        m_canvas = m_root->AddComponent<ui::Canvas>();
+    }
+    ui::Image* AddImage(GameObject* parent, Vector2 size)
+    {
+        GameObject* go = GameObject::Create("Image", &parent->GetTransform());
+        go->AddComponent<ui::RectTransform>()->sizeDelta = size;
+        return go->AddComponent<ui::Image>();
+    }
+    UiBatch Build()
+    {
+        UiBatch b;
+        UiBatcher::Build(b);
+        return b;
+    }
+    static float Area(const UiBatch& b)
+    {
+        float area = 0.0f;
+        for (std::size_t i = 0; i + 2 < b.vertices.size(); i += 3)
+        {
+            Vector2 a = b.vertices[i].position, p = b.vertices[i + 1].position, q = b.vertices[i + 2].position;
+            area += std::abs((p.x - a.x) * (q.y - a.y) - (q.x - a.x) * (p.y - a.y)) * 0.5f;
+        }
+        return area;
+    }
+    GameObject* m_root = nullptr;
+    ui::Canvas* m_canvas = nullptr;
+};
+} // namespace
+
+TEST_F(Interface, CanvasScalesTheReferenceResolution)
+{
+    Screen::SetSize(540, 960);
+    EXPECT_FLOAT_EQ(m_canvas->ScaleFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(m_canvas->Size().x, 1080.0f);
+    Screen::SetSize(1080, 1080); // wider than tall: a blend of the two scales
+    EXPECT_NEAR(m_canvas->ScaleFactor(), std::sqrt(1.0f * 0.5625f), 1e-4f);
+    Screen::SetSize(1080, 1920);
+}
+
+TEST_F(Interface, NestedGroupAlphaMultipliesAndZeroHides)
+{
+    auto* outer = m_root->AddComponent<ui::CanvasGroup>();
+    GameObject* inner = GameObject::Create("Inner", &m_root->GetTransform());
+    inner->AddComponent<ui::RectTransform>()->StretchToParent();
+    auto* innerGroup = inner->AddComponent<ui::CanvasGroup>();
+    ui::Image* img = AddImage(inner, {100, 100});
+    img->color = Color(1, 1, 1, 0.8f);
+    outer->SetAlpha(0.5f);
+    innerGroup->SetAlpha(0.5f);
+    UiBatch b = Build();
+    ASSERT_EQ(b.vertices.size(), 6u);
+    EXPECT_NEAR(b.vertices[0].color.a, 0.2f, 1e-5f);
+    innerGroup->ignoreParentGroups = true;
+    EXPECT_NEAR(Build().vertices[0].color.a, 0.4f, 1e-5f);
+    outer->SetAlpha(0.0f);
+    innerGroup->ignoreParentGroups = false;
+    EXPECT_TRUE(Build().vertices.empty());
+}
+
+TEST_F(Interface, FillAmountsCoverTheirShareOfTheRectangle)
+{
+    ui::Image* img = AddImage(m_root, {200, 100});
+    img->type = ui::ImageType::Filled;
+    struct Case
+    {
+        ui::FillMethod method;
+        float amount;
+        float area; // of the 200 × 100 rectangle
+    };
+    // Radial fills start at the bottom and run clockwise: a quarter turn covers the bottom-left
+    // quadrant, half a turn the left half.
+    const Case cases[] = {{ui::FillMethod::Horizontal, 0.25f, 5000}, {ui::FillMethod::Vertical, 0.6f, 12000},
+                          {ui::FillMethod::Radial360, 0.25f, 5000},  {ui::FillMethod::Radial360, 0.5f, 10000},
+                          {ui::FillMethod::Radial360, 1.0f, 20000},  {ui::FillMethod::Horizontal, 0.0f, 0}};
+    for (const Case& c : cases)
+    {
+        img->fillMethod = c.method;
+        img->fillAmount = c.amount;
+        UiBatch b = Build();
+        EXPECT_NEAR(Area(b), c.area, 1.0f) << static_cast<int>(c.method) << " " << c.amount;
+        if (c.method == ui::FillMethod::Radial360 && c.amount == 0.5f)
+        {
+            for (const UiVertex& v : b.vertices)
+            {
+                EXPECT_LE(v.position.x, 540.0f + 1e-3f); // the left half
+            }
+        }
+    }
+}
+
+TEST_F(Interface, NineSliceKeepsItsCornersAndRoundedPanelsCarryTheirRadius)
+{
+    Image pixels;
+    pixels.width = pixels.height = 30;
+    pixels.rgba.assign(30 * 30 * 4, 255);
+    ui::Image* img = AddImage(m_root, {200, 100});
+    img->texture = std::make_shared<Texture>(std::move(pixels));
+    img->type = ui::ImageType::Sliced;
+    img->border = {10, 10, 10, 10};
+    UiBatch b = Build();
+    ASSERT_EQ(b.vertices.size(), 9u * 6u);
+    EXPECT_NEAR(Area(b), 20000.0f, 1.0f);
+    // The bottom-left corner quad is 10 × 10 units and maps to the texture's 10-pixel corner.
+    const UiVertex& corner = b.vertices[2]; // its top-right vertex
+    EXPECT_NEAR(corner.position.x - b.vertices[0].position.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(corner.position.y - b.vertices[0].position.y, 10.0f, 1e-3f);
+    EXPECT_NEAR(corner.uv.x, 1.0f / 3.0f, 1e-4f);
+    EXPECT_EQ(b.ranges.front().texture, img->texture.get());
+
+    img->type = ui::ImageType::Simple;
+    img->texture.reset();
+    img->cornerRadius = 80.0f; // clamped to half the height
+    b = Build();
+    ASSERT_EQ(b.vertices.size(), 6u);
+    EXPECT_FLOAT_EQ(b.vertices[0].params.w, 50.0f);
+    EXPECT_FLOAT_EQ(b.vertices[0].params.y, 100.0f);
+}
+
+TEST_F(Interface, RectTransformAnchorsPivotAndScale)
+{
+    GameObject* go = GameObject::Create("Bar", &m_root->GetTransform());
+    auto* rt = go->AddComponent<ui::RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {-100, 80};
+    rt->anchoredPosition = {0, -20};
+    ui::Rect r = rt->GetRect();
+    EXPECT_FLOAT_EQ(r.min.x, 50.0f);
+    EXPECT_FLOAT_EQ(r.size.x, 980.0f);
+    EXPECT_FLOAT_EQ(r.Max().y, 1900.0f);
+    go->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_TRUE(rt->ContainsCanvasPoint({540, 1880}));
+    EXPECT_FALSE(rt->ContainsCanvasPoint({60, 1880})); // outside once scaled about the pivot
+}
+
+TEST_F(Interface, TextEmitsGlyphsWithItsOutlineFirst)
+{
+    GameObject* go = GameObject::Create("Label", &m_root->GetTransform());
+    go->AddComponent<ui::RectTransform>()->sizeDelta = {600, 100};
+    auto* text = go->AddComponent<ui::Text>();
+    text->text = "<color=red>+</color>10";
+    text->outlineWidth = 0.5f;
+    UiBatch b = Build();
+    ASSERT_EQ(b.vertices.size(), 3u * 6u * 2u);
+    EXPECT_FLOAT_EQ(b.vertices.front().params.x, 2.0f); // outline pass
+    EXPECT_FLOAT_EQ(b.vertices[18].params.x, 1.0f);
+    EXPECT_EQ(b.vertices[18].color, Color(1, 0, 0, 1));
+    EXPECT_NE(b.ranges.front().font, nullptr);
+}
