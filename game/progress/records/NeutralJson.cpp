@@ -89,9 +89,9 @@ std::string Status(NewItemStatus s)
     return Int(int32_t(s));
 }
 
-std::string ItemType(QAVVirtualStorage::VirtualItem::VirtualItemType t)
+std::string ItemType(QAVVirtualStorage::VirtualItemData::VirtualItemType t)
 {
-    using T = QAVVirtualStorage::VirtualItem::VirtualItemType;
+    using T = QAVVirtualStorage::VirtualItemData::VirtualItemType;
     switch (t)
     {
     case T::Consumable: return "\"Consumable\"";
@@ -259,7 +259,7 @@ std::string NeutralJson::Save(const SaveData& s)
 
 std::string NeutralJson::VirtualStorage(const QAVVirtualStorage::VirtualStorageData& data)
 {
-    std::string items = Map(data.items, 2, [](const std::shared_ptr<QAVVirtualStorage::VirtualItem>& v, int) -> std::string {
+    std::string items = Map(data.items, 2, [](const std::shared_ptr<QAVVirtualStorage::VirtualItemData>& v, int) -> std::string {
         if (!v)
         {
             return "null";

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/progress/records/StringMap.h"
-#include "game/progress/records/VirtualItem.h"
+#include "game/progress/records/VirtualItemData.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ namespace QAVVirtualStorage
 /// Items by item id, in registry order.
 struct VirtualStorageData
 {
-    std::shared_ptr<StringMap<std::shared_ptr<VirtualItem>>> items; ///< may be null
+    std::shared_ptr<StringMap<std::shared_ptr<VirtualItemData>>> items; ///< may be null
 };
 
 } // namespace QAVVirtualStorage

@@ -13,7 +13,7 @@ using engine::nrbf::ObjectIndex;
 using engine::nrbf::PrimitiveType;
 using engine::nrbf::TypeRef;
 using engine::nrbf::Value;
-using QAVVirtualStorage::VirtualItem;
+using QAVVirtualStorage::VirtualItemData;
 using QAVVirtualStorage::VirtualStorageData;
 using records_detail::EntryPath;
 using records_detail::FormReader;
@@ -25,7 +25,7 @@ namespace
 constexpr const char* kItemClass = "QAVVirtualStorage.VirtualItem";
 constexpr const char* kItemTypeClass = "QAVVirtualStorage.VirtualItem+VirtualItemType";
 
-Result<std::shared_ptr<VirtualItem>> ReadItem(const FormReader& r, const Value& v, const std::string& path)
+Result<std::shared_ptr<VirtualItemData>> ReadItem(const FormReader& r, const Value& v, const std::string& path)
 {
     Result<ObjectIndex> rec = r.Record(v, kItemClass, path);
     if (!rec)
@@ -35,9 +35,9 @@ Result<std::shared_ptr<VirtualItem>> ReadItem(const FormReader& r, const Value& 
     ObjectIndex obj = rec.Value();
     if (obj == kNoObject)
     {
-        return std::shared_ptr<VirtualItem>();
+        return std::shared_ptr<VirtualItemData>();
     }
-    auto item = std::make_shared<VirtualItem>();
+    auto item = std::make_shared<VirtualItemData>();
     auto id = r.String(obj, "_itemID", path);
     auto balance = r.Int64(obj, "_balance", path);
     auto name = r.String(obj, "Name", path);
@@ -61,7 +61,7 @@ Result<std::shared_ptr<VirtualItem>> ReadItem(const FormReader& r, const Value& 
     item->_balance = balance.Value();
     item->Name = name.Take();
     item->Description = descr.Take();
-    item->ItemType = VirtualItem::VirtualItemType(type.Value());
+    item->ItemType = VirtualItemData::VirtualItemType(type.Value());
     item->OptionalIconID = icon.Take();
     return item;
 }
@@ -96,7 +96,7 @@ Result<PartialRead<VirtualStorageData>> VirtualStorageDataCodec::FromGraph(const
     {
         return out;
     }
-    out.data.items = std::make_shared<StringMap<std::shared_ptr<VirtualItem>>>();
+    out.data.items = std::make_shared<StringMap<std::shared_ptr<VirtualItemData>>>();
     for (auto& [key, value] : *entries.Value())
     {
         auto item = ReadItem(r, value, EntryPath(path, key));

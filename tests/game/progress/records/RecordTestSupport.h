@@ -64,9 +64,9 @@ inline SaveData FreshSave()
 inline QAVVirtualStorage::VirtualStorageData Currency(int64_t balance)
 {
     QAVVirtualStorage::VirtualStorageData d;
-    d.items = std::make_shared<StringMap<std::shared_ptr<QAVVirtualStorage::VirtualItem>>>();
-    auto cash = std::make_shared<QAVVirtualStorage::VirtualItem>();
-    *cash = {"Cash", balance, "Cash", "Cash", QAVVirtualStorage::VirtualItem::VirtualItemType::Consumable, ""};
+    d.items = std::make_shared<StringMap<std::shared_ptr<QAVVirtualStorage::VirtualItemData>>>();
+    auto cash = std::make_shared<QAVVirtualStorage::VirtualItemData>();
+    *cash = {"Cash", balance, "Cash", "Cash", QAVVirtualStorage::VirtualItemData::VirtualItemType::Consumable, ""};
     d.items->Set("Cash", cash);
     return d;
 }

@@ -1,5 +1,6 @@
 // The stored form of one virtual item (currency) of the currency file "/VSData.QAV", with its six
-// members in file order. Plain record: balance rules and events belong to the virtual storage.
+// members in file order (class "QAVVirtualStorage.VirtualItem" in the file). Plain record: the
+// runtime item with its balance rules and events is QAVVirtualStorage::VirtualItem (game/progress).
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@ namespace QAVVirtualStorage
 {
 
 /// One virtual item as stored.
-struct VirtualItem
+struct VirtualItemData
 {
     /// Whether an item is used up.
     enum class VirtualItemType : int32_t
