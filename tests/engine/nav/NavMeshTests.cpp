@@ -6,6 +6,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshWorld.h"
 
+#include "tests/support/EngineTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,30 +20,13 @@ namespace engine::test
 /// Horizontal distance (the mesh lies within a voxel above the ground).
 inline float Flat(const Vector3& a, const Vector3& b) { return glm::distance(Vector2(a.x, a.z), Vector2(b.x, b.z)); }
 
-class NavTest : public ::testing::Test
+class NavTest : public testing_support::EngineTest
 {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("swarmline-nav-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        EngineSettings settings;
-        settings.dataFolder = m_dir.string();
-        m_engine = std::make_unique<Engine>(settings);
+        EngineTest::SetUp();
         m_world = &NavMeshWorld::Install(*m_engine);
-    }
-    void TearDown() override
-    {
-        m_engine.reset();
-        std::filesystem::remove_all(m_dir);
-    }
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            m_engine->Step(1.0f / 60.0f);
-        }
     }
     /// Steps until `done` holds or `seconds` of game time pass; returns whether it held.
     template <class F> bool StepUntil(F done, float seconds)
@@ -70,8 +55,6 @@ protected:
         }
     }
 
-    std::filesystem::path m_dir;
-    std::unique_ptr<Engine> m_engine;
     NavMeshWorld* m_world = nullptr;
 };
 

@@ -10,6 +10,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+#include "tests/support/EngineTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,34 +24,15 @@
 namespace engine::test
 {
 
-class PhysicsTest : public ::testing::Test
+class PhysicsTest : public testing_support::EngineTest
 {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("swarmline-physics-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        EngineSettings settings;
-        settings.dataFolder = m_dir.string();
-        m_engine = std::make_unique<Engine>(settings);
+        EngineTest::SetUp();
         m_world = &PhysicsWorld::Install(*m_engine);
     }
-    void TearDown() override
-    {
-        m_engine.reset();
-        std::filesystem::remove_all(m_dir);
-    }
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            m_engine->Step(1.0f / 60.0f);
-        }
-    }
 
-    std::filesystem::path m_dir;
-    std::unique_ptr<Engine> m_engine;
     PhysicsWorld* m_world = nullptr;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplineMesh.h"
 
+#include "tests/support/EngineTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,30 +17,9 @@
 namespace engine::test
 {
 
-class SplineTest : public ::testing::Test
+class SplineTest : public testing_support::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("swarmline-spline-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        EngineSettings settings;
-        settings.dataFolder = m_dir.string();
-        m_engine = std::make_unique<Engine>(settings);
-    }
-    void TearDown() override
-    {
-        m_engine.reset();
-        std::filesystem::remove_all(m_dir);
-    }
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            m_engine->Step(1.0f / 60.0f);
-        }
-    }
     /// A winding path of `n` points, 2 units apart in z, swinging in x.
     static std::vector<SplinePoint> Winding(int n)
     {
@@ -52,8 +33,6 @@ protected:
         return pts;
     }
 
-    std::filesystem::path m_dir;
-    std::unique_ptr<Engine> m_engine;
 };
 
 TEST_F(SplineTest, EvaluationPassesThroughPointsAndGivesAFrame)
