@@ -41,6 +41,7 @@ void BM_TriggerStep(benchmark::State& state)
 {
     auto engine = MakeEngine();
     PhysicsWorld& world = PhysicsWorld::Install(*engine);
+    std::vector<Counter*> counters;
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> ux(-100.0f, 100.0f), uz(-75.0f, 75.0f), turn(-0.3f, 0.3f);
     for (int i = 0; i < 300; ++i)
@@ -50,7 +51,7 @@ void BM_TriggerStep(benchmark::State& state)
         auto* box = t->AddComponent<BoxCollider>();
         box->SetSize({3, 2, 1});
         box->SetIsTrigger(true);
-        t->AddComponent<Counter>();
+        counters.push_back(t->AddComponent<Counter>());
     }
     struct Walker
     {
@@ -82,8 +83,17 @@ void BM_TriggerStep(benchmark::State& state)
         world.Step(1.0f / 60.0f);
     }
     state.counters["touching"] = double(world.TouchingPairCount());
+    int enters = 0;
+    for (const Counter* c : counters)
+    {
+        enters += c->enters;
+    }
+    state.counters["enters"] = double(enters);
 }
 BENCHMARK(BM_TriggerStep)->Arg(1000)->Unit(benchmark::kMillisecond);
+// A fixed number of steps, for instruction counts (valgrind --tool=callgrind) and for comparing
+// the enter count between two versions.
+BENCHMARK(BM_TriggerStep)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // 10,000 downward ray casts against 50 box colliders (platforms and blocks) per iteration.
 void BM_Raycast10k(benchmark::State& state)

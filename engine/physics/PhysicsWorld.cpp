@@ -10,6 +10,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PrimitiveOverlap.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -127,6 +128,88 @@ struct PairFilter final : btOverlapFilterCallback
     }
 };
 
+/// Describes a sphere, box or capsule collision object for the exact overlap test; false for any
+/// other shape (meshes keep the library's narrow phase).
+bool Describe(const btCollisionObject& o, OverlapPrimitive& out)
+{
+    const btCollisionShape* shape = o.getCollisionShape();
+    switch (shape->getShapeType())
+    {
+    case SPHERE_SHAPE_PROXYTYPE:
+        out.kind = OverlapPrimitive::Kind::Sphere;
+        out.radius = static_cast<const btSphereShape*>(shape)->getRadius();
+        break;
+    case BOX_SHAPE_PROXYTYPE:
+    {
+        const auto* box = static_cast<const btBoxShape*>(shape);
+        out.kind = OverlapPrimitive::Kind::Box;
+        out.coreHalf = FromBt(box->getHalfExtentsWithoutMargin());
+        out.radius = box->getMargin();
+        break;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        out.kind = OverlapPrimitive::Kind::Capsule;
+        out.radius = capsule->getRadius();
+        out.halfHeight = capsule->getHalfHeight();
+        out.axis = capsule->getUpAxis();
+        break;
+    }
+    default:
+        return false;
+    }
+    const btTransform& pose = o.getWorldTransform();
+    out.center = FromBt(pose.getOrigin());
+    for (int i = 0; i < 3; ++i)
+    {
+        out.axes[i] = FromBt(pose.getBasis().getColumn(i));
+    }
+    return true;
+}
+
+/// The collision dispatcher, with the exact overlap test for trigger pairs of primitive shapes:
+/// those pairs get no contact manifold; the pairs found touching this step are listed instead.
+struct TriggerDispatcher final : btCollisionDispatcher
+{
+    explicit TriggerDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration)
+    {
+        setNearCallback(&NearCallback);
+    }
+
+    std::vector<std::pair<PhysicsProxy*, PhysicsProxy*>> touching; ///< primitive pairs touching now
+    std::vector<std::pair<PhysicsProxy*, PhysicsProxy*>> resting;  ///< primitive pairs neither side of which moved
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+    {
+        auto& self = static_cast<TriggerDispatcher&>(dispatcher);
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        PhysicsProxy* a = ProxyOf(o0);
+        PhysicsProxy* b = ProxyOf(o1);
+        OverlapPrimitive pa, pb;
+        if (a && b && !pair.m_algorithm && Describe(*o0, pa) && Describe(*o1, pb))
+        {
+            if (!dispatcher.needsCollision(o0, o1))
+            {
+                // Neither side moved since the last test: its answer stands.
+                self.resting.emplace_back(a, b);
+                return;
+            }
+            bool touches = false;
+            if (PrimitivesTouch(pa, pb, touches))
+            {
+                if (touches)
+                {
+                    self.touching.emplace_back(a, b);
+                }
+                return;
+            }
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+};
+
 /// Ray callback over collider proxies only, by layer mask and trigger setting; nearest or all.
 struct RayCallback final : btCollisionWorld::RayResultCallback
 {
@@ -178,7 +261,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback
 struct PhysicsWorld::Impl
 {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    TriggerDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -563,6 +646,8 @@ struct PhysicsWorld::Impl
 
     void Simulate(float dt)
     {
+        dispatcher.touching.clear();
+        dispatcher.resting.clear();
         const bool anyDynamic = std::any_of(bodies.begin(), bodies.end(), [](const auto& b) { return b->body != nullptr; });
         if (anyDynamic && dt > 0.0f)
         {
@@ -592,6 +677,22 @@ struct PhysicsWorld::Impl
         awake.clear();
     }
 
+    /// Marks a trigger pair touching this step; a pair that was not touching starts (enter event).
+    void Touch(const PhysicsProxy& a, const PhysicsProxy& b)
+    {
+        const std::uint64_t key = Key(a.id, b.id);
+        auto [it, inserted] = pairs.try_emplace(key);
+        it->second.seen = true;
+        if (inserted)
+        {
+            it->second.a = a.ref;
+            it->second.b = b.ref;
+            it->second.idA = a.id;
+            it->second.idB = b.id;
+            events.push_back({key, a.ref, b.ref, true});
+        }
+    }
+
     void CollectTriggerEvents()
     {
         for (auto& [key, pair] : pairs)
@@ -617,16 +718,17 @@ struct PhysicsWorld::Impl
             {
                 continue;
             }
-            const std::uint64_t key = Key(a->id, b->id);
-            auto [it, inserted] = pairs.try_emplace(key);
-            it->second.seen = true;
-            if (inserted)
+            Touch(*a, *b);
+        }
+        for (const auto& [a, b] : dispatcher.touching)
+        {
+            Touch(*a, *b);
+        }
+        for (const auto& [a, b] : dispatcher.resting)
+        {
+            if (auto it = pairs.find(Key(a->id, b->id)); it != pairs.end())
             {
-                it->second.a = a->ref;
-                it->second.b = b->ref;
-                it->second.idA = a->id;
-                it->second.idB = b->id;
-                events.push_back({key, a->ref, b->ref, true});
+                it->second.seen = true;
             }
         }
         for (auto it = pairs.begin(); it != pairs.end();)

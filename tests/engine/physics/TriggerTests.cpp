@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -265,4 +266,137 @@ TEST_F(PhysicsTest, CollidersEnabledBeforeInstallAreAdopted)
     EXPECT_EQ(Probe(zone).enters.size(), 1u);
 }
 
+} // namespace engine::test
+
+namespace engine::test
+{
+TEST_F(PhysicsTest, PrimitiveAndMeshTriggersStartAndEndContactsWhereTheShapesTouch)
+{
+    enum class Body
+    {
+        Sphere,  ///< radius 0.4 at y = 1
+        Capsule  ///< radius 0.3, height 1.6, upright, centre y = 1
+    };
+    enum class Trigger
+    {
+        Sphere,     ///< radius 1
+        Box,        ///< 3 × 2 × 1
+        TurnedBox,  ///< the same box turned 30° about y
+        Capsule,    ///< radius 0.5, height 3, along x
+        Mesh        ///< a 4 × 2 upright quad across the walk
+    };
+    struct Case
+    {
+        const char* what;
+        Body body;
+        Trigger trigger;
+        float enterZ; ///< where the body centre first touches, walking +z towards the trigger at z = 10
+        int lateExitSteps = 0; ///< steps the exit may come late
+    };
+    const Case cases[] = {
+        {"sphere into sphere", Body::Sphere, Trigger::Sphere, 8.6f},
+        {"capsule into sphere", Body::Capsule, Trigger::Sphere, 8.7f},
+        {"sphere into box", Body::Sphere, Trigger::Box, 9.1f},
+        {"capsule into box", Body::Capsule, Trigger::Box, 9.2f},
+        {"sphere into turned box", Body::Sphere, Trigger::TurnedBox, 8.96f},
+        {"sphere into capsule", Body::Sphere, Trigger::Capsule, 9.1f},
+        {"capsule into capsule", Body::Capsule, Trigger::Capsule, 9.2f},
+        // Bullet's narrow phase for meshes keeps a contact point from the far side of the thin quad
+        // for a step after the sphere has left it.
+        {"sphere into mesh", Body::Sphere, Trigger::Mesh, 9.6f, 1},
+    };
+    constexpr float kStep = 0.25f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameObject* trigger = GameObject::Create("T");
+        trigger->SetTag("Gate");
+        trigger->GetTransform().SetPosition({0, 1, 10});
+        Collider* tc = nullptr;
+        switch (c.trigger)
+        {
+        case Trigger::Sphere:
+            tc = trigger->AddComponent<SphereCollider>();
+            static_cast<SphereCollider*>(tc)->SetRadius(1.0f);
+            break;
+        case Trigger::TurnedBox:
+            trigger->GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), Vector3(0, 1, 0)));
+            [[fallthrough]];
+        case Trigger::Box:
+            tc = trigger->AddComponent<BoxCollider>();
+            static_cast<BoxCollider*>(tc)->SetSize({3, 2, 1});
+            break;
+        case Trigger::Capsule:
+        {
+            auto* cap = trigger->AddComponent<CapsuleCollider>();
+            cap->SetRadius(0.5f);
+            cap->SetHeight(3.0f);
+            cap->SetDirection(0);
+            tc = cap;
+            break;
+        }
+        case Trigger::Mesh:
+        {
+            auto* mc = trigger->AddComponent<MeshCollider>();
+            const std::vector<Vector3> quad = {{-2, -1, 0}, {-2, 1, 0}, {2, -1, 0}, {2, 1, 0}};
+            ASSERT_TRUE(mc->SetMesh(quad, std::vector<std::uint32_t>{0, 1, 2, 2, 1, 3}));
+            tc = mc;
+            break;
+        }
+        }
+        tc->SetIsTrigger(true);
+        trigger->AddComponent<TriggerProbe>();
+
+        GameObject* walker = GameObject::Create("Walker");
+        walker->SetTag("Player");
+        walker->GetTransform().SetPosition({0, 1, 5});
+        if (c.body == Body::Sphere)
+        {
+            walker->AddComponent<SphereCollider>()->SetRadius(0.4f);
+        }
+        else
+        {
+            auto* cap = walker->AddComponent<CapsuleCollider>();
+            cap->SetRadius(0.3f);
+            cap->SetHeight(1.6f);
+        }
+        walker->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        walker->AddComponent<TriggerProbe>();
+
+        float enteredAt = -1.0f, exitedAt = -1.0f;
+        for (int i = 1; i <= 40; ++i)
+        {
+            const float z = 5.0f + kStep * float(i);
+            walker->GetTransform().SetPosition({0, 1, z});
+            Step();
+            if (enteredAt < 0 && !Probe(walker).enters.empty())
+            {
+                enteredAt = z;
+            }
+            if (exitedAt < 0 && !Probe(walker).exits.empty())
+            {
+                exitedAt = z;
+            }
+            if (i == 20)
+            {
+                for (int rest = 0; rest < 5; ++rest)
+                {
+                    Step(); // standing still inside: the contact lasts
+                }
+                EXPECT_TRUE(Probe(walker).exits.empty()) << "no exit while resting inside";
+            }
+        }
+        EXPECT_GE(enteredAt, c.enterZ);
+        EXPECT_LT(enteredAt, c.enterZ + kStep);
+        EXPECT_GT(exitedAt, 20.0f - c.enterZ) << "the shapes are symmetric about the trigger's centre";
+        EXPECT_LE(exitedAt, 20.0f - c.enterZ + kStep * float(1 + c.lateExitSteps));
+        EXPECT_EQ(Probe(walker).enters, std::vector<std::string>{"T/Gate"});
+        EXPECT_EQ(Probe(walker).exits, std::vector<std::string>{"T"});
+        EXPECT_EQ(Probe(trigger).enters, std::vector<std::string>{"Walker/Player"});
+        EXPECT_EQ(Probe(trigger).exits, std::vector<std::string>{"Walker"});
+        Object::Destroy(walker);
+        Object::Destroy(trigger);
+        Step();
+    }
+}
 } // namespace engine::test
