@@ -3,7 +3,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +55,37 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
 
 std::atomic<unsigned> g_tempCounter{0};
 
+/// Removes temporary files of earlier writes to `path` whose writing process is gone (killed
+/// mid-write); files of live processes, and anything else in the folder, are left alone.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name)
+{
+    const std::string prefix = "." + name + ".tmp-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+    {
+        return;
+    }
+    while (dirent* entry = ::readdir(dir))
+    {
+        const std::string file = entry->d_name;
+        if (file.compare(0, prefix.size(), prefix) != 0)
+        {
+            continue;
+        }
+        char* end = nullptr;
+        const long pid = std::strtol(file.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || end == nullptr || *end != '-' || pid == ::getpid())
+        {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        {
+            ::unlink((folder + "/" + file).c_str());
+        }
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 Status AtomicFile::Write(const std::string& path, std::span<const uint8_t> bytes)
@@ -61,6 +95,7 @@ Status AtomicFile::Write(const std::string& path, std::span<const uint8_t> bytes
         return Error{"cannot write '" + path + "': not a file path"};
     }
     const std::string folder = FolderOf(path);
+    RemoveStaleTemporaries(folder, NameOf(path));
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)

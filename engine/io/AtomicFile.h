@@ -23,7 +23,8 @@ class AtomicFile
 
     /// Writes `bytes` to a temporary file in the target's folder, syncs it, renames it over
     /// `path` and syncs the folder. On failure the old file is untouched, the temporary file is
-    /// removed and the error names the path and the system's reason.
+    /// removed and the error names the path and the system's reason. Temporary files left by an
+    /// earlier writer that was killed mid-write are removed first.
     static Status Write(const std::string& path, std::span<const uint8_t> bytes);
     /// Reads the whole file; fails (naming the path) when it is missing, unreadable or larger
     /// than `maxBytes`.

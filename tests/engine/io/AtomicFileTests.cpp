@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using engine::AtomicFile;
@@ -107,4 +109,29 @@ TEST_F(AtomicFileTest, MoveAsideKeepsEveryEarlierCopy)
     EXPECT_EQ(AtomicFile::Read(Path("MainData.QAV.corrupt.1")).Value(), Text("copy 1"));
     EXPECT_EQ(AtomicFile::Read(Path("MainData.QAV.corrupt.2")).Value(), Text("copy 2"));
     EXPECT_FALSE(AtomicFile::MoveAside(Path("MainData.QAV")).Ok());
+}
+
+TEST_F(AtomicFileTest, WriteRemovesTemporariesLeftByAKilledWriterOnly)
+{
+    // A process that has ended: its pid names no live process any more.
+    pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string stale = Path(".MainData.QAV.tmp-" + std::to_string(child) + "-0");
+    const std::string live = Path(".MainData.QAV.tmp-1-0"); // pid 1 is always alive
+    const std::string other = Path(".VSData.QAV.tmp-" + std::to_string(child) + "-0");
+    for (const std::string& p : {stale, live, other})
+    {
+        std::ofstream(p) << "torn";
+    }
+
+    ASSERT_TRUE(AtomicFile::Write(Path("MainData.QAV"), Text("saved")).Ok());
+    EXPECT_FALSE(fs::exists(stale)) << "left by a writer that is gone";
+    EXPECT_TRUE(fs::exists(live)) << "its writer may still be running";
+    EXPECT_TRUE(fs::exists(other)) << "belongs to another file";
 }
