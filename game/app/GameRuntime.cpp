@@ -10,6 +10,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/tween/TweenService.h"
 #include "game/assets/scenes/GameContent.h"
 #include "game/framework/GameLevels.h"
@@ -27,6 +28,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     settings.screenHeight = options.screenHeight;
     m_engine = std::make_unique<engine::Engine>(settings);
     engine::Input::Install(*m_engine);
+    engine::ui::EventSystem::Install(*m_engine); // touches go to the interface first
     m_tweens = std::make_unique<engine::TweenService>(*m_engine);
     engine::PhysicsWorld::Install(*m_engine);
     engine::NavMeshWorld::Install(*m_engine);

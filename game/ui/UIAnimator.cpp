@@ -1,47 +1,286 @@
 #include "game/ui/UIAnimator.h"
 
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
-void UIAnimator::ExecuteExitAnim(std::function<void()> callBack, float speed, float delay)
+namespace
+{
+Tween AlphaTo(Ref<ui::CanvasGroup> cg, float to, float seconds)
+{
+    return TweenService::To([cg] { return cg ? cg->GetAlpha() : 0.0f; },
+                            [cg](float a)
+                            {
+                                if (cg)
+                                {
+                                    cg->SetAlpha(a);
+                                }
+                            },
+                            to, seconds);
+}
+
+Tween ColorTo(Ref<ui::Image> image, Color to, float seconds)
+{
+    return TweenService::To([image] { return image ? image->color : Color{}; },
+                            [image](Color c)
+                            {
+                                if (image)
+                                {
+                                    image->color = c;
+                                }
+                            },
+                            to, seconds);
+}
+} // namespace
+
+void UIAnimator::Awake()
+{
+    if (!cg)
+    {
+        auto* group = GetGameObject().GetComponent<ui::CanvasGroup>();
+        cg = group ? group : GetGameObject().AddComponent<ui::CanvasGroup>();
+    }
+    if (openType == OpenType::Animate)
+    {
+        if (focusBG)
+        {
+            normalColor = focusBG->color;
+        }
+        zeroAlpha = normalColor;
+        zeroAlpha.a = 0.0f;
+    }
+    else if (fadeOutSpeed == 0.0f)
+    {
+        fadeOutSpeed = 0.1f;
+    }
+    cg->SetAlpha(0.0f);
+    cg->interactable = false;
+}
+
+void UIAnimator::CapturePositions()
+{
+    if (m_positionsKnown)
+    {
+        return;
+    }
+    m_positionsKnown = true;
+    if (openType == OpenType::Animate && MainUIContainer)
+    {
+        Vector2 p = MainUIContainer->anchoredPosition;
+        defContainerPos = {p.x, p.y, 0.0f};
+        DecideOffScreenPos();
+    }
+}
+
+void UIAnimator::Start()
+{
+    m_startRan = true;
+    CapturePositions();
+    if (m_exitStartedBeforeStart)
+    {
+        // Returned to the pool before it ever started: that exit stands, the screen stays closed.
+        firstTime = false;
+        return;
+    }
+    Ref<UIAnimator> self(this);
+    ExecuteExitAnim(
+        [self]
+        {
+            if (!self)
+            {
+                return;
+            }
+            if (self->openType == OpenType::Animate)
+            {
+                if (self->cg)
+                {
+                    self->cg->SetAlpha(1.0f);
+                }
+                if (self->focusBG)
+                {
+                    self->focusBG->color = self->zeroAlpha;
+                }
+            }
+            self->firstTime = false;
+            self->ExecuteEnterAnim();
+        },
+        0.0f);
+}
+
+void UIAnimator::OnEnable()
+{
+    m_exitStartedBeforeStart = false;
+    if (!firstTime)
+    {
+        ExecuteEnterAnim();
+    }
+}
+
+void UIAnimator::DecideOffScreenPos()
+{
+    offScreenPos = defContainerPos;
+    switch (animType)
+    {
+    case AnimationType::FromTop:
+        offScreenPos.y = static_cast<float>(Screen::Height() / 2 + 200);
+        break;
+    case AnimationType::FromLeft:
+        offScreenPos.x = defContainerPos.x - 600.0f;
+        break;
+    case AnimationType::FromRight:
+        offScreenPos.x = defContainerPos.x + 600.0f;
+        break;
+    case AnimationType::FromBottom:
+        offScreenPos.y = -200.0f;
+        break;
+    case AnimationType::ScaleSmalToBig:
+        break;
+    }
+}
+
+void UIAnimator::SetContainerPos(const Vector3& p)
+{
+    if (MainUIContainer)
+    {
+        MainUIContainer->anchoredPosition = {p.x, p.y};
+    }
+}
+
+void UIAnimator::ExecuteEnterAnim()
 {
     TweenService::KillTweensOf(this);
-    if (auto* group = GetGameObject().GetComponent<ui::CanvasGroup>())
+    Ref<UIAnimator> self(this);
+    auto done = [self]
     {
-        group->interactable = false;
-        Ref<ui::CanvasGroup> cg(group);
-        TweenService::To([cg] { return cg ? cg->GetAlpha() : 0.0f; },
-                         [cg](float a) {
-                             if (cg)
+        if (self)
+        {
+            self->AnimComplete();
+        }
+    };
+    if (openType == OpenType::Fade)
+    {
+        AlphaTo(cg, 1.0f, fadeInSpeed).SetEase(smoothingCurveType).SetRealTime().SetTarget(this).OnComplete(done);
+        return;
+    }
+    if (focusBG)
+    {
+        ColorTo(focusBG, normalColor, animSpeed).SetEase(smoothingCurveType).SetRealTime().SetTarget(this);
+    }
+    if (animType == AnimationType::ScaleSmalToBig)
+    {
+        AlphaTo(cg, 1.0f, animSpeed).SetEase(smoothingCurveType).SetRealTime().SetTarget(this).OnComplete(done);
+        if (MainUIContainer)
+        {
+            TweenService::Scale(MainUIContainer->GetTransform(), Vector3(1.0f), animSpeed)
+                .SetEase(smoothingCurveType)
+                .SetRealTime()
+                .SetTarget(this);
+        }
+        return;
+    }
+    if (MainUIContainer)
+    {
+        Ref<ui::RectTransform> rt = MainUIContainer;
+        TweenService::To([rt] { return rt ? rt->anchoredPosition : Vector2{}; },
+                         [rt](Vector2 p)
+                         {
+                             if (rt)
                              {
-                                 cg->SetAlpha(a);
+                                 rt->anchoredPosition = p;
                              }
                          },
-                         0.0f, speed)
-            .SetDelay(delay)
+                         Vector2(defContainerPos.x, defContainerPos.y), animSpeed)
+            .SetEase(smoothingCurveType)
+            .SetRealTime()
+            .SetTarget(this)
+            .OnComplete(done);
+    }
+    else
+    {
+        TweenService::DelayedCall(animSpeed, done).SetRealTime().SetTarget(this);
+    }
+}
+
+void UIAnimator::ExecuteExitAnim(std::function<void()> callBack, float speed, float delay)
+{
+    (void)delay; // accepted for the pool's call; the exit starts at once
+    if (firstTime && speed > 0.0f)
+    {
+        // A return before the first enter: the screen stays closed and opens normally next time.
+        if (m_startRan)
+        {
+            firstTime = false;
+        }
+        else
+        {
+            m_exitStartedBeforeStart = true;
+        }
+    }
+    CapturePositions();
+    TweenService::KillTweensOf(this);
+    m_open = false;
+    if (cg)
+    {
+        cg->interactable = false;
+    }
+    if (openType == OpenType::Fade)
+    {
+        AlphaTo(cg, 0.0f, fadeOutSpeed)
+            .SetEase(exitSmoothingCurve)
             .SetRealTime()
             .SetTarget(this)
             .OnComplete(std::move(callBack));
         return;
     }
-    TweenService::DelayedCall(delay + speed, std::move(callBack)).SetRealTime().SetTarget(this);
+    if (focusBG)
+    {
+        ColorTo(focusBG, zeroAlpha, speed).SetEase(exitSmoothingCurve).SetRealTime().SetTarget(this);
+    }
+    if (animType == AnimationType::ScaleSmalToBig)
+    {
+        AlphaTo(cg, 0.0f, speed).SetEase(exitSmoothingCurve).SetRealTime().SetTarget(this);
+    }
+    Tween main;
+    if (MainUIContainer && animType == AnimationType::ScaleSmalToBig)
+    {
+        main = TweenService::Scale(MainUIContainer->GetTransform(), Vector3(0.0f), speed);
+    }
+    else if (MainUIContainer)
+    {
+        Ref<ui::RectTransform> rt = MainUIContainer;
+        main = TweenService::To([rt] { return rt ? rt->anchoredPosition : Vector2{}; },
+                                [rt](Vector2 p)
+                                {
+                                    if (rt)
+                                    {
+                                        rt->anchoredPosition = p;
+                                    }
+                                },
+                                Vector2(offScreenPos.x, offScreenPos.y), speed);
+    }
+    else
+    {
+        main = TweenService::DelayedCall(speed, {}); // no container: the exit still takes `speed`
+    }
+    main.SetEase(exitSmoothingCurve).SetRealTime().SetTarget(this).OnComplete(std::move(callBack));
+}
+
+void UIAnimator::AnimComplete()
+{
+    m_open = true;
+    if (cg)
+    {
+        cg->interactable = true;
+    }
+    animComplete.Raise(&GetGameObject());
 }
 
 void UIAnimator::UIElementReturnedBack()
 {
-    if (uiElementReturnedBack.HasListeners())
-    {
-        uiElementReturnedBack.Raise(&GetGameObject());
-    }
-}
-
-void UIAnimator::OnEnable()
-{
-    if (auto* group = GetGameObject().GetComponent<ui::CanvasGroup>())
-    {
-        group->SetAlpha(1.0f);
-        group->interactable = true;
-    }
+    uiElementReturnedBack.Raise(&GetGameObject());
 }

@@ -25,6 +25,7 @@
 #include "game/ui/ControlManager.h"
 #include "game/ui/SpritesManager.h"
 #include "game/ui/UISystem.h"
+#include "game/ui/prefabs/UiPrefabs.h"
 
 using namespace engine;
 
@@ -44,7 +45,7 @@ template <class T> T* AddManager(Transform& parent)
 void AddManagers(Transform& parent)
 {
     AddManager<LevelLoader>(parent);
-    AddManager<ObjectPool>(parent);
+    RegisterUiPrefabs(*AddManager<ObjectPool>(parent)); // the pool's assets are scene data
     AddManager<GameDataManager>(parent);
     AddManager<QAVVirtualStorage::VirtualStorageManager>(parent); // before anything reads a balance
     AddManager<GameStatistics>(parent);                           // after GameDataManager

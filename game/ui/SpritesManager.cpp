@@ -1,0 +1,64 @@
+#include "game/ui/SpritesManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Image.h"
+#include "game/framework/InitProtocol.h"
+
+using namespace engine;
+
+void SpritesManager::Init(std::function<void()> callBack)
+{
+    ProcessCountryFlagIcons();
+    CompleteInit(GetGameObject(), callBack, InitOrder::UnregisterThenCallback);
+}
+
+void SpritesManager::ProcessCountryFlagIcons()
+{
+    for (const SpriteRef& s : allSprites)
+    {
+        if (s && s->name.find("CountryFlags") != std::string::npos)
+        {
+            countryIcons.push_back(s);
+        }
+    }
+}
+
+SpritesManager::SpriteRef SpritesManager::GetUIIconFor(const std::string& name) const
+{
+    for (const SpriteRef& s : allSprites)
+    {
+        if (s && s->name == name)
+        {
+            return s;
+        }
+    }
+    return GetEmptySprite();
+}
+
+SpritesManager::SpriteRef SpritesManager::GetEmptySprite() const
+{
+    for (const SpriteRef& s : allSprites)
+    {
+        if (s && s->name == "EmptyIcon")
+        {
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+SpritesManager::SpriteRef SpritesManager::GetRandomCountryIcon() const
+{
+    if (countryIcons.empty())
+    {
+        Log::Warning("SpritesManager: no country flag icons to pick from");
+        return nullptr;
+    }
+    return countryIcons[static_cast<std::size_t>(Random::Range(0, static_cast<int>(countryIcons.size())))];
+}
+
+void SpritesManager::Apply(ui::Image& image, const SpriteRef& sprite)
+{
+    image.texture = sprite ? sprite->texture : nullptr;
+}

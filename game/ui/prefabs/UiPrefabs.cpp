@@ -1,0 +1,245 @@
+#include "game/ui/prefabs/UiPrefabs.h"
+
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/framework/GameTags.h"
+#include "game/framework/ObjectPool.h"
+#include "game/framework/PoolItem.h"
+#include "game/ui/UIAnimator.h"
+#include "game/ui/UIButton.h"
+#include "game/ui/UICloud.h"
+#include "game/ui/UIConfirmMenu.h"
+#include "game/ui/UIInfoNotification.h"
+#include "game/ui/UINotification.h"
+#include "game/ui/UIPlayClickSound.h"
+#include "game/ui/UIPopUpHelper.h"
+
+#include <functional>
+
+using namespace engine;
+
+namespace
+{
+const Color kPanel{0.13f, 0.15f, 0.22f, 1.0f};
+const Color kAccent{0.98f, 0.73f, 0.18f, 1.0f};
+const Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+
+/// The item root: tag, pool settings, its own canvas and group (the animator comes next).
+void MakeRoot(GameObject& root, int sortingOrder, int minCount)
+{
+    root.SetTag(Tags::GetTagFor(GameTags::UI));
+    root.AddComponent<PoolItem>()->minCount = minCount;
+    root.AddComponent<ui::Canvas>()->sortingOrder = sortingOrder;
+    root.AddComponent<ui::CanvasGroup>();
+}
+
+GameObject* Child(GameObject& parent, const char* name, Vector2 pos, Vector2 size)
+{
+    auto* go = GameObject::Create(name, &parent.GetTransform());
+    auto* rt = go->AddComponent<ui::RectTransform>();
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return go;
+}
+
+ui::Image* Panel(GameObject& go, Color color, float radius, bool blocks)
+{
+    auto* image = go.AddComponent<ui::Image>();
+    image->color = color;
+    image->cornerRadius = radius;
+    image->raycastTarget = blocks;
+    return image;
+}
+
+ui::Text* Label(GameObject& parent, const char* name, Vector2 pos, Vector2 size, float fontSize, std::string text = {})
+{
+    auto* go = Child(parent, name, pos, size);
+    auto* t = go->AddComponent<ui::Text>();
+    t->fontSize = fontSize;
+    t->text = std::move(text);
+    return t;
+}
+
+/// A rounded button with a label; `onClick` runs on each click.
+void MakeButton(GameObject& parent, const char* name, const char* label, Vector2 pos, std::function<void()> onClick)
+{
+    auto* go = Child(parent, name, pos, {320, 120});
+    auto* image = Panel(*go, kAccent, 40, true);
+    auto* button = go->AddComponent<ui::Button>();
+    button->targetGraphic = image;
+    button->onClick.Subscribe(std::move(onClick));
+    go->AddComponent<UIButton>();
+    go->AddComponent<UIPlayClickSound>();
+    Label(*go, "Label", {0, 0}, {320, 120}, 52, label)->color = kPanel;
+}
+
+/// Full-screen dimmed background that also keeps touches from the game, and the moving container.
+GameObject& ScreenFrame(GameObject& root, UIAnimator& animator, Vector2 containerSize)
+{
+    auto* bg = Child(root, "FocusBG", {0, 0}, {0, 0});
+    bg->GetComponent<ui::RectTransform>()->StretchToParent();
+    animator.focusBG = Panel(*bg, kDim, 0, true);
+    auto* box = Child(root, "Container", {0, 0}, containerSize);
+    Panel(*box, kPanel, 48, true);
+    animator.MainUIContainer = box->GetComponent<ui::RectTransform>();
+    return *box;
+}
+
+template <class T> std::function<void()> On(T* component, void (T::*method)())
+{
+    Ref<T> ref(component);
+    return [ref, method]
+    {
+        if (ref)
+        {
+            (ref.Get()->*method)();
+        }
+    };
+}
+
+void BuildInfoPopUp(GameObject& root)
+{
+    MakeRoot(root, 50, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
+    anim->smoothingCurveType = Ease::OutBack;
+    GameObject& box = ScreenFrame(root, *anim, {860, 720});
+    auto* helper = root.AddComponent<UIPopUpHelper>();
+    helper->defaultTitle = "INFO";
+    helper->PopUpTitle = Label(box, "Title", {0, 270}, {780, 110}, 64, helper->defaultTitle);
+    auto* icon = Child(box, "Icon", {0, 120}, {140, 140});
+    helper->OptionalIcon = Panel(*icon, Color::White(), 0, false);
+    helper->InfoText = Label(box, "Info", {0, -40}, {780, 200}, 48);
+    MakeButton(box, "OkButton", "OK", {0, -250}, On(helper, &UIPopUpHelper::Ok));
+    MakeButton(box, "CloseButton", "X", {370, 300}, On(helper, &UIPopUpHelper::Cancel));
+    box.GetTransform().Find("CloseButton")->GetGameObject().GetComponent<ui::RectTransform>()->sizeDelta = {100, 100};
+}
+
+void BuildConfirmMenu(GameObject& root)
+{
+    MakeRoot(root, 50, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
+    anim->smoothingCurveType = Ease::OutBack;
+    GameObject& box = ScreenFrame(root, *anim, {860, 720});
+    auto* helper = root.AddComponent<UIPopUpHelper>();
+    auto* menu = root.AddComponent<UIConfirmMenu>();
+    helper->PopUpTitle = Label(box, "Title", {0, 270}, {780, 110}, 64, helper->defaultTitle);
+    menu->Title = helper->PopUpTitle;
+    auto* icon = Child(box, "Icon", {0, 120}, {140, 140});
+    helper->OptionalIcon = Panel(*icon, Color::White(), 0, false);
+    helper->InfoText = Label(box, "Message", {0, -40}, {780, 200}, 48);
+    menu->MsgText = helper->InfoText;
+    // One item, two users: a waiting pop-up (UISystem) answers through the helper, a menu opened
+    // with UIConfirmMenu::Init through its click callback.
+    Ref<UIPopUpHelper> h(helper);
+    Ref<UIConfirmMenu> m(menu);
+    MakeButton(box, "YesButton", "YES", {-190, -250},
+               [h, m]
+               {
+                   if (h && h->flag)
+                   {
+                       h->Confirm();
+                   }
+                   else if (m)
+                   {
+                       m->OnClickYes();
+                   }
+               });
+    MakeButton(box, "NoButton", "NO", {190, -250},
+               [h, m]
+               {
+                   if (h && h->flag)
+                   {
+                       h->Cancel();
+                   }
+                   else if (m)
+                   {
+                       m->OnClickNo();
+                   }
+               });
+}
+
+void BuildNotification(GameObject& root, bool middle)
+{
+    MakeRoot(root, 70, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = middle ? UIAnimator::AnimationType::ScaleSmalToBig : UIAnimator::AnimationType::FromTop;
+    anim->exitSmoothingCurve = Ease::InQuad;
+    anim->smoothingCurveType = Ease::OutQuad;
+    // Notifications never take touches: the game goes on under them.
+    auto* box = Child(root, "Container", {0, middle ? 0.0f : 760.0f}, {900, 160});
+    Panel(*box, kPanel, 40, false);
+    anim->MainUIContainer = box->GetComponent<ui::RectTransform>();
+    root.AddComponent<UIInfoNotification>()->infoText = Label(*box, "Info", {0, 0}, {860, 140}, 52);
+    root.AddComponent<UINotification>();
+}
+
+void BuildLoadingDisplay(GameObject& root)
+{
+    MakeRoot(root, 90, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->openType = UIAnimator::OpenType::Fade;
+    anim->fadeInSpeed = 0.2f;
+    anim->fadeOutSpeed = 0.2f;
+    auto* bg = Child(root, "Background", {0, 0}, {0, 0});
+    bg->GetComponent<ui::RectTransform>()->StretchToParent();
+    Panel(*bg, kDim, 0, true);
+    Label(root, "Label", {0, 0}, {800, 120}, 60, "LOADING...");
+}
+
+void BuildCloud(GameObject& root)
+{
+    root.SetTag(Tags::GetTagFor(GameTags::UI));
+    root.AddComponent<PoolItem>()->minCount = 4;
+    root.AddComponent<ui::RectTransform>()->sizeDelta = {50, 50};
+    auto* cloud = root.AddComponent<UICloud>();
+    // A soft round blob; the creator sets its size and the cloud its alpha.
+    cloud->cloud = Panel(root, Color{1, 1, 1, 0}, 25, false);
+}
+
+struct Entry
+{
+    const char* name;
+    std::function<void(GameObject&)> build;
+};
+
+const std::vector<Entry>& Entries()
+{
+    static const std::vector<Entry> entries{
+        {"UI_InfoPopUp", BuildInfoPopUp},
+        {"UI_ConfirmMenu", BuildConfirmMenu},
+        {"UI_GenericLoadingDisplay", BuildLoadingDisplay},
+        {"UI_InfoNotification", [](GameObject& r) { BuildNotification(r, false); }},
+        {"UI_InfoNotificationMiddle", [](GameObject& r) { BuildNotification(r, true); }},
+        {"UI_Cloud", BuildCloud},
+    };
+    return entries;
+}
+} // namespace
+
+std::vector<std::string> UiPrefabPaths()
+{
+    std::vector<std::string> out;
+    for (const Entry& e : Entries())
+    {
+        out.push_back(std::string(kUiPrefabFolder) + e.name);
+    }
+    return out;
+}
+
+void RegisterUiPrefabs(ObjectPool& pool)
+{
+    for (const Entry& e : Entries())
+    {
+        std::string path = std::string(kUiPrefabFolder) + e.name;
+        Resources::RegisterPrefab(path, e.build);
+        pool.AddAsset(path);
+    }
+}
