@@ -69,6 +69,7 @@ std::string CommandLineUsage()
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
            "  --size WxH          window or screenshot size in pixels (default 540x960)\n"
            "  --demo-crowd N      show N stick figures walking on a platform (renderer demo)\n"
+           "  --ui-gallery        show pop-ups, notifications and the loading display once the game has booted\n"
            "  --help              print this text\n";
 }
 
@@ -96,6 +97,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         else if (flag == "--headless")
         {
             o.headless = true;
+        }
+        else if (flag == "--ui-gallery")
+        {
+            o.uiGallery = true;
         }
         else if (flag == "--frames")
         {

@@ -18,6 +18,7 @@ struct CommandLineOptions
     std::string screenshot;               ///< write a PNG of the last frame here
     std::optional<int> width, height;     ///< window or screenshot size in pixels
     std::optional<int> demoCrowd;         ///< run the renderer demo with this many characters
+    bool uiGallery = false;               ///< show the interface gallery once the main level loads
 };
 
 struct CommandLineResult

@@ -11,6 +11,7 @@
 #include "game/app/CommandLine.h"
 #include "game/app/GameRuntime.h"
 #include "game/assets/demo/DemoCrowd.h"
+#include "game/assets/gallery/UiGallery.h"
 
 #include <chrono>
 #include <cstdio>
@@ -50,6 +51,10 @@ int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
     runtimeOptions.windowWidth = o.width.value_or(540);
     runtimeOptions.windowHeight = o.height.value_or(960);
     GameRuntime runtime(runtimeOptions);
+    if (o.uiGallery)
+    {
+        StartUiGallery();
+    }
     engine::Window* window = runtime.GetWindow();
     if (window == nullptr)
     {
@@ -109,6 +114,10 @@ int RunDemo(const CommandLineOptions& o, const RuntimeOptions& runtimeOptions)
 int RunHeadless(const CommandLineOptions& o, const RuntimeOptions& runtimeOptions)
 {
     GameRuntime runtime(runtimeOptions);
+    if (o.uiGallery)
+    {
+        StartUiGallery();
+    }
     runtime.Boot();
     const auto started = std::chrono::steady_clock::now();
     long long frames = 0;

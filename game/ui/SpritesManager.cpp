@@ -61,4 +61,6 @@ SpritesManager::SpriteRef SpritesManager::GetRandomCountryIcon() const
 void SpritesManager::Apply(ui::Image& image, const SpriteRef& sprite)
 {
     image.texture = sprite ? sprite->texture : nullptr;
+    // An icon with no picture (the empty icon, an unknown id) shows nothing rather than a blank box.
+    image.SetEnabled(image.texture != nullptr);
 }
