@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/ui/Icons.h"
 #include "engine/ui/Image.h"
 #include "game/framework/InitProtocol.h"
 
@@ -10,6 +11,7 @@ using namespace engine;
 void SpritesManager::Init(std::function<void()> callBack)
 {
     ProcessCountryFlagIcons();
+    MakeDrawnIcons();
     CompleteInit(GetGameObject(), callBack, InitOrder::UnregisterThenCallback);
 }
 
@@ -24,13 +26,31 @@ void SpritesManager::ProcessCountryFlagIcons()
     }
 }
 
+void SpritesManager::MakeDrawnIcons()
+{
+    if (!drawnIcons.empty())
+    {
+        return;
+    }
+    for (const std::string& name : ui::Icons::Names())
+    {
+        if (SpriteRef sprite = ui::Icons::MakeSprite(name, kDrawnIconPixels))
+        {
+            drawnIcons.push_back(std::move(sprite));
+        }
+    }
+}
+
 SpritesManager::SpriteRef SpritesManager::GetUIIconFor(const std::string& name) const
 {
-    for (const SpriteRef& s : allSprites)
+    for (const std::vector<SpriteRef>* list : {&allSprites, &drawnIcons})
     {
-        if (s && s->name == name)
+        for (const SpriteRef& s : *list)
         {
-            return s;
+            if (s && s->name == name)
+            {
+                return s;
+            }
         }
     }
     return GetEmptySprite();

@@ -1,6 +1,6 @@
 // The lookup of interface icons by name: the icon list set on the manager's object, the country
-// flags picked out of it at start-up, and the empty icon. Pop-ups and item screens ask it; it
-// takes part in the ordered start-up and never loads or changes an icon itself.
+// flags picked out of it at start-up, the icons drawn in code (engine::ui::Icons, made at start-up)
+// and the empty icon. Pop-ups and item screens ask it; it takes part in the ordered start-up.
 #pragma once
 
 #include "engine/ui/Sprite.h"
@@ -25,10 +25,14 @@ public:
     std::vector<SpriteRef> allSprites;
     /// The icons whose name contains "CountryFlags" (built at start-up).
     std::vector<SpriteRef> countryIcons;
+    /// The icons drawn in code ("Cash", "Gem", ...), made at start-up at kDrawnIconPixels.
+    std::vector<SpriteRef> drawnIcons;
+    static constexpr int kDrawnIconPixels = 128;
 
-    /// Builds countryIcons, reports its start-up done, then calls `callBack`.
+    /// Builds countryIcons and drawnIcons, reports its start-up done, then calls `callBack`.
     void Init(std::function<void()> callBack) override;
-    /// The first icon named exactly `name` (case-sensitive), else the empty icon.
+    /// The first icon named exactly `name` (case-sensitive) in the list, else the drawn icon of
+    /// that name, else the empty icon.
     SpriteRef GetUIIconFor(const std::string& name) const;
     /// The icon named "EmptyIcon", or none.
     SpriteRef GetEmptySprite() const;
@@ -39,4 +43,5 @@ public:
 
 private:
     void ProcessCountryFlagIcons();
+    void MakeDrawnIcons();
 };
