@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -268,6 +269,9 @@ bool Window::PumpEvents()
             {
                 Input::QueueKeyUp(*k);
             }
+            break;
+        case SDL_TEXTINPUT:
+            ui::EventSystem::QueueTextInput(e.text.text); // typed text for the focused input field
             break;
         default:
             break;
