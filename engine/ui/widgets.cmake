@@ -7,4 +7,5 @@ swarmline_module(engine_ui_widgets
     ${CMAKE_CURRENT_LIST_DIR}/Toggle.cpp ${CMAKE_CURRENT_LIST_DIR}/SliderDragHandler.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollRect.cpp ${CMAKE_CURRENT_LIST_DIR}/GridLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputField.cpp ${CMAKE_CURRENT_LIST_DIR}/Icons.cpp
-  DEPS engine_ui engine_input engine_core)
+    ${CMAKE_CURRENT_LIST_DIR}/UiTweens.cpp
+  DEPS engine_ui engine_input engine_tween engine_core)

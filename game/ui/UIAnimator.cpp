@@ -3,40 +3,12 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
+#include "engine/ui/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace engine;
-
-namespace
-{
-Tween AlphaTo(Ref<ui::CanvasGroup> cg, float to, float seconds)
-{
-    return TweenService::To([cg] { return cg ? cg->GetAlpha() : 0.0f; },
-                            [cg](float a)
-                            {
-                                if (cg)
-                                {
-                                    cg->SetAlpha(a);
-                                }
-                            },
-                            to, seconds);
-}
-
-Tween ColorTo(Ref<ui::Image> image, Color to, float seconds)
-{
-    return TweenService::To([image] { return image ? image->color : Color{}; },
-                            [image](Color c)
-                            {
-                                if (image)
-                                {
-                                    image->color = c;
-                                }
-                            },
-                            to, seconds);
-}
-} // namespace
 
 void UIAnimator::Awake()
 {
@@ -164,16 +136,16 @@ void UIAnimator::ExecuteEnterAnim()
     };
     if (openType == OpenType::Fade)
     {
-        AlphaTo(cg, 1.0f, fadeInSpeed).SetEase(smoothingCurveType).SetRealTime().SetTarget(this).OnComplete(done);
+        ui::TweenGroupAlpha(cg, 1.0f, fadeInSpeed).SetEase(smoothingCurveType).SetRealTime().SetTarget(this).OnComplete(done);
         return;
     }
     if (focusBG)
     {
-        ColorTo(focusBG, normalColor, animSpeed).SetEase(smoothingCurveType).SetRealTime().SetTarget(this);
+        ui::TweenImageColor(focusBG, normalColor, animSpeed).SetEase(smoothingCurveType).SetRealTime().SetTarget(this);
     }
     if (animType == AnimationType::ScaleSmalToBig)
     {
-        AlphaTo(cg, 1.0f, animSpeed).SetEase(smoothingCurveType).SetRealTime().SetTarget(this).OnComplete(done);
+        ui::TweenGroupAlpha(cg, 1.0f, animSpeed).SetEase(smoothingCurveType).SetRealTime().SetTarget(this).OnComplete(done);
         if (MainUIContainer)
         {
             TweenService::Scale(MainUIContainer->GetTransform(), Vector3(1.0f), animSpeed)
@@ -230,7 +202,7 @@ void UIAnimator::ExecuteExitAnim(std::function<void()> callBack, float speed, fl
     }
     if (openType == OpenType::Fade)
     {
-        AlphaTo(cg, 0.0f, fadeOutSpeed)
+        ui::TweenGroupAlpha(cg, 0.0f, fadeOutSpeed)
             .SetEase(exitSmoothingCurve)
             .SetRealTime()
             .SetTarget(this)
@@ -239,11 +211,11 @@ void UIAnimator::ExecuteExitAnim(std::function<void()> callBack, float speed, fl
     }
     if (focusBG)
     {
-        ColorTo(focusBG, zeroAlpha, speed).SetEase(exitSmoothingCurve).SetRealTime().SetTarget(this);
+        ui::TweenImageColor(focusBG, zeroAlpha, speed).SetEase(exitSmoothingCurve).SetRealTime().SetTarget(this);
     }
     if (animType == AnimationType::ScaleSmalToBig)
     {
-        AlphaTo(cg, 0.0f, speed).SetEase(exitSmoothingCurve).SetRealTime().SetTarget(this);
+        ui::TweenGroupAlpha(cg, 0.0f, speed).SetEase(exitSmoothingCurve).SetRealTime().SetTarget(this);
     }
     Tween main;
     if (MainUIContainer && animType == AnimationType::ScaleSmalToBig)

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
+#include "engine/ui/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
@@ -11,22 +12,6 @@
 #include <cmath>
 
 using namespace engine;
-
-namespace
-{
-Tween AnchoredTo(Ref<ui::RectTransform> rt, Vector2 to, float seconds)
-{
-    return TweenService::To([rt] { return rt ? rt->anchoredPosition : Vector2{}; },
-                            [rt](Vector2 p)
-                            {
-                                if (rt)
-                                {
-                                    rt->anchoredPosition = p;
-                                }
-                            },
-                            to, seconds);
-}
-} // namespace
 
 void UIComponentAnimator::Awake()
 {
@@ -177,7 +162,7 @@ void UIComponentAnimator::ExecuteAnimEnter()
     const float seconds = Speed() * 0.5f;
     if (rt)
     {
-        AnchoredTo(rt, {defaultPos.x, defaultPos.y}, seconds)
+        ui::TweenAnchoredPosition(rt, {defaultPos.x, defaultPos.y}, seconds)
             .SetEase(Ease::OutQuad)
             .SetDelay(animDelay)
             .SetRealTime()
@@ -194,7 +179,7 @@ void UIComponentAnimator::ExecuteAnimExit(std::function<void()> callback, float 
     CaptureRect();
     TweenService::KillTweensOf(this);
     Tween tween =
-        rt ? AnchoredTo(rt, {offScreenPos.x, offScreenPos.y}, animTime) : TweenService::DelayedCall(animTime, {});
+        rt ? ui::TweenAnchoredPosition(rt, {offScreenPos.x, offScreenPos.y}, animTime) : TweenService::DelayedCall(animTime, {});
     tween.SetEase(Ease::InQuad).SetRealTime().SetTarget(this).OnComplete(std::move(callback));
     cycleStart = false;
 }

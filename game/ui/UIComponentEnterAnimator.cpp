@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
+#include "engine/ui/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/UIPoolReturn.h"
@@ -10,19 +11,6 @@ using namespace engine;
 
 namespace
 {
-Tween AnchoredTo(Ref<ui::RectTransform> rt, Vector2 to, float seconds)
-{
-    return TweenService::To([rt] { return rt ? rt->anchoredPosition : Vector2{}; },
-                            [rt](Vector2 p)
-                            {
-                                if (rt)
-                                {
-                                    rt->anchoredPosition = p;
-                                }
-                            },
-                            to, seconds);
-}
-
 Tween AlphaFromTo(Ref<ui::CanvasGroup> cg, float from, float to, float seconds)
 {
     cg->SetAlpha(from);
@@ -125,7 +113,7 @@ void UIComponentEnterAnimator::ExecuteAnim()
         if (rt)
         {
             rt->anchoredPosition = from;
-            return setup(AnchoredTo(rt, to, moveTime));
+            return setup(ui::TweenAnchoredPosition(rt, to, moveTime));
         }
         return setup(TweenService::DelayedCall(moveTime, {}));
     };

@@ -5,28 +5,13 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenService.h"
+#include "engine/ui/UiTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 
 using namespace engine;
-
-namespace
-{
-Tween AnchoredTo(Ref<ui::RectTransform> rt, Vector2 to, float seconds)
-{
-    return TweenService::To([rt] { return rt ? rt->anchoredPosition : Vector2{}; },
-                            [rt](Vector2 p)
-                            {
-                                if (rt)
-                                {
-                                    rt->anchoredPosition = p;
-                                }
-                            },
-                            to, seconds);
-}
-} // namespace
 
 Vector2 UIGemFragments::TargetPointFor(const Vector3& world) const
 {
@@ -78,7 +63,7 @@ void UIGemFragments::Initialize(Transform& target, std::function<void()> callbac
         t.SetLocalEulerAngles({0, 0, static_cast<float>(Random::Range(-45, 45))});
         const Vector2 spreadTo = Random::InsideUnitCircle() * 200.0f;
         const float flight = moveTime + Random::Range(-0.25f, 0.25f);
-        AnchoredTo(rect, spreadTo, spreadTime)
+        ui::TweenAnchoredPosition(rect, spreadTo, spreadTime)
             .SetEase(Ease::OutCubic)
             .SetRealTime()
             .SetTarget(rt)
@@ -89,7 +74,7 @@ void UIGemFragments::Initialize(Transform& target, std::function<void()> callbac
                     {
                         return;
                     }
-                    AnchoredTo(rect, targetPoint, flight)
+                    ui::TweenAnchoredPosition(rect, targetPoint, flight)
                         .SetEase(Ease::InQuad)
                         .SetRealTime()
                         .SetTarget(rect.Get())
