@@ -1,10 +1,12 @@
 // The interface's per-frame costs on a headless engine (1080×1920): one frame of a screen with
-// 200 widgets in grids, 50 of them animating, with every widget's rectangle and canvas matrix
-// computed as the drawing pass does; and routing one touch through 500 buttons.
+// 200 widgets in grids (images with labels), 50 of them animating or none, laid out and turned
+// into the triangles the renderer uploads (the interface pass, kept batch); and routing one touch
+// through 500 buttons.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/UiBatcher.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ui/UIComponentAnimator.h"
 
 #include <benchmark/benchmark.h>
@@ -65,6 +68,9 @@ std::vector<GameObject*> BuildScreen(int panels, int perPanel, std::vector<ui::R
         for (int i = 0; i < perPanel; ++i)
         {
             GameObject* cell = Widget(panel->GetTransform(), "Cell", {90, 90});
+            GameObject* label = GameObject::Create("Label", &cell->GetTransform());
+            label->AddComponent<ui::RectTransform>()->sizeDelta = {90, 30};
+            label->AddComponent<ui::Text>()->text = "<color=yellow>" + std::to_string(i * 5) + "</color>";
             all.push_back(cell->GetComponent<ui::RectTransform>());
             cells.push_back(cell);
         }
@@ -73,33 +79,39 @@ std::vector<GameObject*> BuildScreen(int panels, int perPanel, std::vector<ui::R
 }
 } // namespace
 
-static void BM_ScreenFrame200Widgets50Animating(benchmark::State& state)
+/// One frame of a 200-widget screen (each with a label) with `animating` of them moving: the
+/// engine's step (routines, tweens, grid layout) and the interface pass into a kept batch.
+static void BM_ScreenFrame200Widgets(benchmark::State& state)
 {
+    const int animating = static_cast<int>(state.range(0));
     Runtime rt("swarmline-bench-ui-layout");
     std::vector<ui::RectTransform*> all;
     std::vector<GameObject*> cells = BuildScreen(4, 50, all);
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < animating; ++i)
     {
         auto* anim = cells[static_cast<std::size_t>(i * 4)]->AddComponent<UIComponentAnimator>();
         anim->animType = UIComponentAnimator::AnimType::Continuous;
         anim->contAnimType = static_cast<UIComponentAnimator::ContinuousAnimType>(i % 5);
     }
-    rt.engine.Step(1.0f / 60.0f);
+    UiBatch batch;
+    for (int i = 0; i < 3; ++i)
+    {
+        rt.engine.Step(1.0f / 60.0f);
+        batch.Clear();
+        UiBatcher::Build(batch);
+    }
     for (auto _ : state)
     {
-        rt.engine.Step(1.0f / 60.0f); // routines (motions), tweens, grid layout in LateUpdate
-        float sum = 0;
-        for (ui::RectTransform* r : all)
-        {
-            glm::mat3 m = r->CanvasMatrix();
-            sum += m[2][0] + r->GetRect().min.x;
-        }
-        benchmark::DoNotOptimize(sum);
+        rt.engine.Step(1.0f / 60.0f);
+        batch.Clear();
+        UiBatcher::Build(batch);
+        benchmark::DoNotOptimize(batch.vertices.data());
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["widgets"] = static_cast<double>(all.size());
+    state.counters["drawn"] = batch.elements;
 }
-BENCHMARK(BM_ScreenFrame200Widgets50Animating)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenFrame200Widgets)->Arg(0)->Arg(50)->ArgName("animating")->Unit(benchmark::kMicrosecond);
 
 static void BM_RouteTouchThrough500Buttons(benchmark::State& state)
 {

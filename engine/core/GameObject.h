@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 
 #include <memory>
@@ -42,7 +43,7 @@ public:
     {
         for (const auto& c : m_components)
         {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed)
+            if (auto* t = detail::CachedCast<T>(c.get()); t && !c->m_destroyed)
             {
                 return t;
             }
@@ -55,7 +56,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : m_components)
         {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed)
+            if (auto* t = detail::CachedCast<T>(c.get()); t && !c->m_destroyed)
             {
                 out.push_back(t);
             }
@@ -66,23 +67,27 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         T* found = nullptr;
-        VisitDepthFirst(includeInactive, [&](const GameObject& go) {
-            found = go.GetComponent<T>();
-            return found == nullptr;
-        });
+        VisitDepthFirst(includeInactive,
+                        [&](const GameObject& go)
+                        {
+                            found = go.GetComponent<T>();
+                            return found == nullptr;
+                        });
         return found;
     }
     /// Every T on this object and its descendants, depth first.
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> out;
-        VisitDepthFirst(includeInactive, [&](const GameObject& go) {
-            for (T* t : go.GetComponents<T>())
-            {
-                out.push_back(t);
-            }
-            return true;
-        });
+        VisitDepthFirst(includeInactive,
+                        [&](const GameObject& go)
+                        {
+                            for (T* t : go.GetComponents<T>())
+                            {
+                                out.push_back(t);
+                            }
+                            return true;
+                        });
         return out;
     }
     /// The first T on this object or an ancestor, or null.
@@ -181,7 +186,10 @@ template <class T> T* FindObjectOfType(bool includeInactive = false);
 
 #include "engine/core/SceneManager.h"
 
-template <class T> T* engine::Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <class T> T* engine::Component::GetComponent() const
+{
+    return m_gameObject->GetComponent<T>();
+}
 
 namespace engine::detail
 {
@@ -206,33 +214,39 @@ inline bool IsBeingDestroyed(const Component& c)
 template <class T> std::vector<T*> engine::FindObjectsOfType(bool includeInactive)
 {
     std::vector<T*> out;
-    SceneManager::ForEachLoadedRoot([&](const GameObject& root) {
-        for (T* t : root.GetComponentsInChildren<T>(includeInactive))
+    SceneManager::ForEachLoadedRoot(
+        [&](const GameObject& root)
         {
-            if (!detail::IsBeingDestroyed(*t))
+            for (T* t : root.GetComponentsInChildren<T>(includeInactive))
             {
-                out.push_back(t);
+                if (!detail::IsBeingDestroyed(*t))
+                {
+                    out.push_back(t);
+                }
             }
-        }
-    });
+        });
     return out;
 }
 
 template <class T> T* engine::FindObjectOfType(bool includeInactive)
 {
     T* found = nullptr;
-    SceneManager::ForEachLoadedRoot([&](const GameObject& root) {
-        if (!found)
+    SceneManager::ForEachLoadedRoot(
+        [&](const GameObject& root)
         {
-            root.VisitDepthFirst(includeInactive, [&](const GameObject& go) {
-                T* t = go.GetComponent<T>();
-                if (t && !detail::IsBeingDestroyed(*t))
-                {
-                    found = t;
-                }
-                return found == nullptr;
-            });
-        }
-    });
+            if (!found)
+            {
+                root.VisitDepthFirst(includeInactive,
+                                     [&](const GameObject& go)
+                                     {
+                                         T* t = go.GetComponent<T>();
+                                         if (t && !detail::IsBeingDestroyed(*t))
+                                         {
+                                             found = t;
+                                         }
+                                         return found == nullptr;
+                                     });
+            }
+        });
     return found;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -134,12 +135,15 @@ void EmitImage(Emitter& e, const ui::Image& img, const ui::Rect& rect, const glm
         float start = kStartAngles[std::clamp(img.fillOrigin, 0, 3)] * Mathf::Deg2Rad;
         float sweep = fill * 2.0f * Mathf::Pi * (img.fillClockwise ? -1.0f : 1.0f);
         Vector2 half = rect.size * 0.5f;
-        std::vector<float> angles;
+        // Angles of the fan: the steps, then extra points at the corners that keep the rim exact
+        // between steps (fixed storage: at most 65 steps and 18 corner crossings).
         constexpr int kSteps = 64;
+        float all[kSteps + 1 + 18];
+        std::size_t count = 0;
         int steps = std::max(1, static_cast<int>(std::ceil(kSteps * fill)));
         for (int i = 0; i <= steps; ++i)
         {
-            angles.push_back(start + sweep * static_cast<float>(i) / steps);
+            all[count++] = start + sweep * static_cast<float>(i) / steps;
         }
         auto rim = [&](float a)
         {
@@ -149,8 +153,6 @@ void EmitImage(Emitter& e, const ui::Image& img, const ui::Rect& rect, const glm
             return centre + d * t;
         };
         auto uvOf = [&](Vector2 p) { return Vector2((p.x - p0.x) / rect.size.x, 1.0f - (p.y - p0.y) / rect.size.y); };
-        // Extra points at the corners keep the rim exact between steps.
-        std::vector<float> all = angles;
         float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
         for (int k = -4; k <= 4; ++k)
         {
@@ -159,13 +161,13 @@ void EmitImage(Emitter& e, const ui::Image& img, const ui::Rect& rect, const glm
                 float a = base + k * Mathf::Pi;
                 if (a > lo && a < hi)
                 {
-                    all.push_back(a);
+                    all[count++] = a;
                 }
             }
         }
-        std::sort(all.begin(), all.end());
+        std::sort(all, all + count);
         params.w = 0.0f;
-        for (std::size_t i = 0; i + 1 < all.size(); ++i)
+        for (std::size_t i = 0; i + 1 < count; ++i)
         {
             Vector2 a = rim(all[i]), b = rim(all[i + 1]);
             e.Vertex(m, centre, uvOf(centre), c, centre, params);
@@ -174,7 +176,15 @@ void EmitImage(Emitter& e, const ui::Image& img, const ui::Rect& rect, const glm
         }
         return;
     }
-    e.Quad(m, p0, p1, {0, 1}, {1, 0}, c, centre, params);
+    // Texture rows run from the top; uvRect counts from the bottom-left of the texture.
+    Vector2 uv0(0, 1), uv1(1, 0);
+    if (auto* raw = detail::CachedCast<const ui::RawImage>(&img))
+    {
+        const Vector4& r = raw->uvRect;
+        uv0 = {r.x, 1.0f - r.y};
+        uv1 = {r.x + r.z, 1.0f - (r.y + r.w)};
+    }
+    e.Quad(m, p0, p1, uv0, uv1, c, centre, params);
 }
 
 void EmitText(Emitter& e, const ui::Text& text, const ui::Rect& rect, const glm::mat3& m, float alpha)
@@ -184,16 +194,12 @@ void EmitText(Emitter& e, const ui::Text& text, const ui::Rect& rect, const glm:
         return;
     }
     e.out.elements++;
-    Color base = text.color;
-    base.a = 1.0f;
-    auto chars = RichText::Parse(text.text, base, text.richText, text.fontSize);
     Vector2 box = rect.size;
     if (!text.wrap)
     {
         box.x = 0.0f;
     }
-    TextLayoutResult layout = TextLayout::Layout(chars, text.fontSize, static_cast<TextAlignment>(text.alignment), box,
-                                                 text.lineSpacing, text.bold);
+    const TextLayoutResult& layout = e.out.textLayouts.Get(text, box);
     Vector2 centre = rect.Center();
     if (!text.wrap)
     {
@@ -223,7 +229,21 @@ void EmitText(Emitter& e, const ui::Text& text, const ui::Rect& rect, const glm:
     emitPass(false);
 }
 
-void Walk(Emitter& e, const GameObject& go, float alpha)
+// A slider's fill rectangle (normally a child, drawn after the slider) spans its value.
+void FitSliderFill(const ui::Slider& s)
+{
+    if (ui::RectTransform* fill = s.fillRect.Get())
+    {
+        fill->anchorMin.x = 0.0f;
+        fill->anchorMax.x = s.NormalizedValue();
+    }
+}
+
+// Draws `go` and its subtree. `parentRect` and `parentMatrix` are the rectangle and canvas matrix
+// of the nearest widget above (the canvas and identity at the top), handed down so each widget
+// costs its own step only.
+void Walk(Emitter& e, const GameObject& go, float alpha, const ui::Rect& parentRect, const glm::mat3& parentMatrix,
+          const ui::Rect& canvasRect)
 {
     if (!go.ActiveInHierarchy())
     {
@@ -233,23 +253,30 @@ void Walk(Emitter& e, const GameObject& go, float alpha)
     {
         alpha = group->ignoreParentGroups ? group->GetAlpha() : alpha * group->GetAlpha();
     }
-    if (alpha > 0.001f)
+    // Children of an object without a rectangle are top-level widgets of the canvas.
+    ui::Rect rect = canvasRect;
+    glm::mat3 m(1.0f);
+    if (auto* rt = go.GetComponent<ui::RectTransform>())
     {
-        if (auto* rt = go.GetComponent<ui::RectTransform>())
+        if (auto* slider = go.GetComponent<ui::Slider>(); slider && slider->IsEnabled())
         {
-            ui::Rect rect = rt->GetRect();
-            glm::mat3 m = rt->CanvasMatrix();
+            FitSliderFill(*slider); // before any rectangle below it is computed
+        }
+        rect = rt->RectIn(parentRect);
+        m = parentMatrix * rt->LocalMatrix(rect);
+        if (alpha > 0.001f)
+        {
             for (const auto& comp : go.GetAllComponents())
             {
                 if (!comp->IsEnabled() || comp->IsDestroyRequested())
                 {
                     continue;
                 }
-                if (auto* img = dynamic_cast<const ui::Image*>(comp.get()))
+                if (auto* img = detail::CachedCast<const ui::Image>(comp.get()))
                 {
                     EmitImage(e, *img, rect, m, alpha);
                 }
-                else if (auto* txt = dynamic_cast<const ui::Text*>(comp.get()))
+                else if (auto* txt = detail::CachedCast<const ui::Text>(comp.get()))
                 {
                     EmitText(e, *txt, rect, m, alpha);
                 }
@@ -260,37 +287,28 @@ void Walk(Emitter& e, const GameObject& go, float alpha)
     {
         if (!child->GetComponent<ui::Canvas>()) // a nested canvas draws itself, in its own order
         {
-            Walk(e, *child, alpha);
+            Walk(e, *child, alpha, rect, m, canvasRect);
         }
     }
 }
 
-void UpdateSliders(const GameObject& root)
-{
-    for (ui::Slider* s : root.GetComponentsInChildren<ui::Slider>())
-    {
-        if (ui::RectTransform* fill = s->fillRect.Get())
-        {
-            fill->anchorMin.x = 0.0f;
-            fill->anchorMax.x = s->NormalizedValue();
-        }
-    }
-}
 } // namespace
 
 void UiBatcher::BuildCanvas(const ui::Canvas& canvas, UiBatch& out)
 {
     Emitter e{out, canvas.Size()};
-    UpdateSliders(canvas.GetGameObject());
-    Walk(e, canvas.GetGameObject(), 1.0f);
+    const ui::Rect canvasRect{{0, 0}, e.canvasSize};
+    Walk(e, canvas.GetGameObject(), 1.0f, canvasRect, glm::mat3(1.0f), canvasRect);
 }
 
 void UiBatcher::Build(UiBatch& out)
 {
-    for (ui::Canvas* c : ui::Canvas::AllSorted())
+    ui::Canvas::AllSorted(out.canvases);
+    for (ui::Canvas* c : out.canvases)
     {
         BuildCanvas(*c, out);
     }
+    out.textLayouts.EndFrame();
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/TextLayoutCache.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,17 +42,32 @@ struct UiDrawRange
     Vector2 canvasSize{1080, 1920};   ///< to map canvas units to the screen
 };
 
+/// The output of one interface pass. A pass that keeps its batch from frame to frame and calls
+/// Clear() between frames reuses every buffer and the label layouts, so a screen that does not
+/// change allocates nothing.
 struct UiBatch
 {
     std::vector<UiVertex> vertices; ///< triangle list
     std::vector<UiDrawRange> ranges;
     std::vector<std::shared_ptr<Texture>> textures; ///< kept alive until drawn
     int elements = 0;                               ///< images and texts emitted
+    TextLayoutCache textLayouts;                    ///< label layouts kept between frames
+    std::vector<ui::Canvas*> canvases;              ///< scratch: the canvases of this pass
+
+    /// Empties the output, keeping capacity and the label layouts.
+    void Clear()
+    {
+        vertices.clear();
+        ranges.clear();
+        textures.clear();
+        elements = 0;
+    }
 };
 
 namespace UiBatcher
 {
-/// Builds the triangles of every enabled canvas, in sorting order.
+/// Builds the triangles of every enabled canvas, in sorting order (appends), and ends the frame
+/// of the batch's label layouts.
 void Build(UiBatch& out);
 /// Builds the triangles of one canvas (appends).
 void BuildCanvas(const ui::Canvas& canvas, UiBatch& out);

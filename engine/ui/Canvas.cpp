@@ -52,6 +52,13 @@ Vector2 Canvas::Size() const
 std::vector<Canvas*> Canvas::AllSorted()
 {
     std::vector<Canvas*> out;
+    AllSorted(out);
+    return out;
+}
+
+void Canvas::AllSorted(std::vector<Canvas*>& out)
+{
+    out.clear();
     for (Canvas* c : Canvases())
     {
         if (c->IsActiveAndEnabled())
@@ -59,9 +66,17 @@ std::vector<Canvas*> Canvas::AllSorted()
             out.push_back(c);
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (screens hold a few canvases).
+    for (std::size_t i = 1; i < out.size(); ++i)
+    {
+        Canvas* c = out[i];
+        std::size_t j = i;
+        for (; j > 0 && out[j - 1]->sortingOrder > c->sortingOrder; --j)
+        {
+            out[j] = out[j - 1];
+        }
+        out[j] = c;
+    }
 }
 
 } // namespace engine::ui

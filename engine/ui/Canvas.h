@@ -46,6 +46,9 @@ public:
     void OnDisable() override;
     /// Every enabled canvas on an active object, sorted by sortingOrder (stable).
     static std::vector<Canvas*> AllSorted();
+    /// The same into `out` (cleared first; its capacity is reused, so a caller that keeps it
+    /// allocates nothing from frame to frame).
+    static void AllSorted(std::vector<Canvas*>& out);
 };
 
 } // namespace engine::ui

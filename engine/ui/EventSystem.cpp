@@ -39,6 +39,7 @@ struct State
     bool overWidget = false;
     std::uint64_t overFrame = 0;
     std::string pendingText;
+    std::vector<Canvas*> canvases; ///< scratch for hit tests, kept so a touch allocates nothing
 };
 RunStatic<State> g_state;
 
@@ -50,16 +51,6 @@ bool IsRaycastTarget(const GameObject& go)
     }
     auto* text = go.GetComponent<Text>();
     return text && text->IsEnabled() && text->raycastTarget;
-}
-
-/// The rectangle of a widget in its parent's frame, from the parent's rectangle (as RectTransform::GetRect).
-Rect RectIn(const RectTransform& rt, const Rect& parent)
-{
-    Vector2 a0 = parent.min + parent.size * rt.anchorMin;
-    Vector2 a1 = parent.min + parent.size * rt.anchorMax;
-    Vector2 size = (a1 - a0) + rt.sizeDelta;
-    Vector2 pivotPoint = a0 + (a1 - a0) * rt.pivot + rt.anchoredPosition;
-    return {pivotPoint - size * rt.pivot, size};
 }
 
 /// The point, given in the parent's frame, in the widget's own frame (undoing its scale and
@@ -110,7 +101,7 @@ void Collect(const GameObject& go, const Vector2& pointInParent, const Rect& par
     Vector2 childPoint = pointInParent;
     if (rt)
     {
-        Rect rect = RectIn(*rt, isRoot ? canvasRect : parentRect);
+        Rect rect = rt->RectIn(isRoot ? canvasRect : parentRect);
         Vector2 local = IntoWidget(*rt, rect, pointInParent);
         if (blocks && IsRaycastTarget(go) && rect.Contains(local))
         {
@@ -129,7 +120,7 @@ template <class I> bool Has(const GameObject& go)
 {
     for (const auto& c : go.GetAllComponents())
     {
-        if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled())
+        if (detail::CachedCast<I>(c.get()) && c->IsActiveAndEnabled())
         {
             return true;
         }
@@ -163,7 +154,7 @@ template <class I, class F> void Execute(GameObject* go, F&& call)
     std::vector<Ref<Component>> targets;
     for (const auto& c : go->GetAllComponents())
     {
-        if (dynamic_cast<I*>(c.get()))
+        if (detail::CachedCast<I>(c.get()))
         {
             targets.emplace_back(c.get());
         }
@@ -172,7 +163,7 @@ template <class I, class F> void Execute(GameObject* go, F&& call)
     {
         if (c && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
         {
-            call(*dynamic_cast<I*>(c.Get()));
+            call(*detail::CachedCast<I>(c.Get()));
         }
     }
 }
@@ -230,7 +221,8 @@ void EventSystem::EnsureInstalled()
 
 GameObject* EventSystem::Raycast(const Vector2& screenPosition)
 {
-    std::vector<Canvas*> canvases = Canvas::AllSorted();
+    std::vector<Canvas*>& canvases = g_state->canvases;
+    Canvas::AllSorted(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     {
         GameObject* hit = nullptr;

@@ -19,13 +19,14 @@ const RectTransform* ParentWidget(const RectTransform& rt)
     return parent->GetComponent<RectTransform>();
 }
 
-// Scale and rotation of one widget about its pivot point, in its parent's frame.
-glm::mat3 LocalMatrix(const RectTransform& rt, const Rect& rect)
+} // namespace
+
+glm::mat3 RectTransform::LocalMatrix(const Rect& rect) const
 {
-    const Transform& t = rt.GetTransform();
+    const Transform& t = GetTransform();
     Vector3 s = t.GetLocalScale();
     float angle = t.GetLocalEulerAngles().z * Mathf::Deg2Rad;
-    Vector2 p = rect.min + rect.size * rt.pivot;
+    Vector2 p = rect.min + rect.size * pivot;
     float c = std::cos(angle), sn = std::sin(angle);
     // Column-major: translate(p) * rotate * scale * translate(-p).
     glm::mat3 toPivot(1.0f), back(1.0f), rs(1.0f);
@@ -35,7 +36,6 @@ glm::mat3 LocalMatrix(const RectTransform& rt, const Rect& rect)
     rs[1] = Vector3(-sn * s.y, c * s.y, 0.0f);
     return back * rs * toPivot;
 }
-} // namespace
 
 void RectTransform::StretchToParent()
 {
@@ -58,7 +58,11 @@ Rect RectTransform::ParentRect() const
 
 Rect RectTransform::GetRect() const
 {
-    Rect parent = ParentRect();
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const
+{
     Vector2 a0 = parent.min + parent.size * anchorMin;
     Vector2 a1 = parent.min + parent.size * anchorMax;
     Vector2 size = (a1 - a0) + sizeDelta;
@@ -68,7 +72,7 @@ Rect RectTransform::GetRect() const
 
 glm::mat3 RectTransform::CanvasMatrix() const
 {
-    glm::mat3 m = LocalMatrix(*this, GetRect());
+    glm::mat3 m = LocalMatrix(GetRect());
     if (const RectTransform* parent = ParentWidget(*this))
     {
         return parent->CanvasMatrix() * m;

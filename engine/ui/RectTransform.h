@@ -47,6 +47,12 @@ public:
     Rect ParentRect() const;
     /// Canvas-space matrix of this widget: its parents' scale and rotation about their pivots.
     glm::mat3 CanvasMatrix() const;
+    /// This rectangle given its parent's rectangle (what GetRect() answers, for a caller that
+    /// walks the hierarchy from the top and already knows it).
+    Rect RectIn(const Rect& parentRect) const;
+    /// This widget's own scale and rotation about its pivot, in its parent's frame, for its
+    /// rectangle `rect`: CanvasMatrix() is the parent's CanvasMatrix() times this.
+    glm::mat3 LocalMatrix(const Rect& rect) const;
     /// The nearest Canvas on this object or an ancestor, or null.
     Canvas* GetCanvas() const;
     /// True when the canvas-space point (canvas units) lies inside this rectangle as drawn.

@@ -945,10 +945,7 @@ void GlRenderBackend::DrawParticles(const Camera& camera, const Matrix4& viewPro
 
 void GlRenderBackend::DrawUi(Target& target, RenderStats& stats)
 {
-    m_ui.vertices.clear();
-    m_ui.ranges.clear();
-    m_ui.textures.clear();
-    m_ui.elements = 0;
+    m_ui.Clear();
     UiBatcher::Build(m_ui);
     stats.uiElements = m_ui.elements;
     if (m_ui.vertices.empty())

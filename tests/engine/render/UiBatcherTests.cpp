@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -168,4 +169,60 @@ TEST_F(Interface, TextEmitsGlyphsWithItsOutlineFirst)
     EXPECT_FLOAT_EQ(b.vertices[18].params.x, 1.0f);
     EXPECT_EQ(b.vertices[18].color, Color(1, 0, 0, 1));
     EXPECT_NE(b.ranges.front().font, nullptr);
+}
+
+TEST_F(Interface, AKeptBatchRedrawsALabelOnlyAsItNowReads)
+{
+    GameObject* go = GameObject::Create("Label", &m_root->GetTransform());
+    auto* rt = go->AddComponent<ui::RectTransform>();
+    rt->sizeDelta = {600, 100};
+    auto* text = go->AddComponent<ui::Text>();
+    text->text = "10";
+    UiBatch b;
+    auto frame = [&]
+    {
+        b.Clear();
+        UiBatcher::Build(b);
+    };
+    frame();
+    ASSERT_EQ(b.vertices.size(), 2u * 6u);
+    text->text = "1000";
+    frame();
+    EXPECT_EQ(b.vertices.size(), 4u * 6u);
+    text->color = Color(0, 0, 1, 0.5f); // a new colour reaches the glyphs, the alpha the vertices
+    frame();
+    EXPECT_EQ(b.vertices.back().color, Color(0, 0, 1, 0.5f));
+    const float wide = b.vertices.back().position.y;
+    text->fontSize = 200.0f; // no longer fits on one line of the box: wraps
+    text->text = "1000 1000 1000";
+    frame();
+    EXPECT_LT(b.vertices.back().position.y, wide);
+    go->SetActive(false);
+    for (std::uint32_t i = 0; i <= TextLayoutCache::kKeepFrames * 2; ++i)
+    {
+        frame();
+    }
+    EXPECT_EQ(b.textLayouts.Size(), 0u); // a label no longer drawn is forgotten
+}
+
+TEST_F(Interface, ARawImageShowsThePartOfItsTextureInUvRect)
+{
+    GameObject* go = GameObject::Create("Picture", &m_root->GetTransform());
+    go->AddComponent<ui::RectTransform>()->sizeDelta = {100, 100};
+    auto* raw = go->AddComponent<ui::RawImage>();
+    raw->texture = std::make_shared<Texture>(engine::Image{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255)});
+    raw->uvRect = {0.5f, 0.0f, 0.5f, 0.25f}; // the right half of the bottom quarter
+    UiBatch b = Build();
+    ASSERT_EQ(b.vertices.size(), 6u);
+    Vector2 lo(1e9f), hi(-1e9f);
+    for (const UiVertex& v : b.vertices)
+    {
+        lo = glm::min(lo, v.uv);
+        hi = glm::max(hi, v.uv);
+    }
+    // Texture rows count from the top, so the bottom quarter is v 0.75..1.
+    EXPECT_FLOAT_EQ(lo.x, 0.5f);
+    EXPECT_FLOAT_EQ(hi.x, 1.0f);
+    EXPECT_FLOAT_EQ(lo.y, 0.75f);
+    EXPECT_FLOAT_EQ(hi.y, 1.0f);
 }
