@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Texture.h"
@@ -294,11 +295,19 @@ void Walk(Emitter& e, const GameObject& go, float alpha, const ui::Rect& parentR
 
 } // namespace
 
+namespace
+{
+void BuildSized(const ui::Canvas& canvas, Vector2 canvasSize, UiBatch& out)
+{
+    Emitter e{out, canvasSize};
+    const ui::Rect canvasRect{{0, 0}, canvasSize};
+    Walk(e, canvas.GetGameObject(), 1.0f, canvasRect, glm::mat3(1.0f), canvasRect);
+}
+} // namespace
+
 void UiBatcher::BuildCanvas(const ui::Canvas& canvas, UiBatch& out)
 {
-    Emitter e{out, canvas.Size()};
-    const ui::Rect canvasRect{{0, 0}, e.canvasSize};
-    Walk(e, canvas.GetGameObject(), 1.0f, canvasRect, glm::mat3(1.0f), canvasRect);
+    BuildSized(canvas, canvas.Size(), out);
 }
 
 void UiBatcher::Build(UiBatch& out)
@@ -306,9 +315,24 @@ void UiBatcher::Build(UiBatch& out)
     ui::Canvas::AllSorted(out.canvases);
     for (ui::Canvas* c : out.canvases)
     {
-        BuildCanvas(*c, out);
+        if (c->IsOverlay())
+        {
+            BuildCanvas(*c, out);
+        }
     }
     out.textLayouts.EndFrame();
+}
+
+void UiBatcher::BuildForCamera(const Camera& camera, Vector2 pixels, UiBatch& out)
+{
+    ui::Canvas::AllSorted(out.canvases);
+    for (ui::Canvas* c : out.canvases)
+    {
+        if (!c->IsOverlay() && c->worldCamera.Get() == &camera)
+        {
+            BuildSized(*c, c->SizeFor(pixels), out);
+        }
+    }
 }
 
 } // namespace engine

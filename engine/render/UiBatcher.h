@@ -14,6 +14,7 @@
 namespace engine
 {
 
+class Camera;
 class Texture;
 class Font;
 
@@ -66,10 +67,13 @@ struct UiBatch
 
 namespace UiBatcher
 {
-/// Builds the triangles of every enabled canvas, in sorting order (appends), and ends the frame
-/// of the batch's label layouts.
+/// Builds the triangles of every enabled overlay canvas (drawn over the screen), in sorting
+/// order (appends), and ends the frame of the batch's label layouts.
 void Build(UiBatch& out);
-/// Builds the triangles of one canvas (appends).
+/// Builds the triangles of the canvases bound to `camera`, laid out for its picture of
+/// `pixels` (appends). The renderer draws them into that picture after the camera's scene.
+void BuildForCamera(const Camera& camera, Vector2 pixels, UiBatch& out);
+/// Builds the triangles of one canvas laid out for the screen (appends).
 void BuildCanvas(const ui::Canvas& canvas, UiBatch& out);
 } // namespace UiBatcher
 

@@ -37,16 +37,26 @@ void Canvas::OnDisable()
 
 float Canvas::ScaleFactor() const
 {
-    float sw = static_cast<float>(Screen::Width()) / std::max(referenceResolution.x, 1.0f);
-    float sh = static_cast<float>(Screen::Height()) / std::max(referenceResolution.y, 1.0f);
-    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(std::log2(sw) * (1.0f - m) + std::log2(sh) * m);
+    return ScaleFactorFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
 }
 
 Vector2 Canvas::Size() const
 {
-    float f = ScaleFactor();
-    return {static_cast<float>(Screen::Width()) / f, static_cast<float>(Screen::Height()) / f};
+    return SizeFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+}
+
+float Canvas::ScaleFactorFor(Vector2 pixels) const
+{
+    pixels = glm::max(pixels, Vector2(1.0f)); // a picture of no pixels scales like one of one
+    float sw = pixels.x / std::max(referenceResolution.x, 1.0f);
+    float sh = pixels.y / std::max(referenceResolution.y, 1.0f);
+    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(std::log2(sw) * (1.0f - m) + std::log2(sh) * m);
+}
+
+Vector2 Canvas::SizeFor(Vector2 pixels) const
+{
+    return glm::max(pixels, Vector2(1.0f)) / ScaleFactorFor(pixels);
 }
 
 std::vector<Canvas*> Canvas::AllSorted()

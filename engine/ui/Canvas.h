@@ -1,7 +1,9 @@
 // The root of an interface drawn over the 3D scene in screen space. Widgets below it are laid
-// out in canvas units: the reference resolution (1080×1920) scaled to the screen, matching
-// width and height by `matchWidthOrHeight`. Canvases draw in increasing sortingOrder; the
-// renderer's interface pass walks them. Never draws by itself.
+// out in canvas units: the reference resolution (1080×1920) scaled to the picture, matching
+// width and height by `matchWidthOrHeight`. An overlay canvas draws over every camera's picture
+// on the screen; a camera canvas draws into its camera's picture (the screen or a render
+// texture, such as a screenshot) right after that camera. Canvases draw in increasing
+// sortingOrder; the renderer's interface pass walks them. Never draws by itself.
 //
 // A full-screen fading panel (a loading screen):
 //   auto* root = GameObject::Create("UI_LoadingCanvas");
@@ -23,22 +25,46 @@
 
 #include <vector>
 
+namespace engine
+{
+class Camera;
+}
+
 namespace engine::ui
 {
+
+/// Where a canvas draws.
+enum class CanvasRenderMode
+{
+    ScreenSpaceOverlay, ///< over everything on the screen
+    ScreenSpaceCamera   ///< into worldCamera's picture, after the camera's scene
+};
 
 class Canvas : public Component
 {
 public:
     ~Canvas() override;
 
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+    /// The camera of a ScreenSpaceCamera canvas; without one the canvas draws as an overlay.
+    Ref<Camera> worldCamera;
+    /// How far in front of worldCamera the canvas stands, world units (for placing world
+    /// objects at the interface's depth; the interface itself draws over the camera's scene).
+    float planeDistance = 100.0f;
+
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f; ///< 0 matches width, 1 height, between: a blend (log scale)
     int sortingOrder = 0;            ///< larger draws later (on top)
 
+    /// True when the canvas draws over the screen (overlay, or camera mode without a camera).
+    bool IsOverlay() const { return renderMode == CanvasRenderMode::ScreenSpaceOverlay || !worldCamera; }
     /// Screen pixels per canvas unit at the current screen size.
     float ScaleFactor() const;
     /// The canvas rectangle in canvas units (origin bottom-left).
     Vector2 Size() const;
+    /// Pixels per canvas unit, and the canvas size, for a picture of `pixels` (a camera's target).
+    float ScaleFactorFor(Vector2 pixels) const;
+    Vector2 SizeFor(Vector2 pixels) const;
     /// Screen pixels (bottom-left origin) to canvas units.
     Vector2 ScreenToCanvas(const Vector2& screen) const { return screen / ScaleFactor(); }
 

@@ -23,6 +23,7 @@ public:
     /// The camera the canvas is bound to for the picture (state).
     engine::Ref<engine::Camera> renderCamera;
 
-    /// Binds the caption to `renderCam` and shows the best score kept in memory.
+    /// Binds the caption's canvas to `renderCam` (it is then drawn into that camera's picture)
+    /// and shows the best score kept in memory.
     void Inititalize(engine::Camera* renderCam);
 };

@@ -145,6 +145,8 @@ private:
     void DrawText(const Camera& camera, const Matrix4& view, const Matrix4& viewProj, RenderStats& stats);
     void DrawParticles(const Camera& camera, const Matrix4& viewProj, RenderStats& stats);
     void DrawUi(Target& target, RenderStats& stats);
+    void DrawCameraUi(const Camera& camera, Target& target, RenderStats& stats);
+    void DrawUiBatch(Target& target, RenderStats& stats);
     void BindTargetForDrawing(const Target& t);
     void Resolve(const Target& t);
     void SetBlend(bool additive);
@@ -592,6 +594,7 @@ void GlRenderBackend::Render(RenderStats& stats)
             screenCleared = true;
         }
         DrawCamera(*cam, *target, stats);
+        DrawCameraUi(*cam, *target, stats);
         if (target != &m_screen)
         {
             Resolve(*target);
@@ -947,7 +950,19 @@ void GlRenderBackend::DrawUi(Target& target, RenderStats& stats)
 {
     m_ui.Clear();
     UiBatcher::Build(m_ui);
-    stats.uiElements = m_ui.elements;
+    DrawUiBatch(target, stats);
+}
+
+void GlRenderBackend::DrawCameraUi(const Camera& camera, Target& target, RenderStats& stats)
+{
+    m_ui.Clear();
+    UiBatcher::BuildForCamera(camera, {static_cast<float>(target.width), static_cast<float>(target.height)}, m_ui);
+    DrawUiBatch(target, stats);
+}
+
+void GlRenderBackend::DrawUiBatch(Target& target, RenderStats& stats)
+{
+    stats.uiElements += m_ui.elements;
     if (m_ui.vertices.empty())
     {
         return;

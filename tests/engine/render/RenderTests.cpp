@@ -239,6 +239,36 @@ TEST_F(Pictures, InterfaceFadesWithItsGroupAndDrawsSliderFill)
     EXPECT_GE(Renderer::LastFrameStats().uiElements, 1);
 }
 
+TEST_F(Pictures, ACameraCanvasDrawsIntoItsCamerasPictureOnly)
+{
+    MakeCamera(Color(0, 0, 0, 1)); // the screen's
+    Camera* shot = MakeCamera(Color(0, 0, 1, 1));
+    shot->GetGameObject().SetTag("Untagged");
+    auto picture = std::make_shared<RenderTexture>(64, 32);
+    shot->targetTexture = picture;
+    GameObject* root = GameObject::Create("Caption");
+    auto* canvas = root->AddComponent<ui::Canvas>();
+    canvas->renderMode = ui::CanvasRenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = shot;
+    GameObject* band = GameObject::Create("Band", &root->GetTransform());
+    auto* rect = band->AddComponent<ui::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 0.5f}; // the lower half of the picture it is drawn into
+    rect->sizeDelta = {0, 0};
+    band->AddComponent<ui::Image>()->color = Color(1, 0, 0, 1);
+
+    Image screen = Frame();
+    Image shotPixels = Renderer::ReadPixels(*picture);
+    ExpectColor(Centre(screen), {0, 0, 0, 255}, 0);
+    ExpectColor(shotPixels.At(32, 28), {255, 0, 0, 255}); // rows from the top: the lower half
+    ExpectColor(shotPixels.At(32, 3), {0, 0, 255, 255});
+
+    canvas->worldCamera.Reset(); // without its camera the canvas draws over the screen
+    screen = Frame();
+    ExpectColor(screen.At(Width() / 2, Height() * 3 / 4), {255, 0, 0, 255});
+    ExpectColor(screen.At(Width() / 2, Height() / 4), {0, 0, 0, 255});
+}
+
 TEST_F(Pictures, ParticlesAreDrawn)
 {
     MakeCamera(Color(0, 0, 0, 1));
