@@ -171,6 +171,13 @@ TEST_F(UISystemTest, ConfirmPopUpAnswersOnTheFrameAfterThePressThenCloses)
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->GetComponent<UIPopUpHelper>()->PopUpTitle->text, "SHOP");
         WaitOpen();
+        for (Vector2 beside : {Vector2{0, -250}, Vector2{0, 800}}) // between the buttons; off the panel
+        {
+            TapAt(beside);
+            game.Step(3);
+            EXPECT_TRUE(answers.empty()) << "a tap beside the buttons answers nothing";
+            EXPECT_FALSE(pool->IsInFreeSet(item)) << "and leaves the pop-up open";
+        }
         TapAt(c.button);
         game.Step(); // the release: the button is clicked in this frame
         EXPECT_TRUE(answers.empty()) << "not on the frame of the press";
