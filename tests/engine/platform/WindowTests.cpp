@@ -1,16 +1,24 @@
 // The offscreen window: it sets the screen size, turns SDL events into the pointer (bottom-left
-// origin, first finger only) and keys, asks to quit when closed, and drives frames and screenshots.
+// origin, first finger only), keys and typed text, asks to quit when closed, and drives frames and
+// screenshots.
 #include "../render/MesaLeakGuard.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -165,6 +173,30 @@ TEST_F(OffscreenWindow, KeysMapAndClosingQuits)
     Push(close);
     EXPECT_FALSE(m_window->PumpEvents());
     EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+TEST_F(OffscreenWindow, TypedTextReachesTheFocusedInputFieldOnly)
+{
+    ui::EventSystem::Install(*m_engine);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<ui::Canvas>();
+    GameObject* go = GameObject::Create("Field", &canvas->GetTransform());
+    go->AddComponent<ui::RectTransform>();
+    auto* field = go->AddComponent<ui::InputField>();
+    auto typed = [&](const char* text)
+    {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+        Push(e);
+        Frame();
+    };
+    typed("lost");
+    EXPECT_EQ(field->GetText(), "") << "no field has the focus";
+    ui::EventSystem::SetSelected(go);
+    typed("gems ");
+    typed("\xc3\xa9"); // é, as SDL hands UTF-8
+    EXPECT_EQ(field->GetText(), "gems \xc3\xa9");
 }
 
 TEST_F(OffscreenWindow, FrameLoopStopsAfterFramesOrOnQuit)
