@@ -21,9 +21,10 @@ class Text;
 class TextLayoutCache
 {
 public:
-    /// The layout of `text` in a box of `box` (width 0: no wrapping), laid out again only when
-    /// the label's text, size, colour (not its alpha), alignment, spacing, boldness, markup flag or box changed.
-    const TextLayoutResult& Get(const ui::Text& text, Vector2 box);
+    /// The layout of `text` in its rectangle of `rectSize` (wrapped at its width when the label
+    /// wraps; at the best-fit size when it asks for one), laid out again only when the label's
+    /// text, size, colour (not its alpha), alignment, spacing, style, fit or rectangle changed.
+    const TextLayoutResult& Get(const ui::Text& text, Vector2 rectSize);
     /// Ends a frame: drops the entries of labels not asked for in the last `kKeepFrames` frames.
     void EndFrame();
     /// Entries held (for tests).
@@ -41,7 +42,11 @@ private:
         float lineSpacing = 0.0f;
         bool bold = false;
         bool richText = false;
-        Vector2 box{0, 0};
+        bool wrap = false;
+        bool bestFit = false;
+        float minFontSize = 0.0f;
+        float maxFontSize = 0.0f;
+        Vector2 rectSize{0, 0};
         std::uint32_t lastUsed = 0;
         bool valid = false;
         TextLayoutResult layout;

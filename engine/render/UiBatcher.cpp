@@ -195,12 +195,7 @@ void EmitText(Emitter& e, const ui::Text& text, const ui::Rect& rect, const glm:
         return;
     }
     e.out.elements++;
-    Vector2 box = rect.size;
-    if (!text.wrap)
-    {
-        box.x = 0.0f;
-    }
-    const TextLayoutResult& layout = e.out.textLayouts.Get(text, box);
+    const TextLayoutResult& layout = e.out.textLayouts.Get(text, rect.size);
     Vector2 centre = rect.Center();
     if (!text.wrap)
     {
@@ -209,25 +204,50 @@ void EmitText(Emitter& e, const ui::Text& text, const ui::Rect& rect, const glm:
         centre.x = column == 0 ? rect.min.x : column == 1 ? centre.x : rect.Max().x;
     }
     float a = text.color.a * alpha;
-    auto emitPass = [&](bool outline)
+    enum class Pass
+    {
+        Glow,
+        Outline,
+        Fill
+    };
+    auto emitPass = [&](Pass pass)
     {
         for (const GlyphQuad& q : layout.quads)
         {
             const Font* font = q.bold ? &Font::Bold() : &Font::Default();
             e.Use(nullptr, font);
-            Color c = outline ? text.outlineColor : q.color;
+            Color c = pass == Pass::Outline ? text.outlineColor
+                      : pass == Pass::Glow  ? text.fontMaterial->glowColor
+                                            : q.color;
             c.a *= a;
-            float threshold = outline ? 0.5f - 0.5f * std::clamp(text.outlineWidth, 0.0f, 1.0f) : 0.5f;
-            Vector4 params(outline ? 2.0f : 1.0f, threshold, 0.0f, 0.0f);
+            // Mode 1 fills the distance field above the threshold, 2 the outline, 3 a soft glow
+            // that fades from the glyph's edge down to the threshold.
+            float threshold = 0.5f;
+            float mode = 1.0f;
+            if (pass == Pass::Outline)
+            {
+                threshold = 0.5f - 0.5f * std::clamp(text.outlineWidth, 0.0f, 1.0f);
+                mode = 2.0f;
+            }
+            else if (pass == Pass::Glow)
+            {
+                threshold = 0.5f - 0.5f * text.fontMaterial->GetGlowPower();
+                mode = 3.0f;
+            }
+            Vector4 params(mode, threshold, 0.0f, 0.0f);
             e.Quad(m, q.min + centre, q.max + centre, {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, c, centre,
                    params);
         }
     };
+    if (text.fontMaterial && text.fontMaterial->GetGlowPower() > 0.0f)
+    {
+        emitPass(Pass::Glow);
+    }
     if (text.outlineWidth > 0.0f)
     {
-        emitPass(true);
+        emitPass(Pass::Outline);
     }
-    emitPass(false);
+    emitPass(Pass::Fill);
 }
 
 // A slider's fill rectangle (normally a child, drawn after the slider) spans its value.

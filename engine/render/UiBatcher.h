@@ -23,7 +23,7 @@ namespace ui
 class Canvas;
 }
 
-/// One interface vertex. mode (params.x): 0 colour/texture, 1 glyph fill, 2 glyph outline.
+/// One interface vertex. mode (params.x): 0 colour/texture, 1 glyph fill, 2 glyph outline, 3 glyph glow.
 struct UiVertex
 {
     Vector2 position; ///< canvas units of the canvas being drawn

@@ -236,7 +236,8 @@ void main() {
     if (vParams.x > 0.5) {
         float d = texture(uTex, vUv / vec2(textureSize(uTex, 0))).r; // glyph uvs are atlas pixels
         float w = max(fwidth(d) * 0.75, 1e-4);
-        float a = smoothstep(vParams.y - w, vParams.y + w, d);
+        float a = vParams.x > 2.5 ? pow(smoothstep(vParams.y, 0.5, d), 2.0) // glow: soft, fading outwards
+                                  : smoothstep(vParams.y - w, vParams.y + w, d);
         if (a * vColor.a < 0.004) discard;
         oColor = vec4(vColor.rgb, vColor.a * a);
         return;

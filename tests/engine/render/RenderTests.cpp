@@ -12,9 +12,11 @@
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FontMaterial.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 #include <stb_image.h>
 
@@ -267,6 +269,36 @@ TEST_F(Pictures, ACameraCanvasDrawsIntoItsCamerasPictureOnly)
     screen = Frame();
     ExpectColor(screen.At(Width() / 2, Height() * 3 / 4), {255, 0, 0, 255});
     ExpectColor(screen.At(Width() / 2, Height() / 4), {0, 0, 0, 255});
+}
+
+TEST_F(Pictures, AGlowingLabelLightsThePixelsAroundItsGlyphs)
+{
+    MakeCamera(Color(0, 0, 0, 1));
+    GameObject* root = GameObject::Create("Canvas");
+    root->AddComponent<ui::Canvas>();
+    GameObject* go = GameObject::Create("Label", &root->GetTransform());
+    go->AddComponent<ui::RectTransform>()->sizeDelta = {1000, 600};
+    auto* text = go->AddComponent<ui::Text>();
+    text->text = "GLOW";
+    text->fontSize = 300.0f;
+    text->color = Color(1, 0, 0, 1);
+    text->fontMaterial = std::make_shared<ui::FontMaterial>();
+    text->fontMaterial->glowColor = Color(0, 1, 0, 1);
+    auto greenPixels = [](const Image& img)
+    {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+        {
+            for (int x = 0; x < img.width; ++x)
+            {
+                n += img.At(x, y).g > 60 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(greenPixels(Frame()), 0);
+    text->fontMaterial->SetGlowPower(1.0f);
+    EXPECT_GT(greenPixels(Frame()), 20);
 }
 
 TEST_F(Pictures, ParticlesAreDrawn)

@@ -23,6 +23,9 @@
 #include <cstdlib>
 #include <new>
 
+// The replacement pairs malloc with free itself; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace
 {
 std::atomic<long> g_allocations{0};

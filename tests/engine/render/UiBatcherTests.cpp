@@ -226,3 +226,71 @@ TEST_F(Interface, ARawImageShowsThePartOfItsTextureInUvRect)
     EXPECT_FLOAT_EQ(lo.y, 0.75f);
     EXPECT_FLOAT_EQ(hi.y, 1.0f);
 }
+
+TEST_F(Interface, BestFitPicksTheLargestWholeSizeThatFitsTheRectangle)
+{
+    GameObject* go = GameObject::Create("Label", &m_root->GetTransform());
+    auto* rt = go->AddComponent<ui::RectTransform>();
+    auto* text = go->AddComponent<ui::Text>();
+    text->bestFit = true;
+    text->minFontSize = 10.0f;
+    text->maxFontSize = 90.0f;
+    UiBatch b;
+    auto glyphBounds = [&] // the extent of the laid-out text, as drawn this frame
+    {
+        b.Clear();
+        UiBatcher::Build(b);
+        return b.textLayouts.Get(*text, rt->sizeDelta).size;
+    };
+    struct Case
+    {
+        const char* text;
+        Vector2 rect;
+    };
+    for (const Case& c : {Case{"Hi", {400, 200}}, Case{"A much longer label that has to wrap over lines", {400, 200}},
+                          Case{"A much longer label that has to wrap over lines", {900, 300}}})
+    {
+        text->text = c.text;
+        rt->sizeDelta = c.rect;
+        Vector2 size = glyphBounds();
+        EXPECT_LE(size.x, c.rect.x + 0.5f) << c.text;
+        EXPECT_LE(size.y, c.rect.y + 0.5f) << c.text;
+        EXPECT_GT(size.y, c.rect.y * 0.4f) << c.text << ": as large as fits, not just small";
+    }
+    text->text = "Hi";
+    rt->sizeDelta = {400, 200};
+    const float big = glyphBounds().y;
+    text->maxFontSize = 40.0f; // the cap holds even where more would fit
+    EXPECT_LT(glyphBounds().y, big * 0.6f);
+    text->text = "Far too long a label for a box this small to hold";
+    rt->sizeDelta = {60, 20};
+    text->minFontSize = 12.0f;
+    EXPECT_GT(glyphBounds().y, 20.0f) << "nothing fits: the minimum size, overflowing";
+}
+
+TEST_F(Interface, ASharedFontMaterialsGlowShowsOnEveryLabelUsingIt)
+{
+    auto material = std::make_shared<ui::FontMaterial>();
+    for (float y : {200.0f, -200.0f})
+    {
+        GameObject* go = GameObject::Create("Label", &m_root->GetTransform());
+        go->AddComponent<ui::RectTransform>()->anchoredPosition = {0, y};
+        auto* text = go->AddComponent<ui::Text>();
+        text->text = "ok";
+        text->fontMaterial = material;
+    }
+    auto glowVertices = [&]
+    {
+        UiBatch b = Build();
+        return std::count_if(b.vertices.begin(), b.vertices.end(),
+                             [](const UiVertex& v) { return v.params.x == 3.0f; });
+    };
+    EXPECT_EQ(glowVertices(), 0);
+    material->SetGlowPower(0.8f);
+    EXPECT_EQ(glowVertices(), 2 * 2 * 6); // both labels, two glyphs each, drawn under the fill
+    UiBatch b = Build();
+    EXPECT_FLOAT_EQ(b.vertices.front().params.x, 3.0f);
+    EXPECT_FLOAT_EQ(b.vertices.front().params.y, 0.1f);
+    material->SetGlowPower(0.0f);
+    EXPECT_EQ(glowVertices(), 0);
+}
