@@ -5,13 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
-#include "engine/input/Input.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/tween/TweenService.h"
+#include "engine/ui/EventSystem.h"
 #include "game/assets/scenes/GameContent.h"
 #include "game/framework/GameLevels.h"
 
@@ -53,10 +53,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     }
     m_audio = std::make_unique<engine::AudioDevice>(*m_engine);
     m_haptics = std::make_unique<engine::Haptics>(*m_engine);
-    const std::string assets = options.assetsDir.empty() ? DefaultAssetsFolder() : options.assetsDir;
-    if (engine::InstallAudioClips(assets) == 0)
+    m_assetsFolder = options.assetsDir.empty() ? DefaultAssetsFolder() : options.assetsDir;
+    if (engine::InstallAudioClips(m_assetsFolder) == 0)
     {
-        engine::Log::Warning("No sounds found in '" + assets + "/audio'; the game runs silently");
+        engine::Log::Warning("No sounds found in '" + m_assetsFolder + "/audio'; the game runs silently");
     }
     GameContent::RegisterAll();
 }
@@ -86,9 +86,15 @@ GameRuntime::~GameRuntime()
     m_engine.reset();
 }
 
-void GameRuntime::Boot() { engine::SceneManager::LoadSceneImmediate(ToString(GameLevels::SplashScreen)); }
+void GameRuntime::Boot()
+{
+    engine::SceneManager::LoadSceneImmediate(ToString(GameLevels::SplashScreen));
+}
 
-void GameRuntime::Step(float frameSeconds) { m_engine->Step(frameSeconds); }
+void GameRuntime::Step(float frameSeconds)
+{
+    m_engine->Step(frameSeconds);
+}
 
 void GameRuntime::Shutdown()
 {

@@ -20,22 +20,22 @@ class Window;
 /// Where the game draws.
 enum class WindowMode
 {
-    None,      ///< nowhere (headless runs and tests): the null renderer
-    Visible,   ///< a window on the desktop
-    Offscreen  ///< an invisible window, for screenshots without a display
+    None,     ///< nowhere (headless runs and tests): the null renderer
+    Visible,  ///< a window on the desktop
+    Offscreen ///< an invisible window, for screenshots without a display
 };
 
 struct RuntimeOptions
 {
-    std::string dataDir;       ///< persistent-data folder (created if missing)
-    std::uint32_t seed = 0;    ///< random seed
-    bool headless = true;      ///< no sound device, fixed frame time
+    std::string dataDir;    ///< persistent-data folder (created if missing)
+    std::uint32_t seed = 0; ///< random seed
+    bool headless = true;   ///< no sound device, fixed frame time
     WindowMode window = WindowMode::None;
-    int windowWidth = 540;     ///< window size in screen coordinates
+    int windowWidth = 540; ///< window size in screen coordinates
     int windowHeight = 960;
-    int screenWidth = 1080;    ///< pixels
-    int screenHeight = 1920;   ///< pixels
-    std::string assetsDir;     ///< the assets folder; empty = $SWARMLINE_ASSETS, else the source tree's
+    int screenWidth = 1080;  ///< pixels
+    int screenHeight = 1920; ///< pixels
+    std::string assetsDir;   ///< the assets folder; empty = $SWARMLINE_ASSETS, else the source tree's
 };
 
 /// The assets folder: $SWARMLINE_ASSETS when set, else the one in the source tree this was built from.
@@ -62,6 +62,8 @@ public:
     engine::Engine& GetEngine() { return *m_engine; }
     /// The window, or null when there is none (or it could not open).
     engine::Window* GetWindow() { return m_window.get(); }
+    /// The assets folder the runtime reads (sounds, data).
+    const std::string& AssetsFolder() const { return m_assetsFolder; }
     /// Why the window could not open (empty when it did or none was asked for).
     const std::string& WindowError() const { return m_windowError; }
 
@@ -71,5 +73,6 @@ private:
     std::unique_ptr<engine::AudioDevice> m_audio;
     std::unique_ptr<engine::Haptics> m_haptics;
     std::unique_ptr<engine::Window> m_window;
+    std::string m_assetsFolder;
     std::string m_windowError;
 };

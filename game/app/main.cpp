@@ -53,7 +53,7 @@ int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
     GameRuntime runtime(runtimeOptions);
     if (o.uiGallery)
     {
-        StartUiGallery();
+        StartUiGallery(runtime.AssetsFolder());
     }
     engine::Window* window = runtime.GetWindow();
     if (window == nullptr)
@@ -85,7 +85,8 @@ int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
         engine::FrameLoopOptions loop;
         loop.maxFrames = static_cast<int>(o.frames.value_or(0));
         loop.maxSeconds = o.seconds.value_or(0.0);
-        loop.afterFrame = [](int) {
+        loop.afterFrame = [](int)
+        {
             if (engine::Input::GetKeyDown(engine::Key::Escape))
             {
                 engine::Application::Quit();
@@ -116,7 +117,7 @@ int RunHeadless(const CommandLineOptions& o, const RuntimeOptions& runtimeOption
     GameRuntime runtime(runtimeOptions);
     if (o.uiGallery)
     {
-        StartUiGallery();
+        StartUiGallery(runtime.AssetsFolder());
     }
     runtime.Boot();
     const auto started = std::chrono::steady_clock::now();
@@ -138,8 +139,7 @@ int RunHeadless(const CommandLineOptions& o, const RuntimeOptions& runtimeOption
         runtime.Step(GameRuntime::kHeadlessFrameSeconds);
         ++frames;
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     engine::Log::Info("Ran " + std::to_string(frames) + " frames (" + std::to_string(engine::Time::GameTime()) +
                       " s of game time) in " + std::to_string(wall) + " s");
     runtime.Shutdown();

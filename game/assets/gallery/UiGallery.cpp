@@ -3,13 +3,30 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Icons.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/framework/LevelLoader.h"
+#include "game/progress/CharacterDataManager.h"
+#include "game/ui/UIBallSelectMenu.h"
+#include "game/ui/UICurrencyReader.h"
 #include "game/ui/UISystem.h"
 
 using namespace engine;
 
 namespace
 {
+/// Where the shipped data is, as the runtime found it.
+std::string& AssetsFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
 /// Plays the gallery's timeline (seconds after the main level has loaded).
 class UiGalleryDirector : public Component
 {
@@ -32,6 +49,79 @@ private:
         UISystem::Instance()->OpenInfoPopUp("Level complete! You earned <color=lime>$120</color>.", "", [](bool) {});
     }
 
+    static GameObject* Widget(const char* name, Transform& parent, Vector2 pos, Vector2 size)
+    {
+        auto* go = GameObject::Create(name, &parent);
+        auto* rt = go->AddComponent<ui::RectTransform>();
+        rt->anchoredPosition = pos;
+        rt->sizeDelta = size;
+        return go;
+    }
+
+    /// The shipped catalogue, read into the catalogue manager (the game itself never loads it).
+    static bool LoadCatalogue()
+    {
+        CharacterDataManager* catalogue = CharacterDataManager::Instance();
+        if (catalogue->GetTotalCharactersCount() > 0)
+        {
+            return true;
+        }
+        auto asset = CharacterDataManager::ReadTextAsset(AssetsFolder() + "/data/Characters.xml");
+        if (!asset)
+        {
+            Log::Error("Gallery: " + asset.ErrorMessage());
+            return false;
+        }
+        catalogue->CharactersXML = asset.Value();
+        return CharacterCatalogueSeam::LoadCharacters(*catalogue).Ok();
+    }
+
+    /// The ball shop: a title, the gem balance and one card per catalogue character.
+    static void ShowBallShop()
+    {
+        if (!LoadCatalogue())
+        {
+            return;
+        }
+        GameObject* root = GameObject::Create("BallShopPage");
+        root->SetActive(false);
+        root->AddComponent<ui::Canvas>()->sortingOrder = 60;
+        auto* bg = Widget("Background", root->GetTransform(), {0, 0}, {0, 0});
+        bg->GetComponent<ui::RectTransform>()->StretchToParent();
+        bg->AddComponent<ui::Image>()->color = Color{0.08f, 0.09f, 0.14f, 0.96f};
+        auto* title = Widget("Title", root->GetTransform(), {0, 780}, {900, 120})->AddComponent<ui::Text>();
+        title->text = "BALL SHOP";
+        title->fontSize = 84;
+        title->fontMaterial = std::make_shared<ui::FontMaterial>();
+        title->fontMaterial->glowColor = Color{1.0f, 0.75f, 0.2f, 0.8f};
+        title->fontMaterial->SetGlowPower(0.7f);
+
+        auto* balance = Widget("Gems", root->GetTransform(), {0, 660}, {320, 90});
+        auto* pill = balance->AddComponent<ui::Image>();
+        pill->color = Color{0.20f, 0.23f, 0.33f, 1.0f};
+        pill->cornerRadius = 45;
+        auto* gem = Widget("GemIcon", balance->GetTransform(), {-100, 0}, {64, 64})->AddComponent<ui::Image>();
+        gem->texture = ui::Icons::MakeTexture("Gem", 96);
+        auto* reader = balance->AddComponent<UICurrencyReader>();
+        reader->CurrencyID = QAVVirtualStorage::VirtualAssets::VID::Gems;
+        reader->Amount = Widget("Amount", balance->GetTransform(), {30, 0}, {180, 80})->AddComponent<ui::Text>();
+        reader->Amount->fontSize = 52;
+
+        auto* grid = Widget("Balls", root->GetTransform(), {0, -120}, {972, 1300});
+        auto* layout = grid->AddComponent<ui::GridLayout>();
+        layout->cellSize = {300, 420};
+        layout->spacing = {36, 36};
+        layout->fixedColumnCount = 3;
+        auto* menu = root->AddComponent<UIBallSelectMenu>();
+        menu->BallsTransform = &grid->GetTransform();
+        root->SetActive(true); // fills the grid
+        if (!menu->selectors.empty() && menu->selectors.front())
+        {
+            menu->selectors.front()->SelectBall(); // the starting ball, marked
+        }
+        Log::Info("Gallery: the ball shop shows " + std::to_string(menu->selectors.size()) + " balls");
+    }
+
     Routine Timeline()
     {
         co_await WaitForSecondsRealtime{0.3f};
@@ -42,13 +132,16 @@ private:
         UISystem::Instance()->ShowGenericLoading();
         co_await WaitForSecondsRealtime{2.0f};
         UISystem::Instance()->CloseGenericLoading();
+        co_await WaitForSecondsRealtime{0.5f};
+        ShowBallShop();
         Log::Info("Gallery: timeline finished");
     }
 };
 } // namespace
 
-void StartUiGallery()
+void StartUiGallery(std::string assetsFolder)
 {
+    AssetsFolder() = std::move(assetsFolder);
     auto started = std::make_shared<bool>(false);
     LevelLoader::afterLevelLoad.Subscribe([started](const std::string& scene) {
         if (*started || scene != "MainLevel")

@@ -1,8 +1,12 @@
 // The interface gallery (`swarmline --ui-gallery`): once the main level has loaded, it shows the
 // interface at work — a confirm pop-up, an info pop-up, notifications queued at the top and in the
-// middle, the generic loading display — on a timeline, so a person (or a screenshot taken at a chosen
-// frame) can look at each piece. A developer tool; the game never starts it.
+// middle, the generic loading display, then the ball shop filled from the shipped catalogue — on a
+// timeline, so a person (or a screenshot taken at a chosen frame) can look at each piece. A
+// developer tool; the game never starts it.
 #pragma once
 
-/// Arms the gallery: it starts when "MainLevel" has loaded. Call after the runtime is created.
-void StartUiGallery();
+#include <string>
+
+/// Arms the gallery: it starts when "MainLevel" has loaded. Call after the runtime is created;
+/// `assetsFolder` holds the shipped data (the ball shop's catalogue).
+void StartUiGallery(std::string assetsFolder);

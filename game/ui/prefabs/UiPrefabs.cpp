@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Icons.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -12,6 +13,7 @@
 #include "game/framework/ObjectPool.h"
 #include "game/framework/PoolItem.h"
 #include "game/ui/UIAnimator.h"
+#include "game/ui/UIBallSelector.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/UICloud.h"
 #include "game/ui/UIConfirmMenu.h"
@@ -204,6 +206,69 @@ void BuildCloud(GameObject& root)
     cloud->cloud = Panel(root, Color{1, 1, 1, 0}, 25, false);
 }
 
+/// A picture of the drawn icon `name` (white on transparent), `size` canvas units square.
+ui::Image* IconImage(GameObject& parent, const char* name, Vector2 pos, float size, Color tint = Color::White())
+{
+    auto* go = Child(parent, name, pos, {size, size});
+    auto* image = Panel(*go, tint, 0, false);
+    image->texture = ui::Icons::MakeTexture(name, 96);
+    return image;
+}
+
+/// One ball-shop card: name, the ball (with a lock over it while locked, a ring and tick when
+/// selected), the gem price and the buy button; tapping the card selects the ball.
+void BuildBallSelector(GameObject& root)
+{
+    const Color card{0.20f, 0.23f, 0.33f, 1.0f};
+    const Color good{0.30f, 0.78f, 0.42f, 1.0f};
+    root.SetTag(Tags::GetTagFor(GameTags::UI));
+    root.AddComponent<PoolItem>()->minCount = 8;
+    root.AddComponent<ui::RectTransform>()->sizeDelta = {300, 420};
+    auto* selector = root.AddComponent<UIBallSelector>();
+    auto* select = root.AddComponent<ui::Button>();
+    select->targetGraphic = Panel(root, card, 36, true);
+    select->onClick.Subscribe(On(selector, &UIBallSelector::SelectBall));
+    root.AddComponent<UIButton>();
+
+    selector->NameText = Label(root, "Name", {0, 176}, {280, 50}, 34);
+    auto* mark = Child(root, "SelectionMark", {0, 40}, {204, 204});
+    Panel(*mark, kAccent, 102, false);
+    auto* tick = Child(*mark, "TickBadge", {78, 78}, {64, 64});
+    Panel(*tick, good, 33, false);
+    IconImage(*tick, "Tick", {0, 0}, 46);
+    selector->SelectionMark = mark;
+
+    auto* ball = Child(root, "Ball", {0, 40}, {166, 166});
+    selector->BallIcon = Panel(*ball, Color::White(), 83, false);
+    auto* shine = Child(*ball, "Shine", {-34, 36}, {42, 42});
+    Panel(*shine, Color{1, 1, 1, 0.45f}, 21, false);
+    auto* locked = Child(root, "Locked", {0, 40}, {166, 166});
+    Panel(*locked, Color{0.05f, 0.06f, 0.1f, 0.55f}, 83, false);
+    IconImage(*locked, "Lock", {0, 0}, 84);
+    selector->LockedObj = locked;
+
+    auto* priceRow = Child(root, "Price", {0, -82}, {260, 60});
+    IconImage(*priceRow, "Gem", {-70, 0}, 52);
+    selector->PriceText = Label(*priceRow, "Amount", {36, 0}, {140, 60}, 44);
+    selector->PriceText->alignment = ui::TextAnchor::MiddleLeft;
+    selector->PriceObj = priceRow;
+    selector->RequirementText = Label(root, "Requirement", {0, -130}, {280, 110}, 32);
+    selector->RequirementText->color = Color{0.72f, 0.78f, 0.95f, 1.0f};
+    auto* owned = Child(root, "Owned", {0, -130}, {220, 70});
+    Panel(*owned, Color{0.30f, 0.78f, 0.42f, 0.18f}, 35, false);
+    Label(*owned, "Label", {0, 0}, {220, 70}, 36, "OWNED")->color = good;
+    selector->UnlockedObj = owned;
+
+    auto* buy = Child(root, "BuyButton", {0, -158}, {220, 82});
+    auto* buyImage = Panel(*buy, kAccent, 30, true);
+    auto* buyButton = buy->AddComponent<ui::Button>();
+    buyButton->targetGraphic = buyImage;
+    buyButton->onClick.Subscribe(On(selector, &UIBallSelector::BuyBall));
+    buy->AddComponent<UIButton>();
+    Label(*buy, "Label", {0, 0}, {220, 82}, 40, "BUY")->color = kPanel;
+    selector->BuyButton = buyButton;
+}
+
 struct Entry
 {
     const char* name;
@@ -219,6 +284,7 @@ const std::vector<Entry>& Entries()
         {"UI_InfoNotification", [](GameObject& r) { BuildNotification(r, false); }},
         {"UI_InfoNotificationMiddle", [](GameObject& r) { BuildNotification(r, true); }},
         {"UI_Cloud", BuildCloud},
+        {"UI_BallSelector", BuildBallSelector},
     };
     return entries;
 }

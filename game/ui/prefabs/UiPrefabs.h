@@ -1,7 +1,8 @@
 // Builders of the interface system's pool items ("UI_InfoPopUp", "UI_ConfirmMenu",
-// "UI_GenericLoadingDisplay", "UI_InfoNotification", "UI_InfoNotificationMiddle", "UI_Cloud"): each is a
-// prefab under "Prefabs/_UI/" carrying the components UISystem needs. Registering adds them to
-// the pool's asset list; it builds no instance itself (the pool does when it fills).
+// "UI_GenericLoadingDisplay", "UI_InfoNotification", "UI_InfoNotificationMiddle", "UI_Cloud",
+// "UI_BallSelector"): each is a prefab under "Prefabs/_UI/" carrying the components its users need.
+// Registering adds them to the pool's asset list; it builds no instance itself (the pool does
+// when it fills).
 #pragma once
 
 #include <string>
