@@ -58,8 +58,33 @@ struct Emitter
     }
 };
 
-void EmitImage(Emitter& e, const ui::Image& img, const ui::Rect& rect, const glm::mat3& m, float alpha)
+// The part of `rect` a picture keeping its texture's aspect ratio covers: as large as fits,
+// placed by the pivot.
+ui::Rect FitAspect(const ui::Rect& rect, const Texture& tex, Vector2 pivot)
 {
+    const float aspect = static_cast<float>(tex.Width()) / static_cast<float>(std::max(tex.Height(), 1));
+    if (aspect <= 0.0f || rect.size.y <= 0.0f)
+    {
+        return rect;
+    }
+    Vector2 size = rect.size;
+    if (size.x / size.y > aspect)
+    {
+        size.x = size.y * aspect;
+    }
+    else
+    {
+        size.y = size.x / aspect;
+    }
+    return {rect.min + (rect.size - size) * pivot, size};
+}
+
+void EmitImage(Emitter& e, const ui::Image& img, const ui::Rect& widgetRect, const glm::mat3& m, float alpha,
+               Vector2 pivot)
+{
+    const ui::Rect rect = img.preserveAspect && img.texture && img.type != ui::ImageType::Sliced
+                              ? FitAspect(widgetRect, *img.texture, pivot)
+                              : widgetRect;
     Color c = img.color;
     c.a *= alpha;
     if (c.a <= 0.001f || rect.size.x <= 0.0f || rect.size.y <= 0.0f)
@@ -295,7 +320,7 @@ void Walk(Emitter& e, const GameObject& go, float alpha, const ui::Rect& parentR
                 }
                 if (auto* img = detail::CachedCast<const ui::Image>(comp.get()))
                 {
-                    EmitImage(e, *img, rect, m, alpha);
+                    EmitImage(e, *img, rect, m, alpha, rt->pivot);
                 }
                 else if (auto* txt = detail::CachedCast<const ui::Text>(comp.get()))
                 {

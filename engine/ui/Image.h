@@ -1,7 +1,7 @@
 // An interface picture: a coloured or textured rectangle, optionally with rounded corners
 // (`cornerRadius`, drawn smooth at any size), nine-sliced from a texture with a border, or
-// filled part-way (horizontal, vertical or radial) by `fillAmount`. Needs a RectTransform on
-// its object. Data only; the interface pass in engine/render draws it.
+// filled part-way (horizontal, vertical or radial) by `fillAmount`, optionally keeping the
+// texture's aspect ratio. Needs a RectTransform on its object. Data only; the interface pass in engine/render draws it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -45,6 +45,9 @@ public:
     float cornerRadius = 0.0f;  ///< canvas units; rounds a plain or textured rectangle
     Vector4 border{0, 0, 0, 0}; ///< nine-slice border in texture pixels: left, bottom, right, top
     float pixelsPerUnit = 1.0f; ///< texture pixels per canvas unit for the nine-slice corners
+    /// Simple and filled pictures keep the texture's width-to-height ratio: drawn as large as fits
+    /// the rectangle, placed by its pivot (touches still use the whole rectangle).
+    bool preserveAspect = false;
     bool raycastTarget = true;
 
     Color GetColor() const { return color; }

@@ -294,3 +294,34 @@ TEST_F(Interface, ASharedFontMaterialsGlowShowsOnEveryLabelUsingIt)
     material->SetGlowPower(0.0f);
     EXPECT_EQ(glowVertices(), 0);
 }
+
+TEST_F(Interface, PreserveAspectDrawsTheLargestRectangleOfTheTexturesShapePlacedByThePivot)
+{
+    GameObject* go = GameObject::Create("Picture", &m_root->GetTransform());
+    auto* rt = go->AddComponent<ui::RectTransform>();
+    rt->sizeDelta = {200, 100};
+    auto* img = go->AddComponent<ui::Image>();
+    img->texture = std::make_shared<Texture>(engine::Image{4, 8, std::vector<std::uint8_t>(4 * 8 * 4, 255)});
+    auto drawn = [&]
+    {
+        UiBatch b = Build();
+        ui::Rect r{{1e9f, 1e9f}, {0, 0}};
+        Vector2 hi(-1e9f);
+        for (const UiVertex& v : b.vertices)
+        {
+            r.min = glm::min(r.min, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        r.size = hi - r.min;
+        return r;
+    };
+    EXPECT_FLOAT_EQ(drawn().size.x, 200.0f); // off: stretched over the rectangle
+    img->preserveAspect = true;
+    ui::Rect r = drawn(); // a 1:2 picture in a 200×100 box: 50×100, centred
+    EXPECT_FLOAT_EQ(r.size.x, 50.0f);
+    EXPECT_FLOAT_EQ(r.size.y, 100.0f);
+    EXPECT_FLOAT_EQ(r.min.x, 540.0f - 25.0f);
+    rt->pivot = {0, 0.5f};
+    rt->anchoredPosition = {-100, 0}; // the same box, now placed by its left edge
+    EXPECT_FLOAT_EQ(drawn().min.x, 440.0f);
+}
