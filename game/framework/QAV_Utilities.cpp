@@ -2,13 +2,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/RunStatic.h"
-
+#include "engine/core/Screen.h"
 #include "engine/io/Base64.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/TweenService.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -347,11 +351,10 @@ std::uint64_t QAV_Utilities::ShuffleSeed()
     // rather than the wall clock: a run started with --seed repeats exactly, shuffles included,
     // and the global generator's stream is left untouched.
     static engine::RunStatic<std::uint64_t> calls;
-    const std::uint64_t runSeed = engine::Engine::Exists() ? engine::Engine::Current().Settings().seed
-                                                           : static_cast<std::uint64_t>(
-                                                                 std::chrono::high_resolution_clock::now()
-                                                                     .time_since_epoch()
-                                                                     .count());
+    const std::uint64_t runSeed =
+        engine::Engine::Exists()
+            ? engine::Engine::Current().Settings().seed
+            : static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
     return (runSeed << 32) ^ (0x9E3779B97F4A7C15ull * ++*calls);
 }
 
@@ -379,7 +382,10 @@ float QAV_Utilities::GetLinearlyInterpolatedYForXPercentageBased(float x, float 
     return (x - x1) * ((1.5f * y1 - y1) / (1.5f * x1 - x1)) + y1;
 }
 
-Vector3 QAV_Utilities::LerpWithoutClamp(const Vector3& A, const Vector3& B, float t) { return A + (B - A) * t; }
+Vector3 QAV_Utilities::LerpWithoutClamp(const Vector3& A, const Vector3& B, float t)
+{
+    return A + (B - A) * t;
+}
 
 float QAV_Utilities::GetEaseInOutQuad(float t, float b, float c, float d)
 {
@@ -497,6 +503,50 @@ void QAV_Utilities::SetParentForUIElement(Transform* parent, Transform& uielemen
     uielement.SetLocalScale(Vec3::One);
 }
 
+ui::Canvas* QAV_Utilities::GetParentCanvas(const GameObject& obj)
+{
+    return obj.GetParent() ? obj.GetComponentInParent<ui::Canvas>() : nullptr;
+}
+
+Vector2 QAV_Utilities::GetScreenPosForObject(const GameObject& target, ui::Canvas* parentCanvas)
+{
+    ui::Canvas* canvas = parentCanvas ? parentCanvas : GetParentCanvas(target);
+    const Vector3 world = target.GetTransform().GetPosition();
+    if (!canvas)
+    {
+        if (Camera* cam = Camera::main())
+        {
+            return Vector2(cam->WorldToScreenPoint(world));
+        }
+        Log::Warning("GetScreenPosForObject: '" + target.GetName() +
+                     "' is under no canvas and there is no main camera");
+        return {0, 0};
+    }
+    Camera* cam = canvas->IsOverlay() ? nullptr : canvas->worldCamera.Get();
+    if (const auto* rt = target.GetComponent<ui::RectTransform>())
+    {
+        // Widgets are laid out in canvas units over the picture the canvas draws into.
+        const Vector2 pixels =
+            cam ? Vector2(static_cast<float>(cam->PixelWidth()), static_cast<float>(cam->PixelHeight()))
+                : Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+        const ui::Rect rect = rt->GetRect();
+        const Vector3 pivot = rt->CanvasMatrix() * Vector3(rect.min + rect.size * rt->pivot, 1.0f);
+        return Vector2(pivot) * canvas->ScaleFactorFor(pixels);
+    }
+    return cam ? Vector2(cam->WorldToScreenPoint(world)) : Vector2(world);
+}
+
+Vector2 QAV_Utilities::GetScaledScreenPos(const Vector2& pos, const ui::Canvas& scaler)
+{
+    const Vector2 screen(static_cast<float>(std::max(Screen::Width(), 1)),
+                         static_cast<float>(std::max(Screen::Height(), 1)));
+    if (scaler.referenceResolution.x == screen.x)
+    {
+        return pos;
+    }
+    return {pos.x * scaler.referenceResolution.x / screen.x, pos.y * scaler.referenceResolution.y / screen.y};
+}
+
 // ---- Colours and formats ---------------------------------------------------------------------
 
 std::string QAV_Utilities::colorToHex(const Color32& color)
@@ -550,7 +600,7 @@ std::string QAV_Utilities::FormatNumber(std::int64_t num)
     };
     static constexpr Band kBands[] = {
         {1'000'000'000'000, 1e12, 2, "T"}, {1'000'000'000, 1e9, 2, "B"}, {100'000'000, 1e6, 1, "M"},
-        {1'000'000, 1e6, 2, "M"},          {100'000, 1e3, 1, "K"},      {1'000, 1e3, 2, "K"},
+        {1'000'000, 1e6, 2, "M"},          {100'000, 1e3, 1, "K"},       {1'000, 1e3, 2, "K"},
     };
     for (const Band& band : kBands)
     {
@@ -567,7 +617,8 @@ std::string QAV_Utilities::GetSecondsInTimeFormat(double seconds)
     const double milliseconds = seconds * 1000.0;
     if (!std::isfinite(milliseconds) || std::abs(milliseconds) > kMaxTimeSpanMilliseconds)
     {
-        Log::Error("GetSecondsInTimeFormat: " + FormatShortest(seconds) + " seconds is not a time span; showing 00:00:000");
+        Log::Error("GetSecondsInTimeFormat: " + FormatShortest(seconds) +
+                   " seconds is not a time span; showing 00:00:000");
         return "00:00:000";
     }
     const auto total = static_cast<std::int64_t>(milliseconds + (milliseconds >= 0.0 ? 0.5 : -0.5));
@@ -606,7 +657,70 @@ std::vector<std::uint8_t> QAV_Utilities::ConvertToBytesBase64(const std::string&
     return decoded.Take();
 }
 
+// ---- Pictures --------------------------------------------------------------------------------
+
+std::shared_ptr<ui::Sprite> QAV_Utilities::GetSpriteFromTexutre2D(std::shared_ptr<Texture> texture)
+{
+    if (!texture)
+    {
+        return nullptr;
+    }
+    auto sprite = std::make_shared<ui::Sprite>();
+    sprite->rect = {0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    sprite->pivot = {0.5f, 0.5f};
+    sprite->texture = std::move(texture);
+    return sprite;
+}
+
+std::shared_ptr<Texture> QAV_Utilities::GetTexture2DFromSprite(const std::shared_ptr<ui::Sprite>& sprite)
+{
+    if (!sprite || !sprite->texture)
+    {
+        return nullptr;
+    }
+    const Texture& source = *sprite->texture;
+    const Vector4& r = sprite->rect;
+    if (r.z <= 0.0f || static_cast<int>(r.z) == source.Width())
+    {
+        return sprite->texture;
+    }
+    // The rectangle counts rows from the bottom; the pixels are stored from the top.
+    const int w = source.Width(), h = source.Height();
+    const int x0 = std::clamp(static_cast<int>(r.x), 0, w), x1 = std::clamp(static_cast<int>(r.x + r.z), 0, w);
+    const int y0 = std::clamp(static_cast<int>(r.y), 0, h), y1 = std::clamp(static_cast<int>(r.y + r.w), 0, h);
+    if (x1 - x0 != static_cast<int>(r.z) || y1 - y0 != static_cast<int>(r.w))
+    {
+        Log::Warning("GetTexture2DFromSprite: the rectangle of sprite '" + sprite->name +
+                     "' reaches outside its texture; only the part inside is copied");
+    }
+    engine::Image out;
+    out.width = std::max(x1 - x0, 0);
+    out.height = std::max(y1 - y0, 0);
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4u);
+    const engine::Image& in = source.Pixels();
+    for (int row = 0; row < out.height; ++row)
+    {
+        const int fromRow = h - y1 + row; // the top row of the rectangle first
+        const auto* from =
+            in.rgba.data() +
+            (static_cast<std::size_t>(fromRow) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x0)) * 4u;
+        std::copy(from, from + static_cast<std::size_t>(out.width) * 4u,
+                  out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * out.width * 4u));
+    }
+    auto texture = std::make_shared<Texture>(std::move(out));
+    texture->filter = source.filter;
+    texture->repeat = source.repeat;
+    texture->mipmaps = source.mipmaps;
+    return texture;
+}
+
 // ---- Helpers ---------------------------------------------------------------------------------
 
-std::string QAV_Utilities::FormatShortest(float value) { return FormatShortestImpl(value); }
-std::string QAV_Utilities::FormatShortest(double value) { return FormatShortestImpl(value); }
+std::string QAV_Utilities::FormatShortest(float value)
+{
+    return FormatShortestImpl(value);
+}
+std::string QAV_Utilities::FormatShortest(double value)
+{
+    return FormatShortestImpl(value);
+}

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Sprite.h"
 #include "game/framework/QAV_Point.h"
 #include "game/framework/RandomValueChance.h"
 
@@ -16,10 +17,20 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace engine
+{
+class Texture;
+namespace ui
+{
+class Canvas;
+}
+} // namespace engine
 
 class QAV_Utilities
 {
@@ -88,8 +99,8 @@ public:
         if (minRange < 0 || minRange > count - maxRange)
         {
             engine::Log::Error("GetRandomUniqueValues: minRange " + std::to_string(minRange) + " must be in [0, " +
-                               std::to_string(count - maxRange) + "] to pick " + std::to_string(maxRange) +
-                               " of " + std::to_string(count) + " values");
+                               std::to_string(count - maxRange) + "] to pick " + std::to_string(maxRange) + " of " +
+                               std::to_string(count) + " values");
             return std::nullopt;
         }
         result.reserve(static_cast<std::size_t>(maxRange));
@@ -122,7 +133,8 @@ public:
     /// Logs the roots of a·x² + b·x + c.
     static void SolveQuadratic(double a, double b, double c);
     /// 1 when `targetDir` lies to the right of `fwd` about `up`, −1 to the left, 0 in line.
-    static float GetLeftOrRight(const engine::Vector3& fwd, const engine::Vector3& targetDir, const engine::Vector3& up);
+    static float GetLeftOrRight(const engine::Vector3& fwd, const engine::Vector3& targetDir,
+                                const engine::Vector3& up);
     /// Horizontal distance of a level launch at horizontal speed `_Force` from height `_Height`
     /// under the physics gravity.
     static float CalculateBallisticTrajectoryDistance(float _Height, float _Force);
@@ -144,6 +156,17 @@ public:
     /// Re-parents `uielement` under `parent` (null = scene root), keeping its world rotation, at
     /// local position zero and local scale one.
     static void SetParentForUIElement(engine::Transform* parent, engine::Transform& uielement);
+    /// The canvas on `obj` or its nearest ancestor; null for a root object or outside any canvas.
+    static engine::ui::Canvas* GetParentCanvas(const engine::GameObject& obj);
+    /// Screen pixels (bottom-left origin) of `target`: a widget's pivot in the picture its canvas
+    /// (`parentCanvas`, else its own) draws into; another object under a canvas by its world x, y
+    /// (an overlay canvas) or through the canvas's camera; outside any canvas through the main
+    /// camera ((0, 0), with a warning, when there is none).
+    static engine::Vector2 GetScreenPosForObject(const engine::GameObject& target,
+                                                 engine::ui::Canvas* parentCanvas = nullptr);
+    /// `pos` in screen pixels scaled to `scaler`'s reference resolution (unchanged when its
+    /// reference width is the screen's).
+    static engine::Vector2 GetScaledScreenPos(const engine::Vector2& pos, const engine::ui::Canvas& scaler);
 
     /// The T on `obj`, else the first T on its ancestors; null if none.
     template <class T> static T* GetComponentForTypeInOrWithPArent(const engine::GameObject& obj)
@@ -199,6 +222,15 @@ public:
     static std::string ConvertToStringBase64(const std::vector<std::uint8_t>& bytes);
     /// The bytes of standard Base64 `text`; empty, with an error logged, for malformed text.
     static std::vector<std::uint8_t> ConvertToBytesBase64(const std::string& text);
+
+    // ---- Pictures ---------------------------------------------------------------------------
+
+    /// A sprite over the whole of `texture` with its pivot at the centre; null for no texture.
+    static std::shared_ptr<engine::ui::Sprite> GetSpriteFromTexutre2D(std::shared_ptr<engine::Texture> texture);
+    /// The sprite's texture when the sprite is as wide as it; otherwise a new texture of the
+    /// sprite's rectangle (clipped to the texture, with a warning, where it reaches outside).
+    /// Null for no sprite or a sprite without a texture.
+    static std::shared_ptr<engine::Texture> GetTexture2DFromSprite(const std::shared_ptr<engine::ui::Sprite>& sprite);
 
     // ---- Helpers ----------------------------------------------------------------------------
 

@@ -1,33 +1,36 @@
 // Tests of QAV_Utilities and its value types: the worked cases as tables, random picks with the
 // engine generator seeded and distributions checked with generous bounds, and the transform
 // helpers on a headless engine.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/framework/QAV_Point.h"
 #include "game/framework/QAV_Utilities.h"
 #include "game/framework/QuaternionSerializable.h"
 #include "game/framework/RandomValueChance.h"
 #include "game/framework/Vector3Serializable.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/Physics.h"
-#include "engine/tween/TweenService.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <numeric>
 #include <set>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 using namespace engine;
 
@@ -263,12 +266,12 @@ struct LineCase
 TEST(QAV_UtilitiesMaths, LinearlyInterpolatedYForX)
 {
     const LineCase cases[] = {
-        {15, 0, 0, 10, 100, true, 100},     // capped at y2
-        {15, 0, 0, 10, 100, false, 150},    // no cap
-        {-5, 0, 0, 10, 100, true, -50},     // no limit on the y1 side
-        {15, 0, 100, 10, 0, true, 0},       // falling line: raised to y2
+        {15, 0, 0, 10, 100, true, 100},  // capped at y2
+        {15, 0, 0, 10, 100, false, 150}, // no cap
+        {-5, 0, 0, 10, 100, true, -50},  // no limit on the y1 side
+        {15, 0, 100, 10, 0, true, 0},    // falling line: raised to y2
         {15, 0, 100, 10, 0, false, -50},
-        {70, 20, 0.4f, 60, 1, false, 1.15f}, // cloud alpha for size 70
+        {70, 20, 0.4f, 60, 1, false, 1.15f},      // cloud alpha for size 70
         {10, -25, -1.2f, 25, 1.2f, false, 0.48f}, // camera shake: 0.048 × c
     };
     for (const LineCase& c : cases)
@@ -292,8 +295,8 @@ TEST(QAV_UtilitiesMaths, LerpAndEase)
     {
         float t, expected;
     };
-    for (const EaseCase& c : {EaseCase{0, 3}, EaseCase{0.5f, 4.25f}, EaseCase{1, 8}, EaseCase{1.5f, 11.75f},
-                              EaseCase{2, 13}})
+    for (const EaseCase& c :
+         {EaseCase{0, 3}, EaseCase{0.5f, 4.25f}, EaseCase{1, 8}, EaseCase{1.5f, 11.75f}, EaseCase{2, 13}})
     {
         EXPECT_FLOAT_EQ(QAV_Utilities::GetEaseInOutQuad(c.t, 3, 10, 2), c.expected) << "t " << c.t;
     }
@@ -307,12 +310,9 @@ TEST(QAV_UtilitiesMaths, CompoundedValueRoundsUpTheCountAndLogs)
         const char* logged;
     };
     const Case cases[] = {
-        {2, 121, "Compounded value: 121"},
-        {1, 110, "Compounded value: 110"},
-        {2.5f, 133.1f, "Compounded value: 133.1"},
-        {0.2f, 110, "Compounded value: 110"},
-        {0, 100, "Compounded value: 100"},
-        {-3, 100, "Compounded value: 100"},
+        {2, 121, "Compounded value: 121"},         {1, 110, "Compounded value: 110"},
+        {2.5f, 133.1f, "Compounded value: 133.1"}, {0.2f, 110, "Compounded value: 110"},
+        {0, 100, "Compounded value: 100"},         {-3, 100, "Compounded value: 100"},
     };
     for (const Case& c : cases)
     {
@@ -335,10 +335,8 @@ TEST(QAV_UtilitiesMaths, SolveQuadraticLogsItsThreeTexts)
         const char* logged;
     };
     const Case cases[] = {
-        {1, -3, 2, "Two Real Solutions: 2,1"},
-        {2, 0, -0.5, "Two Real Solutions: 0.5,-0.5"},
-        {1, 2, 1, "One Real Solution: -1"},
-        {1, 0, 1, "Two Imaginary Solutions1"},
+        {1, -3, 2, "Two Real Solutions: 2,1"},   {2, 0, -0.5, "Two Real Solutions: 0.5,-0.5"},
+        {1, 2, 1, "One Real Solution: -1"},      {1, 0, 1, "Two Imaginary Solutions1"},
         {2, 2, 1, "Two Imaginary Solutions0.5"},
     };
     for (const Case& c : cases)
@@ -407,9 +405,8 @@ protected:
     /// A data folder of its own, removed after the engine has shut down.
     struct TempFolder
     {
-        std::string path = (std::filesystem::temp_directory_path() /
-                            ("swarmline-utilities-" + std::to_string(::getpid())))
-                               .string();
+        std::string path =
+            (std::filesystem::temp_directory_path() / ("swarmline-utilities-" + std::to_string(::getpid()))).string();
         ~TempFolder() { std::filesystem::remove_all(path); }
     };
 
@@ -511,6 +508,90 @@ TEST_F(QAV_UtilitiesScene, ComponentLookUpsInTheHierarchy)
     EXPECT_EQ(QAV_Utilities::GetComponentForTypeInParent<ProbeB>(*mid), nullptr);
 }
 
+TEST_F(QAV_UtilitiesScene, CanvasesAndScreenPositions)
+{
+    Screen::SetSize(540, 960); // half the reference resolution: one canvas unit is half a pixel
+    GameObject* ui = GameObject::Create("Canvas");
+    auto* canvas = ui->AddComponent<ui::Canvas>();
+    GameObject* panel = GameObject::Create("Panel", &ui->GetTransform());
+    panel->AddComponent<ui::RectTransform>()->sizeDelta = {400, 400};
+    GameObject* badge = GameObject::Create("Badge", &panel->GetTransform());
+    auto* badgeRect = badge->AddComponent<ui::RectTransform>();
+    badgeRect->anchoredPosition = {100, -200};
+    badgeRect->sizeDelta = {50, 50};
+
+    EXPECT_EQ(QAV_Utilities::GetParentCanvas(*badge), canvas);
+    EXPECT_EQ(QAV_Utilities::GetParentCanvas(*ui), nullptr) << "a root object yields none, canvas or not";
+    EXPECT_EQ(QAV_Utilities::GetParentCanvas(*GameObject::Create("Loose")), nullptr);
+
+    // The badge's pivot: canvas (540 + 100, 960 - 200) = (640, 760) units, half that in pixels.
+    Vector2 p = QAV_Utilities::GetScreenPosForObject(*badge);
+    EXPECT_NEAR(p.x, 320.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 380.0f, 1e-3f);
+
+    // Outside any canvas: through the main camera (the screen centre for a point it looks at).
+    GameObject* camObject = GameObject::Create("Main Camera");
+    camObject->SetTag("MainCamera");
+    camObject->GetTransform().SetPosition({0, 0, -10});
+    camObject->AddComponent<Camera>();
+    GameObject* box = GameObject::Create("Box");
+    p = QAV_Utilities::GetScreenPosForObject(*box);
+    EXPECT_NEAR(p.x, 270.0f, 1e-2f);
+    EXPECT_NEAR(p.y, 480.0f, 1e-2f);
+
+    // A canvas bound to a camera drawing into a 216×384 picture: laid out for that picture.
+    GameObject* shotObject = GameObject::Create("Shot Camera");
+    auto* shot = shotObject->AddComponent<Camera>();
+    shot->targetTexture = std::make_shared<RenderTexture>(216, 384);
+    canvas->renderMode = ui::CanvasRenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = shot;
+    p = QAV_Utilities::GetScreenPosForObject(*badge);
+    EXPECT_NEAR(p.x, 128.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 152.0f, 1e-3f);
+
+    EXPECT_EQ(QAV_Utilities::GetScaledScreenPos({270, 480}, *canvas), Vector2(540, 960));
+    Screen::SetSize(1080, 1920);
+    EXPECT_EQ(QAV_Utilities::GetScaledScreenPos({270, 480}, *canvas), Vector2(270, 480)) << "same width: unchanged";
+}
+
+TEST(QAV_UtilitiesPictures, SpritesAndTexturesConvert)
+{
+    EXPECT_EQ(QAV_Utilities::GetSpriteFromTexutre2D(nullptr), nullptr);
+    EXPECT_EQ(QAV_Utilities::GetTexture2DFromSprite(nullptr), nullptr);
+    // A 4×2 picture: the top row red, the bottom row blue, alpha counting the column.
+    engine::Image pixels{4, 2, std::vector<std::uint8_t>(4 * 2 * 4)};
+    for (int y = 0; y < 2; ++y)
+    {
+        for (int x = 0; x < 4; ++x)
+        {
+            std::uint8_t* px = &pixels.rgba[static_cast<std::size_t>((y * 4 + x) * 4)];
+            px[0] = y == 0 ? 255 : 0;
+            px[2] = y == 0 ? 0 : 255;
+            px[3] = static_cast<std::uint8_t>(x);
+        }
+    }
+    auto texture = std::make_shared<Texture>(std::move(pixels));
+    auto sprite = QAV_Utilities::GetSpriteFromTexutre2D(texture);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->rect, Vector4(0, 0, 4, 2));
+    EXPECT_EQ(sprite->pivot, Vector2(0.5f, 0.5f));
+    EXPECT_EQ(QAV_Utilities::GetTexture2DFromSprite(sprite), texture) << "as wide as its texture: the texture itself";
+
+    sprite->rect = {1, 0, 2, 1}; // columns 1 and 2 of the bottom row
+    auto part = QAV_Utilities::GetTexture2DFromSprite(sprite);
+    ASSERT_NE(part, texture);
+    ASSERT_EQ(part->Width(), 2);
+    ASSERT_EQ(part->Height(), 1);
+    EXPECT_EQ(part->Pixels().At(0, 0), (Color32{0, 0, 255, 1}));
+    EXPECT_EQ(part->Pixels().At(1, 0), (Color32{0, 0, 255, 2}));
+
+    sprite->rect = {3, 1, 5, 5}; // reaches outside: what lies inside, the top-right pixel
+    part = QAV_Utilities::GetTexture2DFromSprite(sprite);
+    ASSERT_EQ(part->Width(), 1);
+    ASSERT_EQ(part->Height(), 1);
+    EXPECT_EQ(part->Pixels().At(0, 0), (Color32{255, 0, 0, 3}));
+}
+
 // ---- Colours and formats ------------------------------------------------------------------------
 
 TEST(QAV_UtilitiesFormats, ColourHexTexts)
@@ -524,7 +605,7 @@ TEST(QAV_UtilitiesFormats, ColourHexTexts)
         Color32 expected;
     };
     const Case cases[] = {
-        {"#FF0000", {255, 0, 0, 255}},   {"#00FF0080", {0, 255, 0, 128}}, {"0xFF8000", {255, 128, 0, 255}},
+        {"#FF0000", {255, 0, 0, 255}},    {"#00FF0080", {0, 255, 0, 128}},  {"0xFF8000", {255, 128, 0, 255}},
         {"0x00ff0080", {0, 255, 0, 128}}, {"abcdef", {171, 205, 239, 255}}, {"#1234567", {18, 52, 86, 255}},
         {"#12#34#56", {18, 52, 86, 255}},
     };
@@ -607,10 +688,8 @@ TEST(QAV_UtilitiesFormats, SecondsInTimeFormat)
     };
     const Case cases[] = {
         {3723.5, "02:03:500"}, // the hour is dropped
-        {0, "00:00:000"},
-        {59.25, "00:59:250"},
-        {61.007, "01:01:007"},
-        {1.9996, "00:02:000"}, // rounded to the millisecond
+        {0, "00:00:000"},      {59.25, "00:59:250"},
+        {61.007, "01:01:007"}, {1.9996, "00:02:000"}, // rounded to the millisecond
         {3600, "00:00:000"},
     };
     for (const Case& c : cases)
