@@ -1,6 +1,7 @@
 // Per-frame costs of the engine core: Update dispatch, resuming waiting routines, stepping
-// tweens, raising an event, and a pool-style take and return of an object. Each reports the
-// time per item (component, routine, tween, handler, take+return) as "per_item".
+// tweens, raising an event, looking components up by type, and a pool-style take and return of
+// an object. Each reports the time per item (component, routine, tween, handler, lookup,
+// take+return) as "per_item".
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -10,7 +11,6 @@
 #include "engine/tween/TweenService.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -26,8 +26,7 @@ constexpr int kCount = 10000;
 /// An engine in a scratch folder for one benchmark.
 struct BenchEngine
 {
-    BenchEngine()
-        : dir(std::filesystem::temp_directory_path() / ("swarmline-bench-" + std::to_string(::getpid())))
+    BenchEngine() : dir(std::filesystem::temp_directory_path() / ("swarmline-bench-" + std::to_string(::getpid())))
     {
         EngineSettings settings;
         settings.dataFolder = dir.string();
@@ -44,13 +43,13 @@ struct BenchEngine
 
 void PerItem(benchmark::State& state, double items)
 {
-    state.counters["per_item"] = benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+    state.counters["per_item"] =
+        benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 class Spinner : public Component
 {
-  public:
+public:
     void Update() override { ++ticks; }
     int ticks = 0;
 };
@@ -139,6 +138,37 @@ void BM_RaiseEventWith100Handlers(benchmark::State& state)
     PerItem(state, 100);
 }
 BENCHMARK(BM_RaiseEventWith100Handlers);
+
+class Probe1 : public Component
+{
+};
+class Probe2 : public Component
+{
+};
+class Probe3 : public Component
+{
+};
+class Absent : public Component
+{
+};
+
+/// GetComponent on an object of a transform and three components: one present type (the last)
+/// and one absent type (every component compared), as the interface pass asks for each widget.
+void BM_GetComponent(benchmark::State& state)
+{
+    BenchEngine bench;
+    GameObject* go = GameObject::Create("Widget");
+    go->AddComponent<Probe1>();
+    go->AddComponent<Probe2>();
+    go->AddComponent<Probe3>();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(go->GetComponent<Probe3>());
+        benchmark::DoNotOptimize(go->GetComponent<Absent>());
+    }
+    PerItem(state, 2);
+}
+BENCHMARK(BM_GetComponent);
 
 /// A pooled item as the game's pools hold them: a root with two components and two children.
 void BM_PoolTakeAndReturn(benchmark::State& state)
