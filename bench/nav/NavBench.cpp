@@ -1,6 +1,7 @@
 // Navigation figures: building the combined mesh for a level, and the crowd update for 100, 500
 // and 1,000 agents walking to one destination, beside the bare DetourCrowd update for the same
-// agents on the same mesh with the same settings.
+// agents on the same mesh with the same settings (also run inside each engine iteration, so that
+// the ratio `vs_bare` compares the two under the same machine load).
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -59,11 +60,104 @@ std::vector<NavMeshSurface*> MakeCrowdScene()
 
 Vector3 AgentStart(int i) { return {-19.0f + 1.1f * float(i % 35), 0.0f, -19.0f + 1.1f * float(i / 35)}; }
 
+struct CrowdDeleter
+{
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+struct NavDeleter
+{
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct QueryDeleter
+{
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+
+// The same agents with the same parameters on a mesh built from the same triangles, driven by a
+// dtCrowd alone: the usual request-a-move-target path (through the crowd's path queue). Returns the
+// milliseconds per measured frame, or a negative number when the mesh cannot be built.
+double RunBareDetour(int n)
+{
+    auto engine = MakeEngine();
+    NavMeshWorld& world = NavMeshWorld::Install(*engine);
+    NavGeometry geometry;
+    for (NavMeshSurface* s : MakeCrowdScene())
+    {
+        s->BuildNavMesh();
+        const TriangleMesh m = s->CollectedGeometry();
+        NavGeometry part;
+        for (const Vector3& p : m.positions)
+        {
+            part.vertices.insert(part.vertices.end(), {p.x, p.y, p.z});
+        }
+        part.triangles.assign(m.indices.begin(), m.indices.end());
+        geometry.Append(part);
+    }
+    NavMeshData data;
+    std::string error;
+    if (!BuildNavMeshData(geometry, world.GetSettings(), data, error))
+    {
+        return -1.0;
+    }
+    std::unique_ptr<dtNavMesh, NavDeleter> nav(dtAllocNavMesh());
+    nav->init(data.data, data.size, DT_TILE_FREE_DATA);
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+    query->init(nav.get(), 4096);
+    int capacity = 256;
+    while (capacity < n)
+    {
+        capacity *= 2;
+    }
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+    crowd->init(capacity, 0.6f, nav.get());
+    dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
+    oa.velBias = 0.5f;
+    oa.adaptiveDivs = 5;
+    oa.adaptiveRings = 2;
+    oa.adaptiveDepth = 1;
+    crowd->setObstacleAvoidanceParams(0, &oa);
+    dtCrowdAgentParams p{};
+    p.radius = 0.5f;
+    p.height = 2.0f;
+    p.maxAcceleration = 8.0f;
+    p.maxSpeed = 3.5f;
+    p.collisionQueryRange = 0.5f * 12.0f;
+    p.pathOptimizationRange = 0.5f * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
+                    DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = 0;
+    const float ext[3] = {2, 4, 2};
+    dtQueryFilter filter;
+    float target[3];
+    dtPolyRef targetRef = 0;
+    query->findNearestPoly(&kDestination.x, ext, &filter, &targetRef, target);
+    for (int i = 0; i < n; ++i)
+    {
+        const Vector3 at = AgentStart(i);
+        float pos[3];
+        dtPolyRef ref = 0;
+        query->findNearestPoly(&at.x, ext, &filter, &ref, pos);
+        const int idx = crowd->addAgent(pos, &p);
+        crowd->requestMoveTarget(idx, targetRef, target);
+    }
+    for (int f = 0; f < kWarmupFrames; ++f)
+    {
+        crowd->update(kDt, nullptr);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int f = 0; f < kMeasuredFrames; ++f)
+    {
+        crowd->update(kDt, nullptr);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / kMeasuredFrames;
+}
+
 void BM_CrowdUpdateEngine(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const int interval = int(state.range(1));
-    double totalMs = 0.0, crowdMs = 0.0;
+    double totalMs = 0.0, crowdMs = 0.0, bareMs = 0.0;
     long frames = 0;
     for (auto _ : state)
     {
@@ -102,10 +196,20 @@ void BM_CrowdUpdateEngine(benchmark::State& state)
         frames += kMeasuredFrames;
         state.PauseTiming();
         engine.reset();
+        if (interval == 1)
+        {
+            // The bare crowd for the same agents, right after, so both see the same machine load.
+            bareMs += RunBareDetour(n) * kMeasuredFrames;
+        }
         state.ResumeTiming();
     }
     state.counters["ms_per_frame"] = totalMs / double(frames);
     state.counters["crowd_ms_per_frame"] = crowdMs / double(frames);
+    if (interval == 1)
+    {
+        state.counters["bare_ms_per_frame"] = bareMs / double(frames);
+        state.counters["vs_bare"] = totalMs / bareMs; // our whole step over the bare dtCrowd update
+    }
 }
 // Second argument: frames per crowd update (1 = every frame; 2 = a 30 Hz crowd at 60 frames/s).
 BENCHMARK(BM_CrowdUpdateEngine)
@@ -115,111 +219,22 @@ BENCHMARK(BM_CrowdUpdateEngine)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-struct CrowdDeleter
-{
-    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
-};
-struct NavDeleter
-{
-    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
-};
-struct QueryDeleter
-{
-    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-};
-
-// The same agents with the same parameters on a mesh built from the same triangles, driven by a
-// dtCrowd alone: the usual request-a-move-target path (through the crowd's path queue).
 void BM_CrowdUpdateBareDetour(benchmark::State& state)
 {
-    const int n = int(state.range(0));
     double totalMs = 0.0;
-    long frames = 0;
+    long runs = 0;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        auto engine = MakeEngine();
-        NavMeshWorld& world = NavMeshWorld::Install(*engine);
-        NavGeometry geometry;
-        for (NavMeshSurface* s : MakeCrowdScene())
+        const double ms = RunBareDetour(int(state.range(0)));
+        if (ms < 0.0)
         {
-            s->BuildNavMesh();
-            const TriangleMesh m = s->CollectedGeometry();
-            NavGeometry part;
-            for (const Vector3& p : m.positions)
-            {
-                part.vertices.insert(part.vertices.end(), {p.x, p.y, p.z});
-            }
-            part.triangles.assign(m.indices.begin(), m.indices.end());
-            geometry.Append(part);
-        }
-        NavMeshData data;
-        std::string error;
-        if (!BuildNavMeshData(geometry, world.GetSettings(), data, error))
-        {
-            state.SkipWithError(error.c_str());
+            state.SkipWithError("the navigation mesh cannot be built");
             return;
         }
-        std::unique_ptr<dtNavMesh, NavDeleter> nav(dtAllocNavMesh());
-        nav->init(data.data, data.size, DT_TILE_FREE_DATA);
-        std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
-        query->init(nav.get(), 4096);
-        int capacity = 256;
-        while (capacity < n)
-        {
-            capacity *= 2;
-        }
-        std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
-        crowd->init(capacity, 0.6f, nav.get());
-        dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
-        oa.velBias = 0.5f;
-        oa.adaptiveDivs = 5;
-        oa.adaptiveRings = 2;
-        oa.adaptiveDepth = 1;
-        crowd->setObstacleAvoidanceParams(0, &oa);
-        dtCrowdAgentParams p{};
-        p.radius = 0.5f;
-        p.height = 2.0f;
-        p.maxAcceleration = 8.0f;
-        p.maxSpeed = 3.5f;
-        p.collisionQueryRange = 0.5f * 12.0f;
-        p.pathOptimizationRange = 0.5f * 30.0f;
-        p.separationWeight = 2.0f;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
-                        DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType = 0;
-        const float ext[3] = {2, 4, 2};
-        dtQueryFilter filter;
-        float target[3];
-        dtPolyRef targetRef = 0;
-        query->findNearestPoly(&kDestination.x, ext, &filter, &targetRef, target);
-        for (int i = 0; i < n; ++i)
-        {
-            const Vector3 at = AgentStart(i);
-            float pos[3];
-            dtPolyRef ref = 0;
-            query->findNearestPoly(&at.x, ext, &filter, &ref, pos);
-            const int idx = crowd->addAgent(pos, &p);
-            crowd->requestMoveTarget(idx, targetRef, target);
-        }
-        for (int f = 0; f < kWarmupFrames; ++f)
-        {
-            crowd->update(kDt, nullptr);
-        }
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int f = 0; f < kMeasuredFrames; ++f)
-        {
-            crowd->update(kDt, nullptr);
-        }
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        frames += kMeasuredFrames;
-        state.PauseTiming();
-        crowd.reset();
-        engine.reset();
-        state.ResumeTiming();
+        totalMs += ms;
+        ++runs;
     }
-    state.counters["ms_per_frame"] = totalMs / double(frames);
+    state.counters["ms_per_frame"] = totalMs / double(runs);
 }
 BENCHMARK(BM_CrowdUpdateBareDetour)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -13,7 +13,8 @@
 namespace engine
 {
 
-/// How carefully an agent steers around its neighbours (more careful is slower).
+/// How far ahead an agent looks to steer around neighbours it is about to meet (None: it only
+/// keeps its distance from those beside it).
 enum class ObstacleAvoidance
 {
     None,

@@ -5,20 +5,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshSurface.h"
 
 #include <DetourCommon.h>
-#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
-#include <queue>
 
 namespace engine
 {
@@ -26,18 +24,11 @@ namespace engine
 namespace
 {
 NavMeshWorld* g_current = nullptr;
-constexpr int kInitialCrowdCapacity = 256;
 constexpr int kMaxQueryNodes = 4096;
-constexpr int kMaxCorridor = 256; // dtCrowd's corridor length
-constexpr std::size_t kMaxSharedTrees = 4;
 const float kPlaceExtents[3] = {2.0f, 4.0f, 2.0f};
 
 Vector3 ToV(const float* p) { return {p[0], p[1], p[2]}; }
 
-struct CrowdDeleter
-{
-    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
-};
 struct QueryDeleter
 {
     void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -65,149 +56,11 @@ struct NavMeshWorld::Impl
     std::unique_ptr<dtNavMesh, NavDeleter> nav;
     std::unique_ptr<dtNavMesh, NavDeleter> pendingNav; ///< built, waiting for RecreateCrowd
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
-    std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
-    int crowdCapacity = kInitialCrowdCapacity;
-    float crowdRadius = 0.6f;
     dtQueryFilter filter;
-    std::vector<NavMeshAgent*> slots; ///< crowd index -> agent
-
-    /// Every polygon's next step towards one destination (a search shared by all agents walking
-    /// there): next[i] is the index of the polygon after polygon i, -1 when unreachable.
-    struct Tree
-    {
-        dtPolyRef target = 0;
-        Vector3 position{0, 0, 0};
-        std::vector<int> next;
-        std::uint64_t lastUse = 0;
-    };
-    std::vector<Tree> trees;
-    std::uint64_t treeClock = 0;
-    std::vector<Vector3> centers;
-    std::vector<dtPolyRef> scratch;
+    NavCrowd crowd;
+    bool crowdReady = false; ///< the crowd runs on the current mesh
 
     const dtMeshTile* Tile() const { return nav ? static_cast<const dtNavMesh*>(nav.get())->getTile(0) : nullptr; }
-
-    void ComputeCenters()
-    {
-        centers.clear();
-        const dtMeshTile* tile = Tile();
-        if (!tile || !tile->header)
-        {
-            return;
-        }
-        centers.resize(std::size_t(tile->header->polyCount));
-        for (int i = 0; i < tile->header->polyCount; ++i)
-        {
-            const dtPoly& p = tile->polys[i];
-            Vector3 c(0);
-            for (int k = 0; k < p.vertCount; ++k)
-            {
-                c += ToV(&tile->verts[p.verts[k] * 3]);
-            }
-            centers[std::size_t(i)] = c / float(std::max<int>(1, p.vertCount));
-        }
-    }
-
-    const Tree& GetTree(dtPolyRef target, const Vector3& pos)
-    {
-        ++treeClock;
-        for (Tree& t : trees)
-        {
-            if (t.target == target && glm::distance(t.position, pos) < 0.01f)
-            {
-                t.lastUse = treeClock;
-                return t;
-            }
-        }
-        if (trees.size() >= kMaxSharedTrees)
-        {
-            trees.erase(std::min_element(trees.begin(), trees.end(),
-                                         [](const Tree& a, const Tree& b) { return a.lastUse < b.lastUse; }));
-        }
-        Tree tree;
-        tree.target = target;
-        tree.position = pos;
-        tree.lastUse = treeClock;
-        const dtMeshTile* tile = Tile();
-        const int n = tile->header->polyCount;
-        tree.next.assign(std::size_t(n), -1);
-        std::vector<float> cost(std::size_t(n), 1e30f);
-        using Item = std::pair<float, int>;
-        std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-        const int t0 = int(nav->decodePolyIdPoly(target));
-        cost[std::size_t(t0)] = 0.0f;
-        tree.next[std::size_t(t0)] = t0;
-        open.push({0.0f, t0});
-        while (!open.empty())
-        {
-            auto [c, i] = open.top();
-            open.pop();
-            if (c > cost[std::size_t(i)])
-            {
-                continue;
-            }
-            const dtPoly& poly = tile->polys[i];
-            for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next)
-            {
-                const dtPolyRef nref = tile->links[l].ref;
-                if (!nref)
-                {
-                    continue;
-                }
-                const int j = int(nav->decodePolyIdPoly(nref));
-                const float nc = c + glm::distance(centers[std::size_t(i)], centers[std::size_t(j)]);
-                if (nc < cost[std::size_t(j)])
-                {
-                    cost[std::size_t(j)] = nc;
-                    tree.next[std::size_t(j)] = i;
-                    open.push({nc, j});
-                }
-            }
-        }
-        trees.push_back(std::move(tree));
-        return trees.back();
-    }
-
-    /// Gives crowd agent `idx` the corridor from the shared tree; false when the tree cannot
-    /// (unreachable or too long a path), so the caller falls back to the crowd's own search.
-    bool SetSharedPath(int idx, dtPolyRef targetRef, const Vector3& targetPos)
-    {
-        dtCrowdAgent* ag = crowd->getEditableAgent(idx);
-        const dtPolyRef start = ag->corridor.getFirstPoly();
-        if (!start || !targetRef)
-        {
-            return false;
-        }
-        const Tree& tree = GetTree(targetRef, targetPos);
-        const dtPolyRef base = nav->getPolyRefBase(Tile());
-        const int goal = int(nav->decodePolyIdPoly(targetRef));
-        int i = int(nav->decodePolyIdPoly(start));
-        scratch.clear();
-        while (true)
-        {
-            scratch.push_back(base | dtPolyRef(i));
-            if (i == goal)
-            {
-                break;
-            }
-            const int next = tree.next[std::size_t(i)];
-            if (next < 0 || int(scratch.size()) >= kMaxCorridor - 1)
-            {
-                return false;
-            }
-            i = next;
-        }
-        const float tp[3] = {targetPos.x, targetPos.y, targetPos.z};
-        ag->corridor.setCorridor(tp, scratch.data(), int(scratch.size()));
-        ag->targetRef = targetRef;
-        dtVcopy(ag->targetPos, tp);
-        ag->targetState = DT_CROWDAGENT_TARGET_VALID;
-        ag->targetReplan = false;
-        ag->targetPathqRef = DT_PATHQ_INVALID;
-        ag->targetReplanTime = 0.0f;
-        ag->partial = false;
-        return true;
-    }
 
     dtPolyRef Nearest(const Vector3& p, const float* extents, Vector3& out) const
     {
@@ -225,32 +78,6 @@ struct NavMeshWorld::Impl
         out = ToV(nearest);
         return ref;
     }
-
-    bool CreateCrowd(int capacity, float radius)
-    {
-        crowd.reset(dtAllocCrowd());
-        crowdCapacity = capacity;
-        crowdRadius = radius;
-        slots.assign(std::size_t(capacity), nullptr);
-        if (!crowd || !crowd->init(capacity, radius, nav.get()))
-        {
-            crowd.reset();
-            Log::Error("NavMeshWorld: cannot create the crowd for " + std::to_string(capacity) + " agents");
-            return false;
-        }
-        static const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
-        for (int i = 0; i < 4; ++i)
-        {
-            dtObstacleAvoidanceParams p;
-            std::memcpy(&p, crowd->getObstacleAvoidanceParams(0), sizeof(p));
-            p.velBias = 0.5f;
-            p.adaptiveDivs = divs[i];
-            p.adaptiveRings = rings[i];
-            p.adaptiveDepth = depth[i];
-            crowd->setObstacleAvoidanceParams(i, &p);
-        }
-        return true;
-    }
 };
 
 NavMeshWorld::NavMeshWorld() : m_impl(std::make_unique<Impl>()) {}
@@ -266,7 +93,7 @@ NavMeshWorld::~NavMeshWorld()
     {
         s->m_registered = false;
     }
-    m_impl->crowd.reset();
+    m_impl->crowd.Reset(nullptr, nullptr, nullptr);
     m_impl->query.reset();
     m_impl->nav.reset();
     if (g_current == this)
@@ -364,53 +191,38 @@ void NavMeshWorld::RecreateCrowd(bool swapMesh)
     std::vector<Saved> saved;
     for (NavMeshAgent* a : m_agents)
     {
-        if (a->m_crowdIndex >= 0 && im.crowd)
+        if (a->m_crowdIndex >= 0 && im.crowdReady)
         {
-            const dtCrowdAgent* ag = im.crowd->getAgent(a->m_crowdIndex);
-            a->GetTransform().SetPosition(ToV(ag->npos) + Vector3(0, a->m_baseOffset, 0));
-            saved.push_back({a, ToV(ag->vel)});
+            a->GetTransform().SetPosition(im.crowd.Position(a->m_crowdIndex) + Vector3(0, a->m_baseOffset, 0));
+            saved.push_back({a, im.crowd.Velocity(a->m_crowdIndex)});
             a->m_crowdIndex = -1;
         }
     }
-    im.crowd.reset();
+    im.crowd.Reset(nullptr, nullptr, nullptr);
+    im.crowdReady = false;
     if (swapMesh)
     {
-        im.trees.clear();
         im.query.reset();
         im.nav = std::move(im.pendingNav);
-        im.centers.clear();
         if (im.nav)
         {
             im.query.reset(dtAllocNavMeshQuery());
             im.query->init(im.nav.get(), kMaxQueryNodes);
-            im.ComputeCenters();
         }
     }
     if (!im.nav)
     {
         return;
     }
-    float radius = im.crowdRadius;
-    for (NavMeshAgent* a : m_agents)
-    {
-        radius = std::max(radius, a->m_radius);
-    }
-    int capacity = im.crowdCapacity;
-    while (capacity < int(m_agents.size()))
-    {
-        capacity *= 2;
-    }
-    if (!im.CreateCrowd(capacity, radius))
-    {
-        return;
-    }
+    im.crowd.Reset(im.nav.get(), im.query.get(), &im.filter);
+    im.crowdReady = true;
     for (const Saved& s : saved)
     {
         Place(*s.agent);
         if (s.agent->m_crowdIndex >= 0)
         {
             // Keep the agent's motion through the rebuild.
-            dtVcopy(im.crowd->getEditableAgent(s.agent->m_crowdIndex)->vel, &s.velocity.x);
+            im.crowd.SetVelocity(s.agent->m_crowdIndex, s.velocity);
         }
     }
     for (NavMeshAgent* a : m_agents)
@@ -500,7 +312,7 @@ void NavMeshWorld::Step(float deltaSeconds)
     {
         SyncAgent(*m_agents[i]);
     }
-    if (!im.crowd || deltaSeconds <= 0.0f)
+    if (!im.crowdReady || deltaSeconds <= 0.0f)
     {
         return;
     }
@@ -514,7 +326,7 @@ void NavMeshWorld::Step(float deltaSeconds)
             if (a->m_crowdIndex >= 0 && a->m_updatePosition)
             {
                 Transform& t = a->GetTransform();
-                t.SetPosition(t.GetPosition() + ToV(im.crowd->getAgent(a->m_crowdIndex)->vel) * deltaSeconds);
+                t.SetPosition(t.GetPosition() + im.crowd.Velocity(a->m_crowdIndex) * deltaSeconds);
                 a->m_writtenVersion = t.Version();
             }
         }
@@ -524,7 +336,7 @@ void NavMeshWorld::Step(float deltaSeconds)
     m_frameInTick = 0;
     m_pendingSeconds = 0.0f;
     const auto t0 = std::chrono::steady_clock::now();
-    im.crowd->update(tick, nullptr);
+    im.crowd.Update(tick);
     m_lastCrowdMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
     for (NavMeshAgent* a : m_agents)
@@ -533,16 +345,12 @@ void NavMeshWorld::Step(float deltaSeconds)
         {
             continue;
         }
-        const dtCrowdAgent* ag = im.crowd->getAgent(a->m_crowdIndex);
-        if (!ag->active)
-        {
-            continue;
-        }
         Transform& t = a->GetTransform();
         if (a->m_updatePosition)
         {
-            const Vector3 pos = ToV(ag->npos) + Vector3(0, a->m_baseOffset, 0);
-            const Vector3 flat(ag->vel[0], 0.0f, ag->vel[2]);
+            const Vector3 pos = im.crowd.Position(a->m_crowdIndex) + Vector3(0, a->m_baseOffset, 0);
+            const Vector3 vel = im.crowd.Velocity(a->m_crowdIndex);
+            const Vector3 flat(vel.x, 0.0f, vel.z);
             if (a->m_updateRotation && glm::dot(flat, flat) > 0.01f)
             {
                 const Quaternion rot = RotateTowards(t.GetRotation(), LookRotation(flat), a->m_angularSpeed * tick);
@@ -554,17 +362,10 @@ void NavMeshWorld::Step(float deltaSeconds)
             }
         }
         a->m_writtenVersion = t.Version();
-        if (a->m_hasDestination && !a->m_arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID)
-        {
-            // An agent arrives within its stopping distance (at least its radius) of the goal and
-            // is then held at zero speed (it still gives way to others pushing past).
-            const bool arrive = AgentRemaining(*a) <= std::max(a->m_stoppingDistance, a->m_radius);
-            if (arrive)
-            {
-                a->m_arrived = true;
-                ApplyParams(*a);
-            }
-        }
+        // An agent arrives within its stopping distance (at least its radius) of the goal, or
+        // packed against agents resting there, and is then held at zero speed (it still gives
+        // way to others pushing past).
+        a->m_arrived = a->m_hasDestination && im.crowd.HasArrived(a->m_crowdIndex);
     }
 }
 
@@ -631,23 +432,16 @@ void NavMeshWorld::RemoveAgent(NavMeshAgent& a)
 
 namespace
 {
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float maxSpeed)
+NavCrowdAgentParams ParamsOf(const NavMeshAgent& a)
 {
-    dtCrowdAgentParams p{};
+    // How far ahead (seconds) each avoidance quality looks for neighbours it is about to touch.
+    static const float kAvoidanceSeconds[] = {0.0f, 0.75f, 1.0f, 1.25f, 1.5f};
+    NavCrowdAgentParams p;
     p.radius = a.GetRadius();
-    p.height = a.GetHeight();
+    p.maxSpeed = a.IsStopped() ? 0.0f : a.GetSpeed();
     p.maxAcceleration = a.GetAcceleration();
-    p.maxSpeed = maxSpeed;
-    p.collisionQueryRange = a.GetRadius() * 12.0f;
-    p.pathOptimizationRange = a.GetRadius() * 30.0f;
-    p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    if (a.GetObstacleAvoidance() != ObstacleAvoidance::None)
-    {
-        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType = static_cast<unsigned char>(int(a.GetObstacleAvoidance()) - 1);
-    }
-    p.queryFilterType = 0;
+    p.stoppingDistance = a.GetStoppingDistance();
+    p.avoidanceSeconds = kAvoidanceSeconds[std::clamp(int(a.GetObstacleAvoidance()), 0, 4)];
     return p;
 }
 } // namespace
@@ -655,7 +449,7 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float maxSpeed)
 void NavMeshWorld::Place(NavMeshAgent& a)
 {
     Impl& im = *m_impl;
-    if (a.m_crowdIndex >= 0 || !im.nav || !im.crowd)
+    if (a.m_crowdIndex >= 0 || !im.nav || !im.crowdReady)
     {
         return;
     }
@@ -675,23 +469,7 @@ void NavMeshWorld::Place(NavMeshAgent& a)
         }
         return;
     }
-    if (a.m_radius > im.crowdRadius || int(m_agents.size()) > im.crowdCapacity ||
-        im.crowd->getAgentCount() <= int(ActiveAgentCount()))
-    {
-        // Grow the crowd (or widen its neighbour search): rebuild it around the agents it has.
-        RecreateCrowd(false);
-        return;
-    }
-    const float maxSpeed = (a.m_isStopped || a.m_arrived) ? 0.0f : a.m_speed;
-    const dtCrowdAgentParams params = ParamsOf(a, maxSpeed);
-    const int idx = im.crowd->addAgent(&nearest.x, &params);
-    if (idx < 0)
-    {
-        Log::Error("NavMeshAgent '" + a.GetGameObject().GetName() + "': the crowd refused the agent");
-        return;
-    }
-    im.slots[std::size_t(idx)] = &a;
-    a.m_crowdIndex = idx;
+    a.m_crowdIndex = im.crowd.AddAgent(nearest, ref, ParamsOf(a));
     a.m_warnedOffMesh = false;
     if (a.m_hasDestination)
     {
@@ -702,10 +480,9 @@ void NavMeshWorld::Place(NavMeshAgent& a)
 void NavMeshWorld::Unplace(NavMeshAgent& a)
 {
     Impl& im = *m_impl;
-    if (a.m_crowdIndex >= 0 && im.crowd)
+    if (a.m_crowdIndex >= 0 && im.crowdReady)
     {
-        im.crowd->removeAgent(a.m_crowdIndex);
-        im.slots[std::size_t(a.m_crowdIndex)] = nullptr;
+        im.crowd.RemoveAgent(a.m_crowdIndex);
     }
     a.m_crowdIndex = -1;
 }
@@ -752,18 +529,10 @@ bool NavMeshWorld::Destine(NavMeshAgent& a, const Vector3& target)
                      std::to_string(target.x) + ", " + std::to_string(target.y) + ", " + std::to_string(target.z) + ")");
         return false;
     }
-    const bool wasArrived = a.m_arrived;
     a.m_destination = snapped;
     a.m_hasDestination = true;
     a.m_arrived = false;
-    if (wasArrived)
-    {
-        ApplyParams(a);
-    }
-    if (!im.SetSharedPath(a.m_crowdIndex, ref, snapped))
-    {
-        im.crowd->requestMoveTarget(a.m_crowdIndex, ref, &snapped.x);
-    }
+    im.crowd.SetTarget(a.m_crowdIndex, ref, snapped);
     return true;
 }
 
@@ -789,84 +558,48 @@ bool NavMeshWorld::WarpAgent(NavMeshAgent& a, const Vector3& position)
 
 void NavMeshWorld::ApplyParams(NavMeshAgent& a)
 {
-    Impl& im = *m_impl;
-    if (a.m_crowdIndex < 0 || !im.crowd)
+    if (a.m_crowdIndex >= 0 && m_impl->crowdReady)
     {
-        return;
+        m_impl->crowd.SetParams(a.m_crowdIndex, ParamsOf(a));
     }
-    if (a.m_radius > im.crowdRadius)
-    {
-        RecreateCrowd(false);
-        return;
-    }
-    const dtCrowdAgentParams params = ParamsOf(a, (a.m_isStopped || a.m_arrived) ? 0.0f : a.m_speed);
-    im.crowd->updateAgentParameters(a.m_crowdIndex, &params);
 }
 
 void NavMeshWorld::ResetAgentPath(NavMeshAgent& a)
 {
-    if (a.m_crowdIndex >= 0 && m_impl->crowd)
+    if (a.m_crowdIndex >= 0 && m_impl->crowdReady)
     {
-        m_impl->crowd->resetMoveTarget(a.m_crowdIndex);
+        m_impl->crowd.ResetTarget(a.m_crowdIndex);
     }
 }
 
 Vector3 NavMeshWorld::AgentVelocity(const NavMeshAgent& a) const
 {
-    if (a.m_crowdIndex < 0 || !m_impl->crowd)
+    if (a.m_crowdIndex < 0 || !m_impl->crowdReady)
     {
         return Vec3::Zero;
     }
-    return ToV(m_impl->crowd->getAgent(a.m_crowdIndex)->vel);
+    return m_impl->crowd.Velocity(a.m_crowdIndex);
 }
 
 float NavMeshWorld::AgentRemaining(const NavMeshAgent& a) const
 {
-    if (a.m_crowdIndex < 0 || !m_impl->crowd || !a.m_hasDestination)
+    if (a.m_crowdIndex < 0 || !m_impl->crowdReady || !a.m_hasDestination)
     {
         return 0.0f;
     }
-    const dtCrowdAgent* ag = m_impl->crowd->getAgent(a.m_crowdIndex);
-    const Vector3 target = ToV(ag->targetPos);
-    Vector3 at = ToV(ag->npos);
-    if (ag->ncorners == 0)
-    {
-        return glm::distance(at, a.m_destination);
-    }
-    float sum = 0.0f;
-    for (int i = 0; i < ag->ncorners; ++i)
-    {
-        const Vector3 c = ToV(&ag->cornerVerts[i * 3]);
-        sum += glm::distance(at, c);
-        at = c;
-    }
-    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
-    {
-        sum += glm::distance(at, target);
-    }
-    return sum;
+    return m_impl->crowd.Remaining(a.m_crowdIndex);
 }
 
-bool NavMeshWorld::AgentPending(const NavMeshAgent& a) const
+bool NavMeshWorld::AgentPending(const NavMeshAgent&) const
 {
-    if (a.m_crowdIndex < 0 || !m_impl->crowd || !a.m_hasDestination)
-    {
-        return false;
-    }
-    const dtCrowdAgent* ag = m_impl->crowd->getAgent(a.m_crowdIndex);
-    return ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-           ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-           ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH || ag->targetReplan;
+    // The way to a destination is ready when the destination is set (a search shared by every
+    // agent walking there), so no path is ever pending.
+    return false;
 }
 
 bool NavMeshWorld::AgentHasPath(const NavMeshAgent& a) const
 {
-    if (a.m_crowdIndex < 0 || !m_impl->crowd || !a.m_hasDestination)
-    {
-        return false;
-    }
-    const dtCrowdAgent* ag = m_impl->crowd->getAgent(a.m_crowdIndex);
-    return ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
+    return a.m_crowdIndex >= 0 && m_impl->crowdReady && a.m_hasDestination && m_impl->crowd.HasTarget(a.m_crowdIndex);
 }
 
 } // namespace engine

@@ -1,8 +1,9 @@
 // The navigation world: one combined Detour mesh built over every enabled NavMeshSurface, the
-// query object, and one crowd that drives every enabled NavMeshAgent. Stepped from the engine's
-// Navigation phase; a surface build marks it dirty and the mesh is rebuilt once before the next
-// query or step, keeping every agent where it stands. Agents that walk to the same destination
-// share one search over the mesh. It owns every Recast/Detour object; components own none.
+// query object, and one crowd (NavCrowd) that steers every enabled NavMeshAgent. Stepped from the
+// engine's Navigation phase; a surface build marks it dirty and the mesh is rebuilt once before the
+// next query or step, keeping every agent where it stands. Agents that walk to the same destination
+// share one search over the mesh (a NavFlowField). It owns every Recast/Detour object; components
+// own none.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -55,7 +56,7 @@ public:
     bool CalculatePath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners);
     /// Agents currently in the crowd.
     std::size_t ActiveAgentCount() const;
-    /// Milliseconds the last crowd update took (the Detour part only), for benchmarks.
+    /// Milliseconds the last crowd update took (the steering only, not the transform writes).
     double LastCrowdUpdateMs() const { return m_lastCrowdMs; }
 
 private:

@@ -60,8 +60,9 @@ protected:
 
 TEST_F(NavTest, ADrawnPathJoinsTwoPlatformsAndACrowdWalksAcross)
 {
-    // Two platforms 30 units apart (edges at z = 5 and z = 35).
-    std::vector<NavMeshSurface*> surfaces = {MakePlatform("Start", {0, 0, 0}), MakePlatform("End", {0, 0, 40})};
+    // Two platforms 30 units apart (edges at z = 5 and z = 35). The far one is 16 wide: 100 agents
+    // of radius 0.5 that keep apart need about 90 square units to stand on near the target.
+    std::vector<NavMeshSurface*> surfaces = {MakePlatform("Start", {0, 0, 0}), MakePlatform("End", {0, 0, 43}, 16.0f)};
     BuildAll(surfaces);
     ASSERT_TRUE(m_world->HasNavMesh());
     std::vector<Vector3> corners;
@@ -275,6 +276,137 @@ TEST_F(NavTest, ALevelWithFivePlatformsAndADrawnPathIsOneConnectedMesh)
     std::vector<Vector3> corners;
     EXPECT_TRUE(m_world->CalculatePath({-2, 0, 0}, {2, 0, 168}, corners));
     EXPECT_TRUE(m_world->CalculatePath({2, 0, 42}, {-2, 0, 126}, corners));
+}
+
+/// The closest two of `agents` stand apart, horizontally.
+float ClosestPair(const std::vector<NavMeshAgent*>& agents)
+{
+    float closest = 1e9f;
+    for (std::size_t i = 0; i < agents.size(); ++i)
+    {
+        const Vector3 p = agents[i]->GetTransform().GetPosition();
+        for (std::size_t j = i + 1; j < agents.size(); ++j)
+        {
+            closest = std::min(closest, Flat(p, agents[j]->GetTransform().GetPosition()));
+        }
+    }
+    return closest;
+}
+
+TEST_F(NavTest, AThousandAgentsCrossTheStripAndRestRoundTheGoalWithoutOverlapping)
+{
+    // A level-sized scene: a 40 × 40 start platform, a drawn path 60 long, a 40 × 40 end platform.
+    const Vector3 goal(0, 0, 100);
+    BuildAll({MakePlatform("Start", {0, 0, 0}, 40.0f), MakePlatform("End", goal, 40.0f),
+              MakePath(Stroke({0, 0, 0}, goal, 160, 6.0f))});
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const Vector3 at(-19.0f + 1.1f * float(i % 35), 0, -19.0f + 1.1f * float(i / 35));
+        agents.push_back(MakeAgent("C" + std::to_string(i), at));
+    }
+    for (NavMeshAgent* a : agents)
+    {
+        ASSERT_TRUE(a->SetDestination(goal));
+    }
+    // Squeezing from the platform into the strip, they still keep out of each other.
+    Step(600);
+    EXPECT_GT(ClosestPair(agents), 0.6f) << "agents of radius 0.5 overlap in the jam";
+    const bool rested = StepUntil(
+        [&] {
+            for (NavMeshAgent* a : agents)
+            {
+                if (a->GetTransform().GetPosition().z < 80.5f || glm::length(a->GetVelocity()) > 0.05f)
+                {
+                    return false;
+                }
+            }
+            return true;
+        },
+        240.0f);
+    int across = 0;
+    float farthest = 0.0f;
+    for (NavMeshAgent* a : agents)
+    {
+        across += a->GetTransform().GetPosition().z > 80.5f;
+        farthest = std::max(farthest, Flat(a->GetTransform().GetPosition(), goal));
+    }
+    ASSERT_TRUE(rested) << across << " of 1000 agents are at rest on the end platform";
+    EXPECT_GT(ClosestPair(agents), 0.8f) << "resting agents stand on each other";
+    // They pack round the goal rather than spreading over the platform (a disc of radius 25 holds
+    // them at 40% of the ground; the platform's corners are 28 from its centre).
+    EXPECT_LT(farthest, 25.0f);
+}
+
+TEST_F(NavTest, AgentsGoToTheirOwnDestinationsAndFollowOneThatMoves)
+{
+    MakePlatform("Ground", {0, 0, 0}, 40.0f)->BuildNavMesh();
+    struct Case
+    {
+        Vector3 from, to;
+        int count;
+    };
+    const Case cases[] = {
+        {{-12, 0, -12}, {12, 0, 12}, 30}, {{12, 0, -12}, {-12, 0, 12}, 30}, {{0, 0, -15}, {0, 0, 15}, 1}};
+    std::vector<std::pair<NavMeshAgent*, Vector3>> walkers;
+    for (const Case& c : cases)
+    {
+        for (int i = 0; i < c.count; ++i)
+        {
+            NavMeshAgent* a = MakeAgent("W", c.from + Vector3(1.1f * float(i % 6), 0, 1.1f * float(i / 6)));
+            ASSERT_TRUE(a->SetDestination(c.to));
+            walkers.push_back({a, c.to});
+        }
+    }
+    // One of the first group is sent elsewhere mid-walk.
+    Step(60);
+    NavMeshAgent* moved = walkers.front().first;
+    ASSERT_TRUE(moved->SetDestination({-15, 0, -15}));
+    walkers.front().second = {-15, 0, -15};
+    EXPECT_NEAR(moved->GetDestination().x, -15.0f, 0.1f);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (auto& [a, to] : walkers)
+            {
+                if (glm::length(a->GetVelocity()) > 0.05f)
+                {
+                    return false;
+                }
+            }
+            return true;
+        },
+        30.0f));
+    for (auto& [a, to] : walkers)
+    {
+        // Thirty agents rest within a disc of about 3 round their goal.
+        EXPECT_LT(Flat(a->GetTransform().GetPosition(), to), 4.0f) << "bound for " << to.x << ", " << to.z;
+    }
+    EXPECT_LT(Flat(moved->GetTransform().GetPosition(), {-15, 0, -15}), 0.6f);
+    EXPECT_LT(Flat(walkers.back().first->GetTransform().GetPosition(), {0, 0, 15}), 0.6f);
+    std::vector<NavMeshAgent*> all;
+    for (auto& [a, to] : walkers)
+    {
+        all.push_back(a);
+    }
+    EXPECT_GT(ClosestPair(all), 0.8f) << "the two groups crossed through each other or rest stacked";
+}
+
+TEST_F(NavTest, AnUnreachableDestinationLeadsToTheNearestReachablePoint)
+{
+    // Two platforms with a gap between them: the agent walks to the near edge and waits there.
+    BuildAll({MakePlatform("Here", {0, 0, 0}, 10.0f), MakePlatform("There", {0, 0, 20}, 10.0f)});
+    NavMeshAgent* a = MakeAgent("A", {0, 0, -3});
+    ASSERT_TRUE(a->SetDestination({2, 0, 20}));
+    EXPECT_TRUE(a->HasPath());
+    std::vector<Vector3> corners;
+    EXPECT_FALSE(m_world->CalculatePath({0, 0, -3}, {2, 0, 20}, corners));
+    ASSERT_FALSE(corners.empty());
+    const Vector3 nearest = corners.back();
+    ASSERT_TRUE(StepUntil(
+        [&] { return glm::length(a->GetVelocity()) < 0.05f && a->GetTransform().GetPosition().z > 2.0f; }, 10.0f));
+    EXPECT_LT(Flat(a->GetTransform().GetPosition(), nearest), 0.8f) << "stops at the edge nearest the target";
+    EXPECT_GT(a->GetTransform().GetPosition().z, 4.0f);
+    EXPECT_TRUE(a->HasPath());
 }
 
 } // namespace engine::test

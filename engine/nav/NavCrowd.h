@@ -1,0 +1,132 @@
+// The crowd that moves every navigation agent: per agent a position on the mesh, a velocity and a
+// steering corner; agents walking to the same destination share one NavFlowField. Each update
+// steers, avoids neighbours (a spatial hash rebuilt every update), resolves overlaps and keeps
+// every agent on the mesh. Driven by NavMeshWorld, which owns it; it never touches a transform.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/nav/NavFlowField.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine
+{
+
+/// How one agent moves, as the crowd sees it.
+struct NavCrowdAgentParams
+{
+    float radius = 0.5f;           ///< world units
+    float maxSpeed = 3.5f;         ///< world units per second (0 holds the agent)
+    float maxAcceleration = 8.0f;  ///< world units per second squared
+    float stoppingDistance = 0.0f; ///< the agent arrives this far from its goal (at least radius)
+    float avoidanceSeconds = 1.0f; ///< how far ahead it looks for collisions (0: separation only)
+};
+
+class NavCrowd
+{
+public:
+    NavCrowd();
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    /// Starts over on `nav` (every agent and destination is dropped). The objects must outlive it.
+    void Reset(const dtNavMesh* nav, const dtNavMeshQuery* query, const dtQueryFilter* filter);
+    /// Adds an agent at `pos` on polygon `polyRef`; returns its index.
+    int AddAgent(const Vector3& pos, std::uint32_t polyRef, const NavCrowdAgentParams& params);
+    /// Takes the agent out; its index may be handed to a later agent.
+    void RemoveAgent(int index);
+    /// New parameters, used from the next update.
+    void SetParams(int index, const NavCrowdAgentParams& params);
+    /// Sends the agent to `pos` on `polyRef`, sharing the way with agents sent to the same place.
+    void SetTarget(int index, std::uint32_t polyRef, const Vector3& pos);
+    /// Forgets the agent's target; it slows to a halt.
+    void ResetTarget(int index);
+    /// Sets the velocity (world units per second), e.g. to carry motion through a mesh rebuild.
+    void SetVelocity(int index, const Vector3& velocity);
+
+    /// Moves every agent `seconds` forward.
+    void Update(float seconds);
+
+    /// The agent's foot point on the mesh.
+    Vector3 Position(int index) const { return m_agents[std::size_t(index)].pos; }
+    /// The velocity it steers with, world units per second.
+    Vector3 Velocity(int index) const { return m_agents[std::size_t(index)].vel; }
+    /// True while the agent has a target.
+    bool HasTarget(int index) const { return m_agents[std::size_t(index)].group >= 0; }
+    /// True once the agent has arrived (within its stopping distance, or packed against agents
+    /// resting at the same goal); it then rests until given a new target, giving way to walkers
+    /// pressing past and drifting back if pushed out of the resting crowd.
+    bool HasArrived(int index) const { return m_agents[std::size_t(index)].arrived; }
+    /// Walking distance to the goal: to the steering corner, then the string-pulled way over the
+    /// next few portals, then the field's distance from there.
+    float Remaining(int index) const;
+
+private:
+    struct Agent
+    {
+        bool active = false;
+        bool arrived = false;
+        bool hasCorner = false;
+        bool cornerIsGoal = false;
+        int group = -1;
+        int part = 0;
+        int refreshIn = 0;
+        std::uint32_t poly = 0;
+        std::uint32_t cornerPoly = 0;
+        float cornerRest = 0.0f;
+        float arrivedRemaining = 0.0f;
+        float movedSpeed = 0.0f;  ///< how fast the agent actually moved in the last update
+        float heldSeconds = 0.0f; ///< how long it has been held up against resting agents
+        Vector3 pos{0, 0, 0};
+        Vector3 vel{0, 0, 0};
+        Vector3 corner{0, 0, 0};
+        NavCrowdAgentParams params;
+    };
+    struct Group
+    {
+        NavFlowField field;
+        int members = 0;
+        int arrived = 0; ///< members that have arrived
+    };
+    void LeaveGroup(Agent& a);
+    void RefreshCorner(Agent& a, int index);
+    float PackedRadius(const Agent& a, float density) const;
+    void BuildGrid();
+    void GatherNeighbours(int index);
+    template <class F> void ForGathered(int index, F&& visit) const;
+
+    const dtNavMesh* m_nav = nullptr;
+    const dtNavMeshQuery* m_query = nullptr;
+    const dtQueryFilter* m_filter = nullptr;
+    std::vector<Agent> m_agents;
+    std::vector<int> m_free;
+    std::vector<std::unique_ptr<Group>> m_groups;
+    std::uint32_t m_frame = 0;
+
+    // Spatial hash, rebuilt every update without allocating once grown.
+    float m_cellSize = 2.0f;
+    std::uint32_t m_hashMask = 0;
+    std::vector<int> m_cellStart;      ///< per bucket, first slot in m_sorted (size buckets + 1)
+    std::vector<int> m_sorted;         ///< agent indices ordered by bucket
+    std::vector<int> m_cellX, m_cellZ; ///< per agent, its cell
+    struct Slot
+    {
+        float x, z, radius; ///< the agent's position and radius, copied for a compact scan
+        int cellX, cellZ;
+    };
+    std::vector<Slot> m_slots;            ///< in the order of m_sorted
+    std::vector<int> m_neighbours;        ///< per agent kMaxNeighbours slots: those within reach this update
+    std::vector<float> m_neighbourDistSq; ///< squared distance of each of those slots
+    std::vector<int> m_neighbourCount;    ///< per agent, slots used
+    std::vector<Vector3> m_newPos;        ///< per agent, the position being solved this update
+    std::vector<Vector3> m_push;          ///< per agent, overlap correction of one pass
+};
+
+} // namespace engine
