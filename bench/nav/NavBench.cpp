@@ -12,7 +12,6 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -58,7 +57,10 @@ std::vector<NavMeshSurface*> MakeCrowdScene()
             MakePath(Stroke({0, 0, 0}, kDestination, 200, 8.0f))};
 }
 
-Vector3 AgentStart(int i) { return {-19.0f + 1.1f * float(i % 35), 0.0f, -19.0f + 1.1f * float(i / 35)}; }
+Vector3 AgentStart(int i)
+{
+    return {-19.0f + 1.1f * float(i % 35), 0.0f, -19.0f + 1.1f * float(i / 35)};
+}
 
 struct CrowdDeleter
 {

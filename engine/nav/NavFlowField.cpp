@@ -3,7 +3,6 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
-
 #include <algorithm>
 #include <functional>
 #include <queue>

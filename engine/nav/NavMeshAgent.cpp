@@ -45,7 +45,10 @@ void NavMeshAgent::SetHeight(float height)
     ParamsChanged();
 }
 
-void NavMeshAgent::SetAvoidancePriority(int priority) { m_avoidancePriority = std::clamp(priority, 0, 99); }
+void NavMeshAgent::SetAvoidancePriority(int priority)
+{
+    m_avoidancePriority = std::clamp(priority, 0, 99);
+}
 
 void NavMeshAgent::SetObstacleAvoidance(ObstacleAvoidance quality)
 {
@@ -73,7 +76,10 @@ bool NavMeshAgent::SetDestination(const Vector3& target)
     return world->Destine(*this, target);
 }
 
-Vector3 NavMeshAgent::GetDestination() const { return m_hasDestination ? m_destination : GetTransform().GetPosition(); }
+Vector3 NavMeshAgent::GetDestination() const
+{
+    return m_hasDestination ? m_destination : GetTransform().GetPosition();
+}
 
 void NavMeshAgent::SetIsStopped(bool stopped)
 {

@@ -105,12 +105,12 @@ private:
     bool m_updateRotation = true;
 
     // Crowd state, kept by NavMeshWorld.
-    int m_crowdIndex = -1;         ///< slot in the crowd, -1 when not on a mesh
-    std::size_t m_listIndex = 0;   ///< slot in the world's agent list
+    int m_crowdIndex = -1;       ///< slot in the crowd, -1 when not on a mesh
+    std::size_t m_listIndex = 0; ///< slot in the world's agent list
     bool m_registered = false;
     bool m_hasDestination = false;
     bool m_isStopped = false;
-    bool m_arrived = false;        ///< within stoppingDistance: held at zero speed
+    bool m_arrived = false; ///< within stoppingDistance: held at zero speed
     bool m_warnedOffMesh = false;
     Vector3 m_destination{0, 0, 0};
     std::uint64_t m_writtenVersion = 0;

@@ -3,7 +3,6 @@
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
-
 #include <cmath>
 #include <memory>
 
@@ -75,7 +74,8 @@ bool BuildNavMeshData(const NavGeometry& geometry, const NavMeshBuildSettings& s
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width <= 0 || cfg.height <= 0 || std::int64_t(cfg.width) * cfg.height > 64ll * 1024 * 1024)
     {
-        error = "geometry bounds give a voxel grid of " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height);
+        error =
+            "geometry bounds give a voxel grid of " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height);
         return false;
     }
 
@@ -110,8 +110,7 @@ bool BuildNavMeshData(const NavGeometry& geometry, const NavMeshBuildSettings& s
         error = "eroding the walkable area failed";
         return false;
     }
-    if (!rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+    if (!rcBuildDistanceField(&ctx, *chf) || !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
     {
         error = "building regions failed";
         return false;

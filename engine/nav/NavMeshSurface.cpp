@@ -34,7 +34,8 @@ TriangleMesh BoxMesh(const Vector3& center, const Vector3& size)
         m.positions.push_back(center + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z));
     }
     // Each face as a quad (a, b, c, d) with cross(b - a, c - a) pointing out of the box.
-    const std::uint32_t faces[6][4] = {{2, 6, 7, 3}, {0, 1, 5, 4}, {0, 4, 6, 2}, {1, 3, 7, 5}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    const std::uint32_t faces[6][4] = {{2, 6, 7, 3}, {0, 1, 5, 4}, {0, 4, 6, 2},
+                                       {1, 3, 7, 5}, {0, 2, 3, 1}, {4, 5, 7, 6}};
     for (const auto& f : faces)
     {
         m.indices.insert(m.indices.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
@@ -69,7 +70,8 @@ void NavMeshSurface::RemoveGeometrySource(int id)
 
 void NavMeshSurface::Collect(NavGeometry& out) const
 {
-    const NavGeometrySink sink = [&out](const TriangleMesh& mesh, const Matrix4& toWorld) {
+    const NavGeometrySink sink = [&out](const TriangleMesh& mesh, const Matrix4& toWorld)
+    {
         if (!mesh.IsValid())
         {
             return;
@@ -90,7 +92,8 @@ void NavMeshSurface::Collect(NavGeometry& out) const
             out.triangles.insert(out.triangles.end(), {a, mirrored ? c : b, mirrored ? b : c});
         }
     };
-    const auto visit = [&](const GameObject& go) {
+    const auto visit = [&](const GameObject& go)
+    {
         if (!m_layerMask.Contains(go.GetLayer()))
         {
             return true;
@@ -169,8 +172,14 @@ void NavMeshSurface::RemoveData()
     }
 }
 
-bool NavMeshSurface::HasData() const { return !m_geometry->triangles.empty(); }
-std::size_t NavMeshSurface::TriangleCount() const { return m_geometry->triangles.size() / 3; }
+bool NavMeshSurface::HasData() const
+{
+    return !m_geometry->triangles.empty();
+}
+std::size_t NavMeshSurface::TriangleCount() const
+{
+    return m_geometry->triangles.size() / 3;
+}
 
 TriangleMesh NavMeshSurface::CollectedGeometry() const
 {

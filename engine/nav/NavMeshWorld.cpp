@@ -13,7 +13,6 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -27,7 +26,10 @@ NavMeshWorld* g_current = nullptr;
 constexpr int kMaxQueryNodes = 4096;
 const float kPlaceExtents[3] = {2.0f, 4.0f, 2.0f};
 
-Vector3 ToV(const float* p) { return {p[0], p[1], p[2]}; }
+Vector3 ToV(const float* p)
+{
+    return {p[0], p[1], p[2]};
+}
 
 struct QueryDeleter
 {
@@ -129,7 +131,10 @@ NavMeshWorld& NavMeshWorld::Install(Engine& engine)
     return *world;
 }
 
-NavMeshWorld* NavMeshWorld::Current() { return g_current; }
+NavMeshWorld* NavMeshWorld::Current()
+{
+    return g_current;
+}
 
 void NavMeshWorld::SetSettings(const NavMeshBuildSettings& settings)
 {
@@ -297,7 +302,8 @@ bool NavMeshWorld::CalculatePath(const Vector3& from, const Vector3& to, std::ve
 
 std::size_t NavMeshWorld::ActiveAgentCount() const
 {
-    return std::size_t(std::count_if(m_agents.begin(), m_agents.end(), [](const NavMeshAgent* a) { return a->m_crowdIndex >= 0; }));
+    return std::size_t(
+        std::count_if(m_agents.begin(), m_agents.end(), [](const NavMeshAgent* a) { return a->m_crowdIndex >= 0; }));
 }
 
 void NavMeshWorld::Step(float deltaSeconds)
@@ -526,7 +532,8 @@ bool NavMeshWorld::Destine(NavMeshAgent& a, const Vector3& target)
     if (!ref)
     {
         Log::Warning("NavMeshAgent '" + a.GetGameObject().GetName() + "': no navigation mesh near the destination (" +
-                     std::to_string(target.x) + ", " + std::to_string(target.y) + ", " + std::to_string(target.z) + ")");
+                     std::to_string(target.x) + ", " + std::to_string(target.y) + ", " + std::to_string(target.z) +
+                     ")");
         return false;
     }
     a.m_destination = snapped;

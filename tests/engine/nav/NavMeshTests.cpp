@@ -1,24 +1,24 @@
 #include "NavTestScenes.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshWorld.h"
-
 #include "tests/support/EngineTest.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <unistd.h>
+#include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace engine::test
 {
 
 /// Horizontal distance (the mesh lies within a voxel above the ground).
-inline float Flat(const Vector3& a, const Vector3& b) { return glm::distance(Vector2(a.x, a.z), Vector2(b.x, b.z)); }
+inline float Flat(const Vector3& a, const Vector3& b)
+{
+    return glm::distance(Vector2(a.x, a.z), Vector2(b.x, b.z));
+}
 
 class NavTest : public testing_support::EngineTest
 {
@@ -71,7 +71,8 @@ TEST_F(NavTest, ADrawnPathJoinsTwoPlatformsAndACrowdWalksAcross)
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 100; ++i)
     {
-        agents.push_back(MakeAgent("Character" + std::to_string(i), {-4.0f + 0.85f * (i % 10), 0, -4.0f + 0.85f * (i / 10)}));
+        agents.push_back(
+            MakeAgent("Character" + std::to_string(i), {-4.0f + 0.85f * (i % 10), 0, -4.0f + 0.85f * (i / 10)}));
     }
     Step();
     EXPECT_EQ(m_world->ActiveAgentCount(), 100u);
@@ -93,12 +94,14 @@ TEST_F(NavTest, ADrawnPathJoinsTwoPlatformsAndACrowdWalksAcross)
     {
         for (std::size_t j = i + 1; j < agents.size(); ++j)
         {
-            closest = std::min(closest, Flat(agents[i]->GetTransform().GetPosition(), agents[j]->GetTransform().GetPosition()));
+            closest = std::min(closest,
+                               Flat(agents[i]->GetTransform().GetPosition(), agents[j]->GetTransform().GetPosition()));
         }
     }
     EXPECT_GT(closest, 0.5f) << "agents of radius 0.5 overlap by more than half";
     const bool arrived = StepUntil(
-        [&] {
+        [&]
+        {
             for (NavMeshAgent* a : agents)
             {
                 const Vector3 p = a->GetTransform().GetPosition();
@@ -144,7 +147,8 @@ TEST_F(NavTest, RebuildingUnderWalkingAgentsKeepsEveryAgentWhereItStands)
         EXPECT_TRUE(agents[i]->HasPath());
     }
     EXPECT_TRUE(StepUntil(
-        [&] {
+        [&]
+        {
             for (NavMeshAgent* a : agents)
             {
                 if (a->GetTransform().GetPosition().z < 35.5f)
@@ -203,7 +207,8 @@ TEST_F(NavTest, StoppingResettingAndWarping)
     EXPECT_LT(glm::length(a->GetVelocity()), 0.05f);
     EXPECT_TRUE(a->HasPath());
     a->SetIsStopped(false);
-    ASSERT_TRUE(StepUntil([&] { return a->GetRemainingDistance() <= 3.0f && glm::length(a->GetVelocity()) < 0.05f; }, 20.0f));
+    ASSERT_TRUE(
+        StepUntil([&] { return a->GetRemainingDistance() <= 3.0f && glm::length(a->GetVelocity()) < 0.05f; }, 20.0f));
     EXPECT_GT(a->GetRemainingDistance(), 2.0f) << "stops near the stopping distance, not at the target";
     EXPECT_TRUE(a->HasPath());
 
@@ -313,7 +318,8 @@ TEST_F(NavTest, AThousandAgentsCrossTheStripAndRestRoundTheGoalWithoutOverlappin
     Step(600);
     EXPECT_GT(ClosestPair(agents), 0.6f) << "agents of radius 0.5 overlap in the jam";
     const bool rested = StepUntil(
-        [&] {
+        [&]
+        {
             for (NavMeshAgent* a : agents)
             {
                 if (a->GetTransform().GetPosition().z < 80.5f || glm::length(a->GetVelocity()) > 0.05f)
@@ -365,7 +371,8 @@ TEST_F(NavTest, AgentsGoToTheirOwnDestinationsAndFollowOneThatMoves)
     walkers.front().second = {-15, 0, -15};
     EXPECT_NEAR(moved->GetDestination().x, -15.0f, 0.1f);
     ASSERT_TRUE(StepUntil(
-        [&] {
+        [&]
+        {
             for (auto& [a, to] : walkers)
             {
                 if (glm::length(a->GetVelocity()) > 0.05f)
