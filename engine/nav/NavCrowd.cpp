@@ -379,6 +379,10 @@ void NavCrowd::Update(float seconds)
                         [&](int j)
                         {
                             const Agent& b = m_agents[std::size_t(j)];
+                            if (b.params.priority > p.priority)
+                            {
+                                return; // less important neighbours make way themselves
+                            }
                             const Vector3 d(a.pos.x - b.pos.x, 0.0f, a.pos.z - b.pos.z);
                             const float reach = p.radius + b.params.radius;
                             const float distSq = d.x * d.x + d.z * d.z;
@@ -420,13 +424,14 @@ void NavCrowd::Update(float seconds)
                 desired *= speed / len;
             }
             // Never close in on a walking neighbour faster than the gap allows, so a pressing crowd
-            // does not squeeze into itself; agents at rest give way to walkers pressing on.
+            // does not squeeze into itself; agents at rest, and less important ones, give way to
+            // walkers pressing on.
             const float closeIn = speed * kCloseSeconds;
             ForGathered(i,
                         [&](int j)
                         {
                             const Agent& b = m_agents[std::size_t(j)];
-                            if (b.arrived && !a.arrived)
+                            if ((b.arrived && !a.arrived) || b.params.priority > p.priority)
                             {
                                 return;
                             }
@@ -484,9 +489,19 @@ void NavCrowd::Update(float seconds)
                             }
                             const float dist = std::sqrt(distSq);
                             const Vector3 away = dist > 1e-4f ? d / dist : PartingDirection(i, j);
-                            // An agent at rest gives way to one still walking: it takes most of the correction.
-                            const bool rests = a.arrived, otherRests = m_agents[std::size_t(j)].arrived;
-                            const float share = rests == otherRests ? 0.5f : (rests ? 0.8f : 0.2f);
+                            // An agent at rest gives way to one still walking, and among walkers (or
+                            // among resting agents) the less important one to the more important:
+                            // it takes most of the correction.
+                            const Agent& b = m_agents[std::size_t(j)];
+                            float share = 0.5f;
+                            if (a.arrived != b.arrived)
+                            {
+                                share = a.arrived ? 0.8f : 0.2f;
+                            }
+                            else if (a.params.priority != b.params.priority)
+                            {
+                                share = a.params.priority > b.params.priority ? 0.8f : 0.2f;
+                            }
                             push += away * ((reach - dist) * share);
                         });
             const float len = glm::length(push);

@@ -26,6 +26,9 @@ struct NavCrowdAgentParams
     float maxAcceleration = 8.0f;  ///< world units per second squared
     float stoppingDistance = 0.0f; ///< the agent arrives this far from its goal (at least radius)
     float avoidanceSeconds = 1.0f; ///< how far ahead it looks for collisions (0: separation only)
+    /// 0 (most important) .. 99: an agent steers and slows for neighbours as important as it or
+    /// more, not for less important ones, and gives way to more important ones when they touch.
+    int priority = 50;
 };
 
 class NavCrowd

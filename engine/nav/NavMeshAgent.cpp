@@ -48,6 +48,7 @@ void NavMeshAgent::SetHeight(float height)
 void NavMeshAgent::SetAvoidancePriority(int priority)
 {
     m_avoidancePriority = std::clamp(priority, 0, 99);
+    ParamsChanged();
 }
 
 void NavMeshAgent::SetObstacleAvoidance(ObstacleAvoidance quality)

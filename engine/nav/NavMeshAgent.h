@@ -47,7 +47,8 @@ public:
     /// The agent stops this far from its destination, world units.
     float GetStoppingDistance() const { return m_stoppingDistance; }
     void SetStoppingDistance(float distance) { m_stoppingDistance = distance < 0 ? 0 : distance; }
-    /// 0 (most important) .. 99. Kept for game code; the crowd treats all agents alike.
+    /// 0 (most important) .. 99: an agent steers round neighbours as important as it or more and
+    /// leaves less important ones to make way.
     int GetAvoidancePriority() const { return m_avoidancePriority; }
     void SetAvoidancePriority(int priority);
     ObstacleAvoidance GetObstacleAvoidance() const { return m_avoidance; }

@@ -448,6 +448,7 @@ NavCrowdAgentParams ParamsOf(const NavMeshAgent& a)
     p.maxAcceleration = a.GetAcceleration();
     p.stoppingDistance = a.GetStoppingDistance();
     p.avoidanceSeconds = kAvoidanceSeconds[std::clamp(int(a.GetObstacleAvoidance()), 0, 4)];
+    p.priority = a.GetAvoidancePriority();
     return p;
 }
 } // namespace

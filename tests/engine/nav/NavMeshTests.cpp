@@ -398,6 +398,36 @@ TEST_F(NavTest, AgentsGoToTheirOwnDestinationsAndFollowOneThatMoves)
     EXPECT_GT(ClosestPair(all), 0.8f) << "the two groups crossed through each other or rest stacked";
 }
 
+TEST_F(NavTest, TheLessImportantOfTwoAgentsMeetingHeadOnMakesWay)
+{
+    MakePlatform("Ground", {0, 0, 0}, 30.0f)->BuildNavMesh();
+    for (const auto& [first, second] : {std::pair{99, 0}, std::pair{0, 99}})
+    {
+        NavMeshAgent* a = MakeAgent("A", {0, 0, -10});
+        NavMeshAgent* b = MakeAgent("B", {0.1f, 0, 10});
+        a->SetAvoidancePriority(first);
+        b->SetAvoidancePriority(second);
+        ASSERT_TRUE(a->SetDestination({0, 0, 10}));
+        ASSERT_TRUE(b->SetDestination({0.1f, 0, -10}));
+        float swerveA = 0.0f, swerveB = 0.0f;
+        for (int f = 0; f < 8 * 60; ++f)
+        {
+            Step();
+            swerveA = std::max(swerveA, std::abs(a->GetTransform().GetPosition().x));
+            swerveB = std::max(swerveB, std::abs(b->GetTransform().GetPosition().x - 0.1f));
+        }
+        const float important = first < second ? swerveA : swerveB;
+        const float other = first < second ? swerveB : swerveA;
+        EXPECT_GT(other, 0.5f) << "priorities " << first << " and " << second;
+        EXPECT_LT(important, other * 0.5f) << "priorities " << first << " and " << second;
+        EXPECT_LT(Flat(a->GetTransform().GetPosition(), {0, 0, 10}), 0.6f);
+        EXPECT_LT(Flat(b->GetTransform().GetPosition(), {0.1f, 0, -10}), 0.6f);
+        GameObject::Destroy(&a->GetGameObject());
+        GameObject::Destroy(&b->GetGameObject());
+        Step();
+    }
+}
+
 TEST_F(NavTest, AnUnreachableDestinationLeadsToTheNearestReachablePoint)
 {
     // Two platforms with a gap between them: the agent walks to the near edge and waits there.
