@@ -206,9 +206,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             {
                 return result;
             }
-            if (!ParseInteger(v, 1, 100000, n))
+            if (!ParseInteger(v, 1, 5000, n))
             {
-                result.error = "swarmline: --demo-crowd needs a number of characters from 1 to 100000, not '" + v + "'";
+                result.error = "swarmline: --demo-crowd needs a number of characters from 1 to 5000, not '" + v + "'";
                 return result;
             }
             o.demoCrowd = static_cast<int>(n);
