@@ -475,13 +475,7 @@ struct PhysicsWorld::Impl
     // --- bodies ---------------------------------------------------------------------------------
     void BuildBody(PhysicsBody& b)
     {
-        if (b.body)
-        {
-            world.removeRigidBody(b.body.get());
-            b.body.reset();
-        }
-        b.compound.reset();
-        b.childShapes.clear();
+        DestroyBody(b);
         b.dirty = false;
         Rigidbody& rb = *b.rigidbody;
         if (rb.IsKinematic())

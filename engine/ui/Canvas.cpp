@@ -59,13 +59,6 @@ Vector2 Canvas::SizeFor(Vector2 pixels) const
     return glm::max(pixels, Vector2(1.0f)) / ScaleFactorFor(pixels);
 }
 
-std::vector<Canvas*> Canvas::AllSorted()
-{
-    std::vector<Canvas*> out;
-    AllSorted(out);
-    return out;
-}
-
 void Canvas::AllSorted(std::vector<Canvas*>& out)
 {
     out.clear();

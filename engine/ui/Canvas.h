@@ -70,10 +70,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    /// Every enabled canvas on an active object, sorted by sortingOrder (stable).
-    static std::vector<Canvas*> AllSorted();
-    /// The same into `out` (cleared first; its capacity is reused, so a caller that keeps it
-    /// allocates nothing from frame to frame).
+    /// Every enabled canvas on an active object, sorted by sortingOrder (stable), into `out`
+    /// (cleared first; its capacity is reused, so a caller that keeps it allocates nothing from
+    /// frame to frame).
     static void AllSorted(std::vector<Canvas*>& out);
 };
 

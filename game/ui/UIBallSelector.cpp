@@ -1,5 +1,6 @@
 #include "game/ui/UIBallSelector.h"
 
+#include "engine/core/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -10,7 +11,6 @@
 #include "game/progress/VirtualItem.h"
 #include "game/ui/SpritesManager.h"
 
-#include <cmath>
 #include <cstdint>
 
 using namespace engine;
@@ -26,33 +26,7 @@ Color BallColorFor(const std::string& id)
     {
         hash = (hash ^ c) * 16777619u;
     }
-    const float hue = static_cast<float>(hash % 360u) / 60.0f;
-    const float x = 1.0f - std::fabs(std::fmod(hue, 2.0f) - 1.0f);
-    const float s = 0.65f, v = 0.95f, base = v * (1.0f - s), span = v - base;
-    const int sector = static_cast<int>(hue);
-    float r = 0, g = 0, b = 0;
-    switch (sector)
-    {
-    case 0:
-        r = 1, g = x;
-        break;
-    case 1:
-        r = x, g = 1;
-        break;
-    case 2:
-        g = 1, b = x;
-        break;
-    case 3:
-        g = x, b = 1;
-        break;
-    case 4:
-        r = x, b = 1;
-        break;
-    default:
-        r = 1, b = x;
-        break;
-    }
-    return {base + span * r, base + span * g, base + span * b, 1.0f};
+    return HSVToRGB(static_cast<float>(hash % 360u) / 360.0f, 0.65f, 0.95f);
 }
 } // namespace
 

@@ -83,6 +83,13 @@ struct Target
     bool drawn = false;
 };
 
+/// Enables vertex attribute `loc`: `n` floats at `offset` in a vertex of type V.
+template <class V> void FloatAttribute(GLuint loc, GLint n, std::size_t offset)
+{
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offset));
+}
+
 bool HasCurrentContext()
 {
     if (epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT)
@@ -228,16 +235,11 @@ bool GlRenderBackend::Init(std::string& why)
     glGenBuffers(1, &m_uiVbo);
     glBindVertexArray(m_uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
-    auto uiAttr = [](GLuint loc, GLint n, std::size_t offset)
-    {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offset));
-    };
-    uiAttr(0, 2, offsetof(UiVertex, position));
-    uiAttr(1, 2, offsetof(UiVertex, uv));
-    uiAttr(2, 4, offsetof(UiVertex, color));
-    uiAttr(3, 2, offsetof(UiVertex, local));
-    uiAttr(4, 4, offsetof(UiVertex, params));
+    FloatAttribute<UiVertex>(0, 2, offsetof(UiVertex, position));
+    FloatAttribute<UiVertex>(1, 2, offsetof(UiVertex, uv));
+    FloatAttribute<UiVertex>(2, 4, offsetof(UiVertex, color));
+    FloatAttribute<UiVertex>(3, 2, offsetof(UiVertex, local));
+    FloatAttribute<UiVertex>(4, 4, offsetof(UiVertex, params));
     glBindVertexArray(0);
     return true;
 }
@@ -352,15 +354,10 @@ GpuMesh* GlRenderBackend::Upload(const Mesh& mesh)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    auto attr = [](GLuint loc, GLint n, std::size_t offset)
-    {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offset));
-    };
-    attr(0, 3, offsetof(MeshVertex, pos));
-    attr(1, 3, offsetof(MeshVertex, normal));
-    attr(2, 2, offsetof(MeshVertex, uv));
-    attr(3, 4, offsetof(MeshVertex, color));
+    FloatAttribute<MeshVertex>(0, 3, offsetof(MeshVertex, pos));
+    FloatAttribute<MeshVertex>(1, 3, offsetof(MeshVertex, normal));
+    FloatAttribute<MeshVertex>(2, 2, offsetof(MeshVertex, uv));
+    FloatAttribute<MeshVertex>(3, 4, offsetof(MeshVertex, color));
     // Per-instance attributes read the shared instance buffer; offsets are set per batch.
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
     for (GLuint k = 0; k < 5; ++k)
@@ -854,15 +851,10 @@ void GlRenderBackend::DrawText(const Camera& camera, const Matrix4& view, const 
     glBindBuffer(GL_ARRAY_BUFFER, m_streamVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(TextVertex)), verts.data(),
                  GL_STREAM_DRAW);
-    auto attr = [](GLuint loc, GLint n, std::size_t offset)
-    {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(offset));
-    };
-    attr(0, 3, offsetof(TextVertex, pos));
-    attr(1, 2, offsetof(TextVertex, uv));
-    attr(2, 4, offsetof(TextVertex, color));
-    attr(3, 1, offsetof(TextVertex, threshold));
+    FloatAttribute<TextVertex>(0, 3, offsetof(TextVertex, pos));
+    FloatAttribute<TextVertex>(1, 2, offsetof(TextVertex, uv));
+    FloatAttribute<TextVertex>(2, 4, offsetof(TextVertex, color));
+    FloatAttribute<TextVertex>(3, 1, offsetof(TextVertex, threshold));
     SetBlend(false);
     glActiveTexture(GL_TEXTURE0);
     for (const Run& r : runs)
@@ -931,14 +923,9 @@ void GlRenderBackend::DrawParticles(const Camera& camera, const Matrix4& viewPro
         }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(ParticleVertex)), verts.data(),
                      GL_STREAM_DRAW);
-        auto attr = [](GLuint loc, GLint n, std::size_t offset)
-        {
-            glEnableVertexAttribArray(loc);
-            glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offset));
-        };
-        attr(0, 3, offsetof(ParticleVertex, pos));
-        attr(1, 3, offsetof(ParticleVertex, uv));
-        attr(2, 4, offsetof(ParticleVertex, color));
+        FloatAttribute<ParticleVertex>(0, 3, offsetof(ParticleVertex, pos));
+        FloatAttribute<ParticleVertex>(1, 3, offsetof(ParticleVertex, uv));
+        FloatAttribute<ParticleVertex>(2, 4, offsetof(ParticleVertex, color));
         SetBlend(pass == 1);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
         stats.drawCalls++;
