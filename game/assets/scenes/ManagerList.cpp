@@ -25,6 +25,7 @@
 #include "game/ui/ControlManager.h"
 #include "game/ui/SpritesManager.h"
 #include "game/ui/UISystem.h"
+#include "game/ui/prefabs/PlayScreens.h"
 #include "game/ui/prefabs/UiPrefabs.h"
 
 using namespace engine;
@@ -45,7 +46,9 @@ template <class T> T* AddManager(Transform& parent)
 void AddManagers(Transform& parent)
 {
     AddManager<LevelLoader>(parent);
-    RegisterUiPrefabs(*AddManager<ObjectPool>(parent)); // the pool's assets are scene data
+    ObjectPool* pool = AddManager<ObjectPool>(parent); // the pool's assets are scene data
+    RegisterUiPrefabs(*pool);
+    RegisterPlayScreens(*pool);
     AddManager<GameDataManager>(parent);
     AddManager<QAVVirtualStorage::VirtualStorageManager>(parent); // before anything reads a balance
     AddManager<GameStatistics>(parent);                           // after GameDataManager
