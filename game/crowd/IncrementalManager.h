@@ -13,6 +13,9 @@ class IncrementalManager : public QAV_Singleton<IncrementalManager>, public IIni
 public:
     /// Raised when an upgrade has been bought; argument: its type.
     static inline engine::Event<UpgradeType> onUpgradeType;
+    int GetCurrentCharactersStart() const { return 8; }
+    int GetRocketCapacity() const { return 20; }
+    int GetCurrentEarnings() const { return 1; }
     void Init(std::function<void()> callBack) override
     {
         CompleteInit(GetGameObject(), callBack, InitOrder::CallbackThenUnregister);

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -10,7 +11,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/TweenService.h"
-#include "game/assets/look/EnvironmentLook.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/VibrationManager.h"
 #include "game/crowd/FinishTrigger.h"
@@ -136,7 +136,9 @@ void GameManager::LoadAppropriateTheme()
     {
         if (auto* renderer = water->GetComponent<MeshRenderer>())
         {
-            EnvironmentLook::SetWaterColors(renderer->GetMaterial(), theme.WaterColor, theme.WaterDeepColor);
+            Material& material = renderer->GetMaterial();
+            material.SetColor("_Color", theme.WaterColor);
+            material.SetColor("_DeepColor", theme.WaterDeepColor);
         }
     }
 }
