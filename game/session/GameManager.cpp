@@ -29,6 +29,7 @@
 #include "game/session/CurrentGame.h"
 #include "game/session/LevelManager.h"
 #include "game/session/ScoringSystem.h"
+#include "game/session/StartOptions.h"
 
 #include <cmath>
 #include <cstdio>
@@ -66,6 +67,11 @@ void GameManager::Init(std::function<void()> callBack)
     canVibrate = noVibrate == 0;
     iosHapticSupported = Haptics::Current().IsSupported();
     Analytics::Initialize();
+    if (const int level = StartOptions::Pending().level; level > 0)
+    {
+        GameDataManager::Instance()->GetPlayerData()->Level = level; // saved with the scene's preparation
+        StartOptions::Pending().level = 0;
+    }
 
     m_sceneLoaded = SceneManager::SceneLoaded().Subscribe([this](Scene& scene) { OnSceneLoaded(scene); });
     m_finishLine = FinishTrigger::onFinishLineCross.Subscribe([this] { FinishTrigger_onFinishLineCross(); });

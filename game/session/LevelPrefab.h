@@ -26,6 +26,8 @@ public:
     engine::Ref<engine::GameObject> FinalDestinationLocation;
     /// The rocket's prefab path.
     std::string FinalDestPrefab = "Prefabs/Rocket";
+    /// The level number this asset serves (its level file's id).
+    int LevelID = 0;
     /// A field of view for the main camera; 0 or less leaves the camera alone.
     float ForceCameraFOV = 0.0f;
 

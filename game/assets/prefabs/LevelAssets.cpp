@@ -49,12 +49,13 @@ Color TopColor(ConnectablePlatformType kind)
 
 std::string LevelAssets::PrefabPath(int id) { return "Levels/Level_" + std::to_string(id); }
 
-LevelPrefab& LevelAssets::MakeLevelRoot(GameObject& root, Vector3 start, Vector3 destination, float forceFov,
+LevelPrefab& LevelAssets::MakeLevelRoot(GameObject& root, int id, Vector3 start, Vector3 destination, float forceFov,
                                         const std::string& rocketPrefab)
 {
     root.SetTag(Tags::GetTagFor(GameTags::EnvBlock));
     root.AddComponent<PoolItem>()->minCount = 0; // made when first shown
     auto* level = root.AddComponent<LevelPrefab>();
+    level->LevelID = id;
     level->InitPosition = Marker(root.GetTransform(), "InitPosition", start);
     level->FinalDestinationLocation = Marker(root.GetTransform(), "FinalDestinationLocation", destination);
     level->ForceCameraFOV = forceFov;

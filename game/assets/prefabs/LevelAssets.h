@@ -27,7 +27,7 @@ namespace LevelAssets
 std::string PrefabPath(int id);
 /// Makes `root` a level asset: tag, pool settings, its LevelPrefab with the start and destination
 /// markers placed (ground points, y = 0).
-LevelPrefab& MakeLevelRoot(engine::GameObject& root, engine::Vector3 start, engine::Vector3 destination,
+LevelPrefab& MakeLevelRoot(engine::GameObject& root, int id, engine::Vector3 start, engine::Vector3 destination,
                            float forceFov, const std::string& rocketPrefab);
 /// A platform whose top (its pivot) lies at `top`, `width` along x, `length` along z, `height`
 /// downwards, turned `rotation` degrees about y.

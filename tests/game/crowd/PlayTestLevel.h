@@ -34,7 +34,7 @@ inline void AddStraightLevel(int id, std::vector<GateSpec> gates, std::vector<Ob
     LevelAssets::Catalog().push_back(
         {id, [=](engine::GameObject& root)
          {
-             LevelAssets::MakeLevelRoot(root, {0, 0, 0}, {0, 0, endZ + 1.0f}, 0.0f, "");
+             LevelAssets::MakeLevelRoot(root, id, {0, 0, 0}, {0, 0, endZ + 1.0f}, 0.0f, "");
              engine::Transform& t = root.GetTransform();
              LevelAssets::AddPlatform(t, ConnectablePlatformType::Start, {0, 0, 0}, 8, 8, 1, 0);
              LevelAssets::AddPlatform(t, ConnectablePlatformType::End, {0, 0, endZ}, 10, 10, 1, 0);
