@@ -34,23 +34,6 @@ const char* GateName(GateType type)
     return "Unknown";
 }
 
-/// The crowd length a gate's operation leads to (the crowd manager's arithmetic).
-int CrowdAfter(GateType type, int amount, int n)
-{
-    switch (type)
-    {
-    case GateType::Addition:
-        return n + std::max(amount, 0);
-    case GateType::Multiplication:
-        return n + std::max(n * (amount - 1), 0);
-    case GateType::Subtraction:
-        return std::max(n - std::max(amount, 0), 0);
-    case GateType::Division:
-        return amount == 0 ? n : std::max(n - n / amount, 0);
-    }
-    return n;
-}
-
 long long Cash() { return static_cast<long long>(QAVVirtualStorage::CurrencyManager::GetCurrencyBalance(CurrencyType::Cash)); }
 
 std::string Number(double v)
@@ -80,8 +63,11 @@ PlayRecorder::PlayRecorder()
     m_gate = Gate::onGateEntered.Subscribe(
         [this](GateType type, int amount, engine::Vector3)
         {
-            const int n = PathManager::Instance()->CrowdCount();
-            m_report.gates.push_back({GateName(type), amount, n, CrowdAfter(type, amount, n)});
+            const PathManager::GatePassage& g = PathManager::Instance()->LastGatePassage();
+            if (g.type == type && g.amount == amount)
+            {
+                m_report.gates.push_back({GateName(type), amount, g.crowdBefore, g.crowdAfter});
+            }
         });
     m_hit = PathManager::onCharacterHitObstacle.Subscribe([this](engine::Vector3) { ++m_report.lostToObstacles; });
     m_reached = PathManager::onCharacterReachedDestination.Subscribe([this](engine::Vector3) { ++m_report.paid; });

@@ -13,7 +13,7 @@ using namespace engine;
 void LevelFromFile::Build(GameObject& root, const LevelDefinition& level)
 {
     const std::string rocket = "Prefabs/" + level.destination.prefab;
-    LevelPrefab& prefab = LevelAssets::MakeLevelRoot(root, level.id, {level.start.x, 0.0f, level.start.z},
+    LevelAssets::MakeLevelRoot(root, level.id, {level.start.x, 0.0f, level.start.z},
                                                      {level.destination.x, 0.0f, level.destination.z}, level.fov, rocket);
 
     Transform& t = root.GetTransform();

@@ -31,6 +31,7 @@ struct ObstacleSpec
 inline void AddStraightLevel(int id, std::vector<GateSpec> gates, std::vector<ObstacleSpec> obstacles = {},
                              float endZ = 30.0f)
 {
+    LevelAssets::Catalog().clear(); // the designed levels make way for this one
     LevelAssets::Catalog().push_back(
         {id, [=](engine::GameObject& root)
          {
