@@ -3,13 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-
-enum class ConnectablePlatformType
-{
-    Start = 0,
-    Checkpoint = 1,
-    End = 2
-};
+#include "game/content/ConnectablePlatformType.h"
 
 class ConnectablePlatform : public engine::Component
 {

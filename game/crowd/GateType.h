@@ -1,6 +1,7 @@
-// The four operations a gate applies to the crowd. There is no member for 0.
+// The four operations a gate performs on the crowd.
 #pragma once
 
+/// What a gate does to the crowd that walks through it.
 enum class GateType
 {
     Addition = 1,

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -306,21 +307,26 @@ void PathManager::LaunchDestination()
 void PathManager::ProcessGateEntered(GateType gtype, int val, Vector3 pos)
 {
     const int n = static_cast<int>(charactersList.size());
+    m_lastGate = {gtype, val, n, n};
     switch (gtype)
     {
     case GateType::Addition:
+        m_lastGate.crowdAfter = n + std::max(val, 0);
         SpawnMultipleCharacters(val, pos);
         VibrationManager::Instance()->HapticVibrate(HapticTypes::Success, false);
         break;
     case GateType::Multiplication:
+        m_lastGate.crowdAfter = n + std::max(n * (val - 1), 0);
         SpawnMultipleCharacters(n * (val - 1), pos);
         VibrationManager::Instance()->HapticVibrate(HapticTypes::Success, false);
         break;
     case GateType::Subtraction:
+        m_lastGate.crowdAfter = std::max(n - std::max(val, 0), 0);
         DeleteCharacters(val);
         VibrationManager::Instance()->HapticVibrate(HapticTypes::Failure, false);
         break;
     case GateType::Division:
+        m_lastGate.crowdAfter = n - (val == 0 ? 0 : n / val);
         DeleteCharacters(val == 0 ? 0 : n / val);
         VibrationManager::Instance()->HapticVibrate(HapticTypes::Failure, false);
         break;

@@ -81,6 +81,16 @@ public:
     int AliveCount() const;
     /// Gate spawns still to appear.
     int PendingSpawns() const { return m_pendingSpawns; }
+    /// The last gate passage: its operation, and the crowd's length before it and once its
+    /// spawns have all appeared (read by the play report right after the gate's event).
+    struct GatePassage
+    {
+        GateType type = GateType::Addition;
+        int amount = 0;
+        int crowdBefore = 0;
+        int crowdAfter = 0;
+    };
+    const GatePassage& LastGatePassage() const { return m_lastGate; }
     /// True once the rocket has launched in this level.
     bool HasLaunched() const { return m_launched; }
 
@@ -93,6 +103,7 @@ private:
     void ReturnCharacter(CharacterController* cc);
     void FollowCharacter(CharacterController* cc);
 
+    GatePassage m_lastGate;
     bool m_launched = false;
     bool m_finished = false;
     int m_pendingSpawns = 0;

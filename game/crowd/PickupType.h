@@ -1,5 +1,6 @@
-// The kinds of collectible a pickup can be. Plain enumeration; the pickup raises it with
-// `onPickup`, and the scoring system and the game manager pay by it.
+// The kinds of collectible a pickup can be, and the two amounts a pickup generator lays out. Plain
+// enumerations; the pickup raises its kind with `onPickup`, and the scoring system and the game
+// manager pay by it.
 #pragma once
 
 /// What a pickup is.
@@ -9,4 +10,11 @@ enum class PickupType
     Cash = 1,
     Alphabet = 2,
     Boost = 3
+};
+
+/// How much each pickup of a generator is worth: Small 1, Big 5.
+enum class PickupAmount
+{
+    Small = 0,
+    Big = 1
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Plane.h"
@@ -156,6 +157,8 @@ void PlayerController::TouchDown()
     m_splinePath = path;
     m_spline = path->GetComponent<Spline>();
     m_pathMesh = path->GetComponent<SplineMesh>();
+    // The road is walkable ground of its own: its surface joins the level's for the rebuild.
+    PathManager::Instance()->RegisterNavMesh(path->GetComponent<NavMeshSurface>());
     m_currWorldTouchPos = col.GetTransform().GetPosition();
     if (m_currWorldTouchPos.y != kNoGroundHeight)
     {

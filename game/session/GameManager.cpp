@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -10,7 +11,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/TweenService.h"
-#include "game/assets/look/EnvironmentLook.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/VibrationManager.h"
 #include "game/crowd/FinishTrigger.h"
@@ -29,6 +29,7 @@
 #include "game/session/CurrentGame.h"
 #include "game/session/LevelManager.h"
 #include "game/session/ScoringSystem.h"
+#include "game/session/StartOptions.h"
 
 #include <cmath>
 #include <cstdio>
@@ -66,6 +67,11 @@ void GameManager::Init(std::function<void()> callBack)
     canVibrate = noVibrate == 0;
     iosHapticSupported = Haptics::Current().IsSupported();
     Analytics::Initialize();
+    if (const int level = StartOptions::Pending().level; level > 0)
+    {
+        GameDataManager::Instance()->GetPlayerData()->Level = level; // saved with the scene's preparation
+        StartOptions::Pending().level = 0;
+    }
 
     m_sceneLoaded = SceneManager::SceneLoaded().Subscribe([this](Scene& scene) { OnSceneLoaded(scene); });
     m_finishLine = FinishTrigger::onFinishLineCross.Subscribe([this] { FinishTrigger_onFinishLineCross(); });
@@ -136,7 +142,9 @@ void GameManager::LoadAppropriateTheme()
     {
         if (auto* renderer = water->GetComponent<MeshRenderer>())
         {
-            EnvironmentLook::SetWaterColors(renderer->GetMaterial(), theme.WaterColor, theme.WaterDeepColor);
+            Material& material = renderer->GetMaterial();
+            material.SetColor("_Color", theme.WaterColor);
+            material.SetColor("_DeepColor", theme.WaterDeepColor);
         }
     }
 }

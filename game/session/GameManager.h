@@ -86,7 +86,7 @@ public:
     bool isQuitting = false;
     std::vector<engine::Ref<engine::GameObject>> appQuitListeners;
     /// Set the first time the main scene has been prepared.
-    static bool isInitLoadComplete() { return s_initLoadComplete.Get(); }
+    static bool isInitLoadComplete() { return s_initLoadComplete->value; }
 
     engine::Vector3 defaultPlayerPos{0.0f, 2.0f, 0.0f};
 
@@ -152,8 +152,7 @@ private:
 
     struct Flag
     {
-        bool value = false;
-        bool Get() const { return value; }
+        bool value;
     };
     static inline engine::RunStatic<Flag> s_initLoadComplete;
     engine::SubscriptionId m_sceneLoaded = 0;
