@@ -57,4 +57,7 @@ void UICoinsPanel::ResetToDefaults()
     }
 }
 
-void UICoinsPanel::OnDisable() { TweenService::KillTweensOf(this); }
+void UICoinsPanel::OnDisable()
+{
+    TweenService::KillTweensOf(this);
+}

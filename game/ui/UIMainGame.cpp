@@ -33,7 +33,8 @@ template <class T, class... Args> auto Guarded(T* component, void (T::*method)(A
 
 void UIMainGame::OnEnable()
 {
-    m_scoreUpdated = Connection(ScoringSystem::onScoreUpdated, Guarded(this, &UIMainGame::ScoringSystem_onScoreUpdated));
+    m_scoreUpdated =
+        Connection(ScoringSystem::onScoreUpdated, Guarded(this, &UIMainGame::ScoringSystem_onScoreUpdated));
     m_reached = Connection(PathManager::onCharacterReachedDestination,
                            Guarded(this, &UIMainGame::PathManager_onCharacterReachedDestination));
     m_hitObstacle =
@@ -109,6 +110,12 @@ void UIMainGame::PathManager_onCharacterReachedDestination(const Vector3&)
     }
 }
 
-void UIMainGame::PathManager_onCharacterHitObstacle(const Vector3&) { fxPanelAlpha = 1.0f; }
+void UIMainGame::PathManager_onCharacterHitObstacle(const Vector3&)
+{
+    fxPanelAlpha = 1.0f;
+}
 
-void UIMainGame::GameManager_onGameEnd() { ObjectPool::Instance()->ReturnItemToPool(&GetGameObject()); }
+void UIMainGame::GameManager_onGameEnd()
+{
+    ObjectPool::Instance()->ReturnItemToPool(&GetGameObject());
+}

@@ -44,7 +44,10 @@ void UIMainMenu::Initialize()
     }
 }
 
-void UIMainMenu::ResetToDefaults() { m_closing = false; }
+void UIMainMenu::ResetToDefaults()
+{
+    m_closing = false;
+}
 
 void UIMainMenu::PlayGame()
 {
@@ -66,7 +69,10 @@ void UIMainMenu::CloseMenu()
     ObjectPool::Instance()->ReturnItemToPool(&GetGameObject());
 }
 
-void UIMainMenu::GameManager_onGameStart() { CloseMenu(); }
+void UIMainMenu::GameManager_onGameStart()
+{
+    CloseMenu();
+}
 
 void UIMainMenu::GameManager_onCloseUIMenu(const std::string& menuName)
 {

@@ -117,4 +117,7 @@ void UIUpgradeButton::OnClickUpgrade()
                          });
 }
 
-void UIUpgradeButton::OnClickTab() { onUpgradeTabSelected.Raise(Type); }
+void UIUpgradeButton::OnClickTab()
+{
+    onUpgradeTabSelected.Raise(Type);
+}

@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeName.h"
+#include "engine/physics/LayerMask.h"
+#include "game/assets/prefabs/LevelAssets.h"
+#include "game/assets/prefabs/PlayPrefabs.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/VibrationManager.h"
 #include "game/content/EnvironmentManager.h"
@@ -27,9 +30,6 @@
 #include "game/ui/UISystem.h"
 #include "game/ui/prefabs/PlayScreens.h"
 #include "game/ui/prefabs/UiPrefabs.h"
-#include "game/assets/prefabs/LevelAssets.h"
-#include "game/assets/prefabs/PlayPrefabs.h"
-#include "engine/physics/LayerMask.h"
 
 using namespace engine;
 

@@ -78,13 +78,15 @@ ui::Button* BigButton(GameObject& parent, const char* name, Vector2 pos, Vector2
 }
 
 /// A white pill with the cash icon and an amount label on its right; returns the amount label.
-ui::Text* CashPill(GameObject& parent, const char* name, Vector2 pos, Vector2 size, float fontSize)
+ui::Text* CashPill(GameObject& parent, const char* name, Vector2 pos, Vector2 size, float fontSize,
+                   std::string text = {})
 {
     GameObject* pill = Child(parent, name, pos, size);
     Panel(*pill, kPill, size.y * 0.5f, true);
     const float iconSize = size.y * 0.72f;
     IconImage(*pill, "Cash", {-size.x * 0.5f + size.y * 0.5f + 6.0f, 0}, iconSize);
-    ui::Text* amount = Label(*pill, "Amount", {size.y * 0.4f, 0}, {size.x - size.y * 1.1f, size.y}, fontSize);
+    ui::Text* amount =
+        Label(*pill, "Amount", {size.y * 0.4f, 0}, {size.x - size.y * 1.1f, size.y}, fontSize, std::move(text));
     amount->color = kPanel;
     return amount;
 }
@@ -137,7 +139,7 @@ void BuildMainMenu(GameObject& root)
     reader->Amount = CashPill(root, "Cash", {0, 610}, {420, 120}, 70);
 
     // The play button breathes gently so the eye finds it; the press shrinks the face inside.
-    GameObject* pulse = Child(root, "PlayPulse", {0, -330}, {640, 210});
+    GameObject* pulse = Child(root, "PlayPulse", {0, -200}, {640, 210});
     auto* breathe = pulse->AddComponent<UIComponentAnimator>();
     breathe->animType = UIComponentAnimator::AnimType::Continuous;
     breathe->contAnimType = UIComponentAnimator::ContinuousAnimType::SinScale;
@@ -173,8 +175,7 @@ void BuildMainGame(GameObject& root)
 
     display->LevelText = Headline(root, "Level", {0, 820}, {1000, 150}, 100, "LEVEL 1");
     GameObject* scores = Child(root, "Scores", {0, 680}, {400, 120});
-    display->ScoreText = CashPill(*scores, "Score", {0, 0}, {400, 120}, 72);
-    display->ScoreText->text = "0";
+    display->ScoreText = CashPill(*scores, "Score", {0, 0}, {400, 120}, 72, "0");
     display->ScoresObj = scores;
 }
 
@@ -198,8 +199,8 @@ void BuildScoreCoins(GameObject& root)
 
     BigButton(box, "NextButton", {0, -210}, {600, 170}, kGreen, kGreenShadow, On(panel, &UIScoreCoins::NextLevel),
               nullptr, "NEXT", 100);
-    BigButton(box, "RetryButton", {0, -410}, {400, 110}, kAccent, kAccentShadow,
-              On(panel, &UIScoreCoins::RestartLevel), nullptr, "RETRY", 60, kPanel);
+    BigButton(box, "RetryButton", {0, -410}, {400, 110}, kAccent, kAccentShadow, On(panel, &UIScoreCoins::RestartLevel),
+              nullptr, "RETRY", 60, kPanel);
     panel->ResetToDefaults(); // labels hidden until the first Init
 }
 
