@@ -3,9 +3,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Icons.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -19,7 +16,6 @@
 #include "game/ui/UIConfirmMenu.h"
 #include "game/ui/UIInfoNotification.h"
 #include "game/ui/UINotification.h"
-#include "game/ui/UIPlayClickSound.h"
 #include "game/ui/UIPopUpHelper.h"
 #include "game/ui/prefabs/PrefabParts.h"
 
