@@ -1,4 +1,5 @@
 #include "game/app/GameRuntime.h"
+#include "game/assets/prefabs/LevelFromFile.h"
 
 #include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioDevice.h"
@@ -61,6 +62,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     }
     GameTuningFiles::Install(m_assetsFolder + "/tuning");
     GameContent::RegisterAll();
+    if (options.loadLevels && !LevelFromFile::LoadFolder(m_assetsFolder + "/levels", m_levelsError))
+    {
+        engine::Log::Error(m_levelsError);
+    }
 }
 
 std::string DefaultAssetsFolder()

@@ -1,5 +1,5 @@
-// One entry of the level list: the level number it serves in the designed phase and its level
-// asset, named by the prefab resource path the pool takes it by. Plain data, set up at start-up.
+// One entry of the level list: the level number it serves while levels are played in order, and
+// the prefab path of its level asset ("Levels/Level_3").
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,6 @@
 
 struct LevelData
 {
-    int32_t LevelID = 0;     ///< the level number it serves in the designed phase
-    std::string LevelPrefab; ///< resource path of the level asset, e.g. "Levels/Level_3"
+    std::int32_t LevelID = 0;
+    std::string LevelPrefab;
 };

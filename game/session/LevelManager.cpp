@@ -1,5 +1,6 @@
 #include "game/session/LevelManager.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
@@ -12,157 +13,138 @@
 #include "game/framework/ObjectPool.h"
 #include "game/framework/QAV_Utilities.h"
 #include "game/progress/GameDataManager.h"
+#include "game/session/LevelPrefab.h"
 
-namespace Log = engine::Log;
-using engine::PlayerPrefs::GetInt;
-using engine::PlayerPrefs::SetInt;
+using namespace engine;
 
 void LevelManager::Init(std::function<void()> callBack)
 {
-    m_sceneLoaded = engine::SceneManager::SceneLoaded().Subscribe([this](engine::Scene& scene)
-                                                                  { SceneManager_sceneLoaded(scene); });
+    m_sceneLoaded = SceneManager::SceneLoaded().Subscribe([this](Scene& scene) { SceneManager_sceneLoaded(scene); });
     LoadData();
     CompleteInit(GetGameObject(), callBack, InitOrder::CallbackThenUnregister);
 }
 
 void LevelManager::OnDestroy()
 {
-    if (m_sceneLoaded != 0)
-    {
-        engine::SceneManager::SceneLoaded().Unsubscribe(m_sceneLoaded);
-        m_sceneLoaded = 0;
-    }
+    SceneManager::SceneLoaded().Unsubscribe(m_sceneLoaded);
 }
 
 void LevelManager::LoadData()
 {
     LevelsDict.clear();
-    for (const std::shared_ptr<LevelData>& data : LevelsList)
+    for (const LevelData& data : LevelsList)
     {
-        if (!data)
+        if (auto [it, added] = LevelsDict.emplace(data.LevelID, data); !added) // the first entry with an id wins
         {
-            continue;
-        }
-        if (!LevelsDict.emplace(data->LevelID, data).second)
-        {
-            Log::Warning("LevelManager: a second level with id " + std::to_string(data->LevelID) + " (" +
-                         data->LevelPrefab + ") is left out; the first one (" + LevelsDict[data->LevelID]->LevelPrefab +
-                         ") is used");
+            Log::Warning("LevelManager: a second level with id " + std::to_string(data.LevelID) + " (" +
+                         data.LevelPrefab + ") is left out; the first one (" + it->second.LevelPrefab + ") is used");
         }
     }
 }
 
-void LevelManager::SceneManager_sceneLoaded(engine::Scene& scene)
+void LevelManager::SceneManager_sceneLoaded(Scene& scene)
 {
     Log::Info("Main scene loaded: spawing:");
     if (scene.GetName() != ToString(GameLevels::MainLevel))
     {
         return;
     }
-    std::shared_ptr<PlayerData> player = GameDataManager::Instance()->GetPlayerData();
-    std::shared_ptr<LevelData> chosen;
-    if (auto it = LevelsDict.find(player->Level); it != LevelsDict.end())
+    if (LevelsList.empty())
+    {
+        Log::Error("LevelManager: the level list is empty; there is no level to show");
+        return;
+    }
+    const int level = GameDataManager::Instance()->GetPlayerData()->Level;
+    const LevelData* chosen = nullptr;
+    if (auto it = LevelsDict.find(level); it != LevelsDict.end())
     {
         levelLoadedRandomly = false;
-        chosen = it->second;
+        chosen = &it->second;
     }
     else
     {
         levelLoadedRandomly = true;
-        if (GetInt(FirstRepeatKey, 0) == 0)
+        if (PlayerPrefs::GetInt(FirstRepeatKey, 0) == 0)
         {
             Log::Info("First time repeat, shuffling");
             ShuffleAllAvailableLevels();
-            SetInt(FirstRepeatKey, 1);
+            PlayerPrefs::SetInt(FirstRepeatKey, 1);
         }
         chosen = GetARandomRepeatedLevel();
     }
-    if (!chosen)
+    if (chosen != nullptr)
     {
-        Log::Error("LevelManager: the level list is empty; no level can be shown");
-        return;
+        SpawnLevelPrefab(chosen->LevelPrefab);
     }
-    SpawnLevelPrefab(chosen->LevelPrefab);
 }
 
 void LevelManager::ShuffleAllAvailableLevels()
 {
     QAV_Utilities::ShuffleList(LevelsList);
     std::vector<int32_t> ids;
-    for (const std::shared_ptr<LevelData>& data : LevelsList)
+    ids.reserve(LevelsList.size());
+    for (const LevelData& data : LevelsList)
     {
-        if (data)
-        {
-            ids.push_back(data->LevelID);
-        }
+        ids.push_back(data.LevelID);
     }
-    GameDataManager* gameData = GameDataManager::Instance();
-    std::shared_ptr<PlayerData> player = gameData->GetPlayerData();
-    player->availableLevelIDS = std::move(ids);
-    gameData->SetPlayerData(player);
+    auto player = GameDataManager::Instance()->GetPlayerData();
+    player->availableLevelIDS = ids;
+    GameDataManager::Instance()->SetPlayerData(player);
     levelIterator = 0;
-    SetInt(LevelIteratorKey, 0);
+    PlayerPrefs::SetInt(LevelIteratorKey, 0);
 }
 
-std::shared_ptr<LevelData> LevelManager::GetARandomRepeatedLevel()
+const LevelData* LevelManager::GetARandomRepeatedLevel()
 {
-    if (LevelsDict.empty())
-    {
-        return nullptr;
-    }
-    levelIterator = GetInt(LevelIteratorKey, 0);
+    levelIterator = PlayerPrefs::GetInt(LevelIteratorKey, 0);
     if (levelIterator < 0)
     {
         Log::Error("Level Iterator is negative. Should not happen. falling back to 0");
         levelIterator = 0;
-        SetInt(LevelIteratorKey, 0);
+        PlayerPrefs::SetInt(LevelIteratorKey, 0);
     }
-    const auto order = [] { return GameDataManager::Instance()->GetPlayerData()->availableLevelIDS; };
-    std::optional<std::vector<int32_t>> ids = order();
-    if (!ids || levelIterator >= static_cast<int32_t>(ids->size()))
+    auto player = GameDataManager::Instance()->GetPlayerData();
+    const auto order = [&]() -> const std::vector<int32_t>*
+    { return player->availableLevelIDS ? &*player->availableLevelIDS : nullptr; };
+    if (order() == nullptr || levelIterator >= static_cast<int>(order()->size()))
     {
         Log::Info("Nth repeat with level iterator, shuffling");
         ShuffleAllAvailableLevels();
-        ids = order();
+        player = GameDataManager::Instance()->GetPlayerData();
     }
-    auto it = LevelsDict.find((*ids)[static_cast<size_t>(levelIterator)]);
+    // The stored order may name a level that no longer exists (a level file was removed): the
+    // order is made again from the levels there are.
+    auto it = LevelsDict.find((*player->availableLevelIDS)[static_cast<std::size_t>(levelIterator)]);
     if (it == LevelsDict.end())
     {
-        // The stored order names a level that is no longer in the list (a level file was removed):
-        // a fresh order of the levels there are.
-        Log::Warning("LevelManager: the repeat order names level " + std::to_string((*ids)[size_t(levelIterator)]) +
-                     ", which is not in the level list; shuffling a new order");
+        Log::Warning("LevelManager: the repeat order names a level that does not exist; shuffling again");
         ShuffleAllAvailableLevels();
-        ids = order();
-        it = LevelsDict.find((*ids)[0]);
+        player = GameDataManager::Instance()->GetPlayerData();
+        it = LevelsDict.find((*player->availableLevelIDS)[0]);
     }
-    return it->second;
+    return it == LevelsDict.end() ? nullptr : &it->second;
 }
 
 void LevelManager::SpawnLevelPrefab(const std::string& prefabPath)
 {
     Log::Info("Spawning level prefab");
-    const engine::Prefab* prefab = engine::Resources::LoadPrefab(prefabPath);
-    if (!prefab)
+    const Prefab* prefab = Resources::LoadPrefab(prefabPath);
+    if (prefab == nullptr)
     {
-        Log::Error("LevelManager: no level asset at \"" + prefabPath + "\"");
         return;
     }
-    engine::GameObject* level = ObjectPool::Instance()->GetItemFromPool(prefab->Asset());
-    if (!level)
+    GameObject* level = ObjectPool::Instance()->GetItemFromPool(prefab->Asset());
+    if (level == nullptr)
     {
-        Log::Error("LevelManager: the pool has no level asset \"" + prefabPath + "\"");
         return;
     }
-    level->GetTransform().SetPosition(engine::Vec3::Zero);
-    level->GetTransform().SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
+    level->GetTransform().SetPosition(Vector3(0.0f));
+    level->GetTransform().SetLocalEulerAngles(Vector3(0.0f));
     currLevelScript = level->GetComponent<LevelPrefab>();
-    if (!currLevelScript)
+    if (currLevelScript)
     {
-        Log::Error("LevelManager: the level asset \"" + prefabPath + "\" has no LevelPrefab");
-        return;
+        currLevelScript->Init();
     }
-    currLevelScript->Init();
     PathManager::Instance()->Init();
 }
 
@@ -170,8 +152,8 @@ void LevelManager::LevelFinished()
 {
     if (levelLoadedRandomly)
     {
-        ++levelIterator;
-        SetInt(LevelIteratorKey, levelIterator);
+        levelIterator += 1;
+        PlayerPrefs::SetInt(LevelIteratorKey, levelIterator);
     }
 }
 
@@ -181,8 +163,8 @@ void LevelManager::ReloadLevel()
     {
         if (levelIterator > 0)
         {
-            --levelIterator;
+            levelIterator -= 1;
         }
-        SetInt(LevelIteratorKey, levelIterator);
+        PlayerPrefs::SetInt(LevelIteratorKey, levelIterator);
     }
 }

@@ -1,19 +1,16 @@
-// Decides which level asset each load of the main scene shows: the level whose id is the saved
-// level while there is one (the designed levels, in order), then every level in a shuffled repeat
-// order kept in the save data ("availableLevelIDS") with its position in the preference store
-// ("LevelIterator"). It takes the level asset from the pool, places and initialises it, and has the
-// starting crowd spawned. It never advances the saved level (the game manager does).
+// Decides which level asset to show each time the main scene loads: the asset whose id is the
+// saved level while such an asset exists (designed levels, in order), then every asset again in a
+// shuffled repeat order, reshuffled when used up. The order lives in the save data, the position
+// in it in the preferences ("FirstRepeat", "LevelIterator"), so both survive restarts.
 #pragma once
 
-#include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "game/framework/IInitCallBack.h"
 #include "game/framework/QAV_Singleton.h"
 #include "game/session/LevelData.h"
 #include "game/session/LevelPrefab.h"
 
 #include <map>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace engine
@@ -28,39 +25,33 @@ public:
     static constexpr const char* FirstRepeatKey = "FirstRepeat";
     static constexpr const char* LevelIteratorKey = "LevelIterator";
 
-    /// Every level, set up with the manager; shuffled in place by the repeat phase.
-    std::vector<std::shared_ptr<LevelData>> LevelsList;
+    /// Every level (set up with the manager); shuffled in place by the repeat phase.
+    std::vector<LevelData> LevelsList;
     /// Set up with the manager; no behaviour.
-    std::shared_ptr<LevelData> FallbackLevelData;
-    /// The level asset in play.
-    engine::Ref<LevelPrefab> currLevelScript;
+    LevelData FallbackLevelData;
     /// Level id → entry, built at start-up (the first entry with an id wins).
-    std::map<int32_t, std::shared_ptr<LevelData>> LevelsDict;
+    std::map<int, LevelData> LevelsDict;
     /// Position in the shuffled repeat order.
-    int32_t levelIterator = 0;
+    int levelIterator = 0;
     /// True when the level in play is a repeat.
     bool levelLoadedRandomly = false;
+    /// The level asset in play.
+    engine::Ref<LevelPrefab> currLevelScript;
 
-    /// Follows scene loads, builds LevelsDict, then calls back and unregisters.
     void Init(std::function<void()> callBack) override;
     void OnDestroy() override;
-
     /// The level asset in play (null before the first level).
     LevelPrefab* CurrLevelScript() const { return currLevelScript.Get(); }
-    /// A won level: a repeat moves the iterator on by one.
+    /// A won level: a repeat moves the iterator on.
     void LevelFinished();
-    /// Replay after a win: a repeat moves the iterator back by one (not below 0).
+    /// A replay after a win: a repeat steps the iterator back (not below 0).
     void ReloadLevel();
-    /// Shuffles LevelsList, stores its ids as the player's availableLevelIDS (saved) and the
-    /// iterator 0.
     void ShuffleAllAvailableLevels();
-    /// The entry at the stored iterator of the repeat order (reshuffled when it ran out); null
-    /// only when there are no levels.
-    std::shared_ptr<LevelData> GetARandomRepeatedLevel();
-    /// Takes the level asset at `prefabPath` from the pool, places it at the origin, keeps and
-    /// initialises its LevelPrefab, then has the starting crowd spawned.
+    /// The repeat level at the stored position (reshuffling when the order is used up).
+    const LevelData* GetARandomRepeatedLevel();
+    /// Takes the level asset of `prefabPath` from the pool, places it and spawns the crowd.
     void SpawnLevelPrefab(const std::string& prefabPath);
-    /// Builds LevelsDict from LevelsList.
+    /// Builds LevelsDict from LevelsList (a repeated id is left out with a warning).
     void LoadData();
     /// Does nothing.
     void InitLevel() {}

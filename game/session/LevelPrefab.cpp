@@ -1,5 +1,6 @@
 #include "game/session/LevelPrefab.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -14,25 +15,25 @@ void LevelPrefab::Init()
     }
     if (ForceCameraFOV > 0.0f)
     {
-        if (engine::Camera* camera = engine::Camera::main())
+        if (engine::Camera* cam = engine::Camera::main())
         {
-            camera->fieldOfView = ForceCameraFOV;
+            cam->fieldOfView = ForceCameraFOV;
         }
     }
-}
-
-engine::Vector3 LevelPrefab::FinalDestinationPosition() const
-{
-    return FinalDestinationLocation ? FinalDestinationLocation->GetTransform().GetPosition()
-                                    : GetTransform().GetPosition();
 }
 
 void LevelPrefab::SpawnFinalDestination()
 {
     if (!FinalDestinationLocation)
     {
-        engine::Log::Error("LevelPrefab '" + GetGameObject().GetName() +
-                           "': no FinalDestinationLocation; the destination is placed at the level's own position");
+        engine::Log::Error("LevelPrefab '" + GetGameObject().GetName() + "' has no destination location");
+        return;
     }
     PathManager::Instance()->SpawnFinalDestination(FinalDestPrefab, FinalDestinationPosition());
+}
+
+engine::Vector3 LevelPrefab::FinalDestinationPosition() const
+{
+    return FinalDestinationLocation ? FinalDestinationLocation->GetTransform().GetPosition()
+                                    : GetTransform().GetPosition();
 }

@@ -1,14 +1,19 @@
-// The component on every level asset: where the starting crowd stands, where the final
-// destination goes and which one it is, and a field of view to force. Its Init places the
-// destination through the crowd manager and announces the level with onLevelInit.
+// The component on every level asset: where the starting crowd stands, where the rocket goes and
+// which rocket, and a camera field of view the level may force. Init places the rocket and tells
+// the level's surfaces and generators that the level is ready (onLevelInit).
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 #include <string>
+
+namespace engine
+{
+class GameObject;
+}
 
 class LevelPrefab : public engine::Component
 {
@@ -16,18 +21,20 @@ public:
     /// Raised when a level asset has been placed.
     static inline engine::Event<> onLevelInit;
 
-    /// Where the starting crowd stands; may be null (the world origin is used then).
+    /// Where the starting crowd stands (none: the world origin).
     engine::Ref<engine::GameObject> InitPosition;
-    /// Where the final destination goes.
+    /// Where the rocket goes.
     engine::Ref<engine::GameObject> FinalDestinationLocation;
-    /// The final destination to take from the pool (a prefab resource path).
+    /// The rocket's prefab path.
     std::string FinalDestPrefab = "Prefabs/Rocket";
+    /// The level number this asset serves (its level file's id).
+    int LevelID = 0;
     /// A field of view for the main camera; 0 or less leaves the camera alone.
     float ForceCameraFOV = 0.0f;
 
-    /// Places the final destination, raises onLevelInit, then forces the camera's field of view.
+    /// Places the rocket, raises onLevelInit, applies the field of view.
     void Init();
-    /// Asks the crowd manager to place FinalDestPrefab at FinalDestinationLocation.
+    /// Asks the crowd manager to place FinalDestPrefab at FinalDestinationLocation (none: an error, no rocket).
     void SpawnFinalDestination();
     /// World position of FinalDestinationLocation (the level's own position when it is missing).
     engine::Vector3 FinalDestinationPosition() const;

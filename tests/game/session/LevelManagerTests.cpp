@@ -64,7 +64,7 @@ struct LevelScene
         {
             const std::string path = RegisterLevel(id);
             pool->AddAsset(path);
-            levels->LevelsList.push_back(std::make_shared<LevelData>(LevelData{id, path}));
+            levels->LevelsList.push_back(LevelData{id, path});
         }
         if (beforeInit)
         {
@@ -204,7 +204,7 @@ TEST(LevelManager, AStoredOrderNamingALevelThatIsGoneIsReplacedInsteadOfFailing)
     scene.Player().availableLevelIDS = std::vector<int32_t>{9, 2, 1};
     LogCapture log;
     const std::string shown = scene.Load();
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "names level 9, which is not in the level list"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the repeat order names a level that does not exist"));
     EXPECT_EQ(shown, scene.NameOf(scene.Order()[0]));
     EXPECT_EQ(scene.Order().size(), 3u);
 }
@@ -212,12 +212,9 @@ TEST(LevelManager, AStoredOrderNamingALevelThatIsGoneIsReplacedInsteadOfFailing)
 TEST(LevelManager, ARepeatedIdKeepsTheFirstEntry)
 {
     LogCapture log;
-    LevelScene scene({1, 2},
-                     [](LevelScene& s) {
-                         s.levels->LevelsList.push_back(std::make_shared<LevelData>(LevelData{2, "Levels/Level_1"}));
-                     });
+    LevelScene scene({1, 2}, [](LevelScene& s) { s.levels->LevelsList.push_back(LevelData{2, "Levels/Level_1"}); });
     ASSERT_EQ(scene.levels->LevelsDict.size(), 2u);
-    EXPECT_EQ(scene.levels->LevelsDict.at(2)->LevelPrefab, "Levels/Level_2");
+    EXPECT_EQ(scene.levels->LevelsDict.at(2).LevelPrefab, "Levels/Level_2");
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "a second level with id 2"));
     scene.Player().Level = 2;
     EXPECT_EQ(scene.Load(), "Level_2");
@@ -253,13 +250,13 @@ TEST(LevelPrefab, InitAnnouncesTheLevelAndForcesTheFieldOfViewOnlyWhenSet)
     EXPECT_NE(rigFov, 70.0f);
 }
 
-TEST(LevelPrefab, AMissingDestinationIsNamedAndTheLevelStillStarts)
+TEST(LevelPrefab, AMissingDestinationIsNamedAndTheLevelIsStillAnnounced)
 {
     LevelScene scene({1}, [](LevelScene&) { RegisterLevel(1, 0.0f, false); });
     int announced = 0;
     Connection c(LevelPrefab::onLevelInit, [&] { ++announced; });
     LogCapture log;
     EXPECT_EQ(scene.Load(), "Level_1");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "LevelPrefab 'Level_1': no FinalDestinationLocation"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "LevelPrefab 'Level_1' has no destination location"));
     EXPECT_EQ(announced, 1);
 }
