@@ -29,6 +29,8 @@ public:
     std::string FinalDestPrefab = "Prefabs/Rocket";
     /// The level number this asset serves (its level file's id).
     int LevelID = 0;
+    /// The water theme this level forces (its position in the theme list); −1 keeps the level's own.
+    int Theme = -1;
     /// A field of view for the main camera; 0 or less leaves the camera alone.
     float ForceCameraFOV = 0.0f;
 
