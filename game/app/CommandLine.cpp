@@ -109,9 +109,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             {
                 return result;
             }
-            if (!ParseInteger(v, 1, std::numeric_limits<long long>::max(), n))
+            if (!ParseInteger(v, 1, std::numeric_limits<int32_t>::max(), n))
             {
-                result.error = "swarmline: --frames needs a whole number of 1 or more, not '" + v + "'";
+                result.error = "swarmline: --frames needs a whole number from 1 to 2147483647, not '" + v + "'";
                 return result;
             }
             o.frames = n;
