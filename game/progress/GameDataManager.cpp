@@ -36,14 +36,44 @@ void GameDataManager::InitDataManager()
     _upgradesData = std::make_shared<GameUpgradesData>();
     gameStats = std::make_shared<GameStatMap>();
     _pickupWordsData = std::make_shared<PickupWordsData>();
+    m_unkeptFile.reset();
+    ProgressFile::MoveAsideIfNotAFile(SaveFilePath(), kWhat);
     if (engine::FileSystem::Exists(SaveFilePath()))
     {
         Load();
     }
-    else
+    else if (!Recover())
     {
         Save();
     }
+}
+
+bool GameDataManager::Recover()
+{
+    const std::string path = SaveFilePath();
+    for (const std::string& candidate : ProgressFile::Leftovers(path))
+    {
+        engine::Result<std::vector<uint8_t>> bytes = engine::AtomicFile::Read(candidate);
+        engine::Result<PartialRead<SaveData>> read =
+            bytes ? SaveDataCodec::ReadPartial(bytes.Value()) : engine::Error{bytes.ErrorMessage()};
+        if (!read)
+        {
+            continue;
+        }
+        size_t dropped = read.Value().dropped.size() + Merge(read.Value().data).size();
+        const bool isCopy = candidate.find(".corrupt") != std::string::npos;
+        Log::Warning("Save file " + path + " was missing; recovered the progress from " + candidate +
+                     (dropped == 0 ? std::string()
+                                   : " (" + std::to_string(dropped) + " records could not be taken over" +
+                                         (isCopy ? "; that file is kept)" : "; a copy is kept)")));
+        if (dropped > 0 && !isCopy)
+        {
+            m_unkeptFile = bytes.Take(); // a writer's leftover goes with the next write: keep a copy first
+        }
+        Save();
+        return true;
+    }
+    return false;
 }
 
 void GameDataManager::Load()
@@ -62,10 +92,17 @@ void GameDataManager::Load()
     engine::Result<std::vector<uint8_t>> bytes = engine::AtomicFile::Read(path);
     engine::Result<PartialRead<SaveData>> read =
         bytes ? SaveDataCodec::ReadPartial(bytes.Value()) : engine::Error{bytes.ErrorMessage()};
+    if (!bytes)
+    {
+        Log::Error("Error loading save file! Overwriting new one..." + bytes.ErrorMessage());
+        ProgressFile::KeepAside(path, kWhat); // unreadable: moved aside, as no copy can be made
+        Save(); // the live records: defaults
+        return;
+    }
     if (!read)
     {
         Log::Error("Error loading save file! Overwriting new one..." + read.ErrorMessage());
-        ProgressFile::KeepAside(path, kWhat);
+        m_unkeptFile = bytes.Take(); // kept as a copy before the new file replaces it
         Save(); // the live records: defaults
         return;
     }
@@ -80,7 +117,7 @@ void GameDataManager::Load()
     {
         Log::Warning("Save file " + path + ": kept everything else, dropped " + line);
     }
-    ProgressFile::KeepAside(path, kWhat); // the rewrite would lose what was dropped
+    m_unkeptFile = bytes.Take(); // the rewrite would lose what was dropped: a copy is kept first
     Save(); // what was taken over, not defaults
 }
 
@@ -168,7 +205,7 @@ void GameDataManager::Save()
     }
     else
     {
-        written = ProgressFile::Store(path, bytes.Value(), kWhat);
+        written = ProgressFile::Store(path, bytes.Value(), kWhat, &m_unkeptFile);
     }
     isBusySaving = false;
     if (written)

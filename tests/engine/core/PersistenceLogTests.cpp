@@ -1,5 +1,6 @@
 // Preferences across engine runs, the atomic file write, and log capture.
 #include "CoreFixture.h"
+#include "tests/support/FileFaults.h"
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
@@ -139,18 +140,15 @@ TEST_F(AtomicWrite, AFailedReplaceReportsTheErrorAndLeavesNoTemporaryFile)
 
 TEST_F(AtomicWrite, AFailingWriteToAReadOnlyFolderKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-    {
-        GTEST_SKIP() << "root ignores folder permissions";
-    }
     const fs::path folder = m_dir / "locked";
     fs::create_directories(folder);
     const std::string path = (folder / "VSData.QAV").string();
     ASSERT_TRUE(FileSystem::WriteAtomic(path, "cash=10", 7));
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     std::string error;
-    EXPECT_FALSE(FileSystem::WriteAtomic(path, "cash=0", 6, &error));
-    fs::permissions(folder, fs::perms::owner_all);
+    {
+        testing_support::ReadOnlyFolder locked(folder.string());
+        EXPECT_FALSE(FileSystem::WriteAtomic(path, "cash=0", 6, &error));
+    }
     EXPECT_THAT(error, ::testing::HasSubstr("VSData.QAV"));
     EXPECT_EQ(ReadText(path), "cash=10");
 }
