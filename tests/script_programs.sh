@@ -47,14 +47,16 @@ for script in "$@"; do
       inarray { if ($0 ~ /^[[:space:]]*\)/) inarray = 0; next }
       { print }
     ' "$script" |
+      sed -E 's/"\$\{[A-Za-z_][A-Za-z0-9_]*\[@\]\}"/P/g' |          # an array as a command prefix
       sed -E "s/'[^']*'/Q/g; s/\"([^\"\\\\]|\\\\.)*\"/Q/g" | # quoted text
+      sed -E 's/\$?\(\([^)]*\)\)/N/g' |                              # arithmetic
       sed -E 's/(^|[[:space:]])#.*$//' |                      # comments
       sed -E 's/\$\(/\n/g; s/(&&|\|\||[;|(`])/\n/g' |         # one command per line
       awk '
         {
           for (i = 1; i <= NF; ++i) {
             w = $i
-            if (w ~ /^(if|then|else|elif|do|while|until|exec|!|time|\{|Q|env|sudo|\\)$/) continue
+            if (w ~ /^(if|then|else|elif|do|while|until|exec|!|time|\{|P|env|sudo|\\)$/) continue
             if (w ~ /^[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])?\+?=/) continue   # assignment
             if (w ~ /^(for|case|select|function)$/) break
             print w
@@ -64,7 +66,7 @@ for script in "$@"; do
   )
   for word in $calls; do
     case "$word" in
-      -* | '$'* | '"'* | *'/'* | [0-9]*'>'* | '>'* | '<'* | *')' | '}' | ')' | ';;' | *'()' | *'='*) continue ;;
+      Q | N | -* | '$'* | '"'* | *'/'* | [0-9]*'>'* | '>'* | '<'* | *')' | '}' | ')' | ';;' | *'()' | *'='*) continue ;;
     esac
     if [ -n "${installed[$word]:-}" ] || printf '%s\n' $functions | grep -qxF -- "$word"; then
       continue

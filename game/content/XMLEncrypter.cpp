@@ -124,7 +124,9 @@ Result<bool> XMLEncrypter::DecryptDocument(XmlDocument& doc)
     }
     if (Status s = root.SetInnerXml(plain.Value()); !s)
     {
-        return Error{s.ErrorMessage()};
+        return Error{doc.FileName() + ": cannot decrypt <" + root.Name() +
+                     ">: the decrypted text is not well-formed XML (wrong key or damaged cipher text): " +
+                     s.ErrorMessage()};
     }
     return true;
 }

@@ -6,7 +6,9 @@
 #include "game/progress/records/SaveDataCodec.h"
 #include "game/progress/records/VirtualStorageDataCodec.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace
@@ -94,5 +96,10 @@ int main(int argc, char** argv)
     {
         std::printf("%s: ok, a readable %s\n", path.c_str(), kind.c_str());
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    {
+        std::fprintf(stderr, "swarmline-save: cannot write to standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }

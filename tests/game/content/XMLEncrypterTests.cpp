@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace fs = std::filesystem;
 using engine::XmlDocument;
@@ -158,4 +159,35 @@ TEST_F(XMLEncrypterTest, AssetNamesCannotLeaveTheOutputFolder)
     engine::Status s = enc.EncryptXML();
     ASSERT_FALSE(s.Ok());
     EXPECT_NE(s.ErrorMessage().find("not a plain file name"), std::string::npos);
+}
+
+TEST_F(XMLEncrypterTest, NoneOfTwoThousandWrongKeysDecryptsADataFile)
+{
+    auto doc = XmlDocument::Parse(kTwoEntries, "Characters.xml");
+    ASSERT_TRUE(doc.Ok());
+    ASSERT_TRUE(XMLEncrypter::EncryptDocument(doc.Value()).Value());
+    const std::string encrypted = doc.Value().ToString();
+    std::mt19937 random(2024);
+    int accepted = 0;
+    int badPadding = 0;
+    for (int round = 0; round < 2000; ++round)
+    {
+        std::string key(32, ' ');
+        for (char& c : key)
+        {
+            c = char(std::uniform_int_distribution<int>('!', '~')(random));
+        }
+        XMLEncrypter::key = key;
+        auto copy = XmlDocument::Parse(encrypted, "Characters.xml");
+        auto result = XMLEncrypter::DecryptDocument(copy.Value());
+        accepted += result.Ok() ? 1 : 0;
+        badPadding += !result.Ok() && result.ErrorMessage().find("bad padding") != std::string::npos ? 1 : 0;
+        if (!result.Ok() && result.ErrorMessage().find("bad padding") == std::string::npos)
+        {
+            EXPECT_NE(result.ErrorMessage().find("not well-formed XML (wrong key"), std::string::npos)
+                << result.ErrorMessage();
+        }
+    }
+    EXPECT_EQ(accepted, 0);
+    EXPECT_LT(badPadding, 2000) << "some keys give valid padding by chance; the XML check must catch those";
 }
