@@ -8,7 +8,8 @@
 // The reader is one loop over records with an explicit stack of objects whose members or elements
 // are still being read, so nesting costs no native stack. Every length and count is checked
 // against the bytes left before anything is allocated; null runs (ObjectNullMultiple) are the only
-// records that cover more slots than they have bytes, and the total number of slots is capped.
+// records that cover more slots than they have bytes, so everything the graph holds is charged
+// against a memory budget proportional to the input (ReaderLimits) before it is made.
 // Errors are thrown inside the parser as Failure and turned into an Error at the boundary.
 
 namespace engine::nrbf
@@ -23,6 +24,14 @@ struct Failure
 
 constexpr uint32_t kNotClass = UINT32_MAX;
 
+// Upper bounds of what each thing costs while the graph grows (a vector may hold its old and its
+// doubled buffer at once: three times the bytes in use).
+constexpr uint64_t kSlotCost = 3 * sizeof(Value);
+constexpr uint64_t kObjectCost = 3 * (sizeof(Object) + 2 * sizeof(int32_t) + sizeof(size_t) + sizeof(ObjectIndex));
+constexpr uint64_t kArrayCost = 3 * sizeof(ArrayInfo);
+constexpr uint64_t kMemberCost = sizeof(MemberDecl);
+constexpr uint64_t kFixupCost = 3 * 24;
+
 std::string Num(uint64_t v) { return std::to_string(v); }
 
 class Parser
@@ -31,7 +40,7 @@ class Parser
     Parser(std::span<const uint8_t> bytes, const ReaderLimits& limits)
         : m_data(bytes.data()), m_size(bytes.size()), m_limits(limits)
     {
-        m_slotLimit = uint64_t(m_size) * limits.valuesPerInputByte + 4096;
+        m_budget = uint64_t(m_size) * limits.memoryPerInputByte + limits.memoryAllowance;
         m_graph.Reserve(m_size / 32 + 8, m_size / 8 + 8);
         m_ids.reserve(m_size / 32 + 8);
         m_fixups.reserve(m_size / 64 + 8);
@@ -127,6 +136,7 @@ class Parser
     void TypeInfo(BinaryType type, TypeRef& ref, const char* memberName);
     const std::string& Library(int32_t id);
     void CheckSlots(uint64_t count);
+    void Charge(uint64_t bytes, const std::string& what);
     void Register(int32_t id, ObjectIndex object);
     void Push(ObjectIndex object, uint32_t count, uint32_t cls, uint32_t arrayInfo, bool typed);
     ObjectIndex ObjectRecord(uint8_t type, bool nested);
@@ -142,7 +152,8 @@ class Parser
     size_t m_recordStart = 0;
     uint8_t m_recordType = 0;
     ReaderLimits m_limits;
-    uint64_t m_slotLimit;
+    uint64_t m_budget;
+    uint64_t m_charged = 0;
     Graph m_graph;
     std::vector<Frame> m_stack;
     std::vector<Fixup> m_fixups;
@@ -168,6 +179,7 @@ std::string Parser::String()
         }
     }
     Need(length);
+    Charge(length, "a string of " + Num(length) + " bytes");
     std::string s(reinterpret_cast<const char*>(m_data + m_pos), length);
     m_pos += length;
     return s;
@@ -212,6 +224,7 @@ uint64_t Parser::Primitive(PrimitiveType type, ObjectIndex& decimalText)
         return cp;
     }
     case PrimitiveType::Decimal:
+        Charge(kObjectCost, "one Decimal more");
         decimalText = m_graph.AddString(String());
         return 0;
     default: Fail(std::string("primitive type ") + PrimitiveTypeName(type) + " cannot hold a value");
@@ -258,13 +271,23 @@ void Parser::TypeInfo(BinaryType type, TypeRef& ref, const char* memberName)
     }
 }
 
+void Parser::Charge(uint64_t bytes, const std::string& what)
+{
+    if (bytes > m_budget - m_charged)
+    {
+        Fail(what + ", more than a stream of " + Num(m_size) + " bytes may claim (" + Num(m_budget) +
+             " bytes of memory at most)");
+    }
+    m_charged += bytes;
+}
+
 void Parser::CheckSlots(uint64_t count)
 {
-    if (m_graph.ValueCount() + count > m_slotLimit)
+    if (count > m_budget / kSlotCost)
     {
-        Fail("declares " + Num(count) + " members or elements, more than a stream of " + Num(m_size) +
-             " bytes can hold");
+        Charge(m_budget + 1, "declares " + Num(count) + " members or elements");
     }
+    Charge(count * kSlotCost, "declares " + Num(count) + " members or elements");
 }
 
 void Parser::Register(int32_t id, ObjectIndex object)
@@ -273,6 +296,7 @@ void Parser::Register(int32_t id, ObjectIndex object)
     {
         Fail("object id 0 is not allowed");
     }
+    Charge(kObjectCost, "one object more");
     m_graph.GetMutable(object).streamId = id;
     m_ids.push_back({id, object, m_recordStart});
 }
@@ -327,6 +351,7 @@ ObjectIndex Parser::ClassRecord(uint8_t type, bool nested)
     ClassDecl decl;
     decl.name = String();
     int32_t memberCount = Count("member count", 1);
+    Charge(uint64_t(memberCount) * kMemberCost + kObjectCost, "declares " + Num(uint64_t(memberCount)) + " members");
     decl.members.resize(size_t(memberCount));
     for (auto& m : decl.members)
     {
@@ -397,11 +422,12 @@ ObjectIndex Parser::ArrayRecord(uint8_t type)
         {
             Fail("a single or jagged array has rank " + std::to_string(rank));
         }
+        Charge(kArrayCost + uint64_t(rank) * 2 * sizeof(int32_t) * 3, "an array of rank " + Num(uint64_t(rank)));
         info.lengths.resize(size_t(rank));
         for (auto& len : info.lengths)
         {
             len = Count("array length", 0);
-            if (__builtin_mul_overflow(count, uint64_t(len), &count) || count > m_slotLimit)
+            if (__builtin_mul_overflow(count, uint64_t(len), &count) || count > m_budget / kSlotCost)
             {
                 CheckSlots(UINT32_MAX);
             }
@@ -436,6 +462,7 @@ ObjectIndex Parser::ArrayRecord(uint8_t type)
         {
             info.itemType.binaryType = rt == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
         }
+        Charge(kArrayCost, "one array more");
         info.lengths.push_back(int32_t(count));
     }
     bool primitive = info.itemType.binaryType == BinaryType::Primitive;
@@ -544,6 +571,7 @@ void Parser::Slot(Frame& frame)
     case RecordType::MemberReference:
     {
         int32_t id = I32();
+        Charge(kFixupCost, "one reference more");
         m_fixups.push_back({parent, slot, id, m_recordStart});
         ++frame.next;
         return;
@@ -597,6 +625,9 @@ void Parser::Resolve()
                           std::to_string(f.id) + ", which the stream never defines"};
         }
         m_graph.Values(f.object)[f.slot] = Value::Ref(target);
+        // An object written inside another's record and also referenced by id is shared (and may
+        // close a cycle): it is one object, written once and referenced, never copied inline.
+        m_graph.GetMutable(target).nested = false;
     }
 }
 

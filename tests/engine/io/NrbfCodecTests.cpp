@@ -249,3 +249,80 @@ TEST(NrbfCodec, WriterRefusesValuesThatDoNotFitTheirType)
     ASSERT_FALSE(out.Ok());
     EXPECT_EQ(out.ErrorMessage(), "class Rec member 'count': declared Int32 but holds Boolean");
 }
+
+TEST(NrbfCodec, AnInlineObjectAlsoReferencedStaysOneObjectAndAnInlineCycleEncodes)
+{
+    // Root (id 1) holds, in member "m", a Node written inline (id 2). Either it refers to itself
+    // (an inline cycle) or to a top-level Node (id 3) that refers back to it (shared).
+    struct Case
+    {
+        const char* what;
+        int32_t innerRefersTo;
+        size_t classObjects;
+    };
+    for (const Case& c : {Case{"inline cycle", 2, 2}, Case{"shared inline object", 3, 3}})
+    {
+        SCOPED_TRACE(c.what);
+        // SystemClassWithMembersAndTypes: member "m" declared as the system class "Node", so a
+        // Node in it is written inline, as a value type would be.
+        Bytes b;
+        b.Header().U8(4).I32(1).Str("Node").I32(1).Str("m").U8(3).Str("Node");
+        b.U8(1).I32(2).I32(1).U8(9).I32(c.innerRefersTo); // inline ClassWithId 2 (Node)
+        if (c.innerRefersTo == 3)
+        {
+            b.U8(1).I32(3).I32(1).U8(9).I32(2); // top-level ClassWithId 3, m -> 2
+        }
+        b.U8(11);
+        Result<Graph> first = Decode(b.b);
+        ASSERT_TRUE(first.Ok()) << first.ErrorMessage();
+        Result<std::vector<uint8_t>> encoded = NrbfWriter::Encode(first.Value());
+        ASSERT_TRUE(encoded.Ok()) << encoded.ErrorMessage();
+        Result<Graph> second = Decode(encoded.Value());
+        ASSERT_TRUE(second.Ok()) << second.ErrorMessage();
+        const Graph& g = second.Value();
+        ObjectIndex inner = g.Member(g.Root(), "m")->Object();
+        ObjectIndex next = g.Member(inner, "m")->Object();
+        EXPECT_EQ(c.innerRefersTo == 2 ? next : g.Member(next, "m")->Object(), inner) << "the same object, not a copy";
+        size_t classObjects = 0;
+        for (ObjectIndex i = 0; i < g.ObjectCount(); ++i)
+        {
+            classObjects += g.Get(i).kind == ObjectKind::Class ? 1 : 0;
+        }
+        EXPECT_EQ(classObjects, c.classObjects);
+        EXPECT_EQ(NrbfWriter::Encode(g).Value(), encoded.Value()) << "a second round trip changes nothing";
+    }
+}
+
+TEST(NrbfCodec, NullRunsCannotClaimMoreMemoryThanTheFileSizeAllows)
+{
+    auto nullRunArray = [](int32_t length) {
+        Bytes b;
+        b.Header();
+        b.U8(16).I32(1).I32(length); // ArraySingleObject
+        b.U8(14).I32(length);        // ObjectNullMultiple over all of it
+        b.U8(11);
+        return b.b;
+    };
+    // A long null run in a small file is fine while it stays inside the allowance...
+    Result<Graph> small = Decode(nullRunArray(100000));
+    ASSERT_TRUE(small.Ok()) << small.ErrorMessage();
+    EXPECT_EQ(small.Value().ValueCount(), 100000u);
+    // ...but a 2^28-element claim in 32 bytes is refused before anything is allocated.
+    Result<Graph> huge = Decode(nullRunArray(1 << 28));
+    ASSERT_FALSE(huge.Ok());
+    EXPECT_NE(huge.ErrorMessage().find("declares 268435456 members or elements, more than a stream of 32 bytes may claim"),
+              std::string::npos)
+        << huge.ErrorMessage();
+    // Many small claims add up the same way: 600 null-run arrays of 100,000 each.
+    Bytes many;
+    many.Header();
+    many.U8(16).I32(1).I32(600);
+    for (int i = 0; i < 600; ++i)
+    {
+        many.U8(16).I32(2 + i).I32(100000).U8(14).I32(100000);
+    }
+    many.U8(11);
+    Result<Graph> added = Decode(many.b);
+    ASSERT_FALSE(added.Ok());
+    EXPECT_NE(added.ErrorMessage().find("may claim"), std::string::npos) << added.ErrorMessage();
+}
