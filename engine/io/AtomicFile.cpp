@@ -18,7 +18,10 @@ namespace engine
 namespace
 {
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason()
+{
+    return std::strerror(errno);
+}
 
 std::string FolderOf(const std::string& path)
 {
@@ -81,7 +84,10 @@ bool WriteAll(int fd, const uint8_t* data, size_t size, const std::string& file)
 
 std::atomic<unsigned> g_tempCounter{0};
 
-std::string TempPrefix(const std::string& name) { return "." + name + ".tmp-"; }
+std::string TempPrefix(const std::string& name)
+{
+    return "." + name + ".tmp-";
+}
 
 /// The pid in a temporary file's name (".NAME.tmp-PID-N"), or 0 when it is not one of `name`'s.
 long TempOwner(const std::string& file, const std::string& name)
@@ -96,7 +102,10 @@ long TempOwner(const std::string& file, const std::string& name)
     return pid > 0 && end != nullptr && *end == '-' ? pid : 0;
 }
 
-bool OwnerIsGone(long pid) { return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+bool OwnerIsGone(long pid)
+{
+    return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
 
 /// Removes temporary files of earlier writes to `path` whose writing process is gone (killed
 /// mid-write); files of live processes, and anything else in the folder, are left alone.
@@ -140,7 +149,8 @@ Status WriteTemporary(const std::string& path, std::span<const uint8_t> bytes, s
     {
         temp = folder + "/" + TempPrefix(NameOf(path)) + std::to_string(::getpid()) + "-" +
                std::to_string(g_tempCounter.fetch_add(1));
-        fd = Injected(FileStep::Create, temp) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd =
+            Injected(FileStep::Create, temp) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
         {
             return Error{"cannot write " + path + ": cannot create a temporary file in " + folder + ": " + Reason() +
@@ -151,7 +161,8 @@ Status WriteTemporary(const std::string& path, std::span<const uint8_t> bytes, s
     {
         return Error{"cannot write " + path + ": no free temporary file name in " + folder};
     }
-    auto fail = [&](const std::string& step) -> Status {
+    auto fail = [&](const std::string& step) -> Status
+    {
         std::string why = Reason();
         if (fd >= 0)
         {
@@ -253,7 +264,8 @@ Status AtomicFile::Write(const std::string& path, std::span<const uint8_t> bytes
     {
         std::string why = Reason();
         ::unlink(temp.c_str());
-        return Error{"cannot write " + path + ": renaming " + temp + " over it failed: " + why + " (the old file is kept)"};
+        return Error{"cannot write " + path + ": renaming " + temp + " over it failed: " + why +
+                     " (the old file is kept)"};
     }
     return SyncFolder(path);
 }
@@ -266,7 +278,9 @@ Result<std::vector<uint8_t>> AtomicFile::Read(const std::string& path, size_t ma
     {
         return Error{"cannot read " + path + ": " + Reason()};
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0)
     {
         std::string why = Reason();
@@ -346,7 +360,9 @@ Result<std::string> AtomicFile::KeepCopy(const std::string& path, std::span<cons
 
 Result<std::string> AtomicFile::MoveAside(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(path.c_str(), &st) != 0)
     {
         return Error{"cannot move " + path + " aside: " + Reason()};
@@ -369,7 +385,9 @@ Result<std::string> AtomicFile::MoveAside(const std::string& path)
         if (errno == EINVAL || errno == ENOSYS)
         {
             // The file system cannot refuse to replace: check first, then rename.
-            struct stat other{};
+            struct stat other
+            {
+            };
             if (::lstat(target.c_str(), &other) == 0)
             {
                 continue;
@@ -406,7 +424,9 @@ std::vector<std::string> AtomicFile::Leftovers(const std::string& path)
         {
             continue;
         }
-        struct stat st{};
+        struct stat st
+        {
+        };
         const std::string full = folder + "/" + file;
         if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         {
@@ -414,17 +434,19 @@ std::vector<std::string> AtomicFile::Leftovers(const std::string& path)
         }
     }
     ::closedir(dir);
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        if (a.first.tv_sec != b.first.tv_sec)
-        {
-            return a.first.tv_sec > b.first.tv_sec;
-        }
-        if (a.first.tv_nsec != b.first.tv_nsec)
-        {
-            return a.first.tv_nsec > b.first.tv_nsec;
-        }
-        return a.second > b.second; // NAME.corrupt.2 before NAME.corrupt.1 when the clock cannot tell
-    });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b)
+              {
+                  if (a.first.tv_sec != b.first.tv_sec)
+                  {
+                      return a.first.tv_sec > b.first.tv_sec;
+                  }
+                  if (a.first.tv_nsec != b.first.tv_nsec)
+                  {
+                      return a.first.tv_nsec > b.first.tv_nsec;
+                  }
+                  return a.second > b.second; // NAME.corrupt.2 before NAME.corrupt.1 when the clock cannot tell
+              });
     std::vector<std::string> paths;
     for (auto& [when, file] : found)
     {
@@ -435,14 +457,18 @@ std::vector<std::string> AtomicFile::Leftovers(const std::string& path)
 
 std::string AtomicFile::NonRegularKind(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
     {
         return {};
     }
     if (S_ISLNK(st.st_mode))
     {
-        struct stat target{};
+        struct stat target
+        {
+        };
         if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode))
         {
             return {}; // a link to a regular file reads like one

@@ -30,7 +30,7 @@ enum class FileStep
 /// Atomic replace, whole-file read and move-aside on POSIX file systems.
 class AtomicFile
 {
-  public:
+public:
     /// Largest file Read() accepts by default (save files are a few kilobytes).
     static constexpr size_t kDefaultMaxBytes = size_t(64) << 20;
 

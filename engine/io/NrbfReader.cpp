@@ -1,5 +1,7 @@
 #include "engine/io/NrbfReader.h"
 
+#include "engine/io/PrintableText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -32,11 +34,14 @@ constexpr uint64_t kArrayCost = 3 * sizeof(ArrayInfo);
 constexpr uint64_t kMemberCost = sizeof(MemberDecl);
 constexpr uint64_t kFixupCost = 3 * 24;
 
-std::string Num(uint64_t v) { return std::to_string(v); }
+std::string Num(uint64_t v)
+{
+    return std::to_string(v);
+}
 
 class Parser
 {
-  public:
+public:
     Parser(std::span<const uint8_t> bytes, const ReaderLimits& limits)
         : m_data(bytes.data()), m_size(bytes.size()), m_limits(limits)
     {
@@ -49,15 +54,15 @@ class Parser
 
     Graph Run();
 
-  private:
+private:
     struct Frame
     {
         ObjectIndex object;
         uint32_t next;
         uint32_t count;
-        uint32_t cls;         // class index, or kNotClass for arrays
-        uint32_t arrayInfo;   // array info index when cls == kNotClass
-        bool typed;           // member types known
+        uint32_t cls;       // class index, or kNotClass for arrays
+        uint32_t arrayInfo; // array info index when cls == kNotClass
+        bool typed;         // member types known
         size_t recordStart;
         uint8_t recordType;
     };
@@ -77,7 +82,8 @@ class Parser
 
     [[noreturn]] void Fail(const std::string& what) const
     {
-        throw Failure{std::string(RecordTypeName(m_recordType)) + " record at offset " + Num(m_recordStart) + ": " + what};
+        throw Failure{std::string(RecordTypeName(m_recordType)) + " record at offset " + Num(m_recordStart) + ": " +
+                      what};
     }
     void Need(size_t n) const
     {
@@ -189,19 +195,27 @@ uint64_t Parser::Primitive(PrimitiveType type, ObjectIndex& decimalText)
 {
     switch (type)
     {
-    case PrimitiveType::Boolean: return U8() != 0 ? 1 : 0;
-    case PrimitiveType::Byte: return U8();
-    case PrimitiveType::SByte: return static_cast<uint64_t>(int64_t(int8_t(U8())));
-    case PrimitiveType::Int16: return static_cast<uint64_t>(int64_t(int16_t(U16())));
-    case PrimitiveType::UInt16: return U16();
-    case PrimitiveType::Int32: return static_cast<uint64_t>(int64_t(I32()));
+    case PrimitiveType::Boolean:
+        return U8() != 0 ? 1 : 0;
+    case PrimitiveType::Byte:
+        return U8();
+    case PrimitiveType::SByte:
+        return static_cast<uint64_t>(int64_t(int8_t(U8())));
+    case PrimitiveType::Int16:
+        return static_cast<uint64_t>(int64_t(int16_t(U16())));
+    case PrimitiveType::UInt16:
+        return U16();
+    case PrimitiveType::Int32:
+        return static_cast<uint64_t>(int64_t(I32()));
     case PrimitiveType::UInt32:
-    case PrimitiveType::Single: return U32();
+    case PrimitiveType::Single:
+        return U32();
     case PrimitiveType::Int64:
     case PrimitiveType::UInt64:
     case PrimitiveType::Double:
     case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime: return U64();
+    case PrimitiveType::DateTime:
+        return U64();
     case PrimitiveType::Char:
     {
         size_t at = m_pos;
@@ -227,7 +241,8 @@ uint64_t Parser::Primitive(PrimitiveType type, ObjectIndex& decimalText)
         Charge(kObjectCost, "one Decimal more");
         decimalText = m_graph.AddString(String());
         return 0;
-    default: Fail(std::string("primitive type ") + PrimitiveTypeName(type) + " cannot hold a value");
+    default:
+        Fail(std::string("primitive type ") + PrimitiveTypeName(type) + " cannot hold a value");
     }
 }
 
@@ -261,13 +276,18 @@ void Parser::TypeInfo(BinaryType type, TypeRef& ref, const char* memberName)
     switch (type)
     {
     case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray: ref.primitive = PrimitiveByte(memberName); break;
-    case BinaryType::SystemClass: ref.className = String(); break;
+    case BinaryType::PrimitiveArray:
+        ref.primitive = PrimitiveByte(memberName);
+        break;
+    case BinaryType::SystemClass:
+        ref.className = String();
+        break;
     case BinaryType::Class:
         ref.className = String();
         ref.library = Library(I32());
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -335,10 +355,12 @@ ObjectIndex Parser::ClassRecord(uint8_t type, bool nested)
     if (rt == RecordType::ClassWithId)
     {
         int32_t metadataId = I32();
-        auto it = std::find_if(m_metadata.begin(), m_metadata.end(), [&](const auto& m) { return m.first == metadataId; });
+        auto it =
+            std::find_if(m_metadata.begin(), m_metadata.end(), [&](const auto& m) { return m.first == metadataId; });
         if (it == m_metadata.end())
         {
-            Fail("refers to class metadata of object id " + std::to_string(metadataId) + ", which no earlier class record defined");
+            Fail("refers to class metadata of object id " + std::to_string(metadataId) +
+                 ", which no earlier class record defined");
         }
         ClassIndex cls = it->second;
         const ClassDecl& decl = m_graph.Class(cls);
@@ -368,8 +390,8 @@ ObjectIndex Parser::ClassRecord(uint8_t type, bool nested)
             uint8_t b = U8();
             if (b > 7)
             {
-                Fail("member '" + m.name + "' has binary type " + std::to_string(b) + " at offset " + Num(at) +
-                     ", which the format does not define");
+                Fail("member '" + Printable(m.name) + "' has binary type " + std::to_string(b) + " at offset " +
+                     Num(at) + ", which the format does not define");
             }
             m.type.binaryType = static_cast<BinaryType>(b);
         }
@@ -499,7 +521,8 @@ ObjectIndex Parser::ObjectRecord(uint8_t type, bool nested)
     case RecordType::SystemClassWithMembers:
     case RecordType::ClassWithMembers:
     case RecordType::SystemClassWithMembersAndTypes:
-    case RecordType::ClassWithMembersAndTypes: return ClassRecord(type, nested);
+    case RecordType::ClassWithMembersAndTypes:
+        return ClassRecord(type, nested);
     case RecordType::BinaryObjectString:
     {
         int32_t id = I32();
@@ -510,10 +533,13 @@ ObjectIndex Parser::ObjectRecord(uint8_t type, bool nested)
     case RecordType::BinaryArray:
     case RecordType::ArraySinglePrimitive:
     case RecordType::ArraySingleObject:
-    case RecordType::ArraySingleString: return ArrayRecord(type);
+    case RecordType::ArraySingleString:
+        return ArrayRecord(type);
     case RecordType::MethodCall:
-    case RecordType::MethodReturn: Fail("remoting calls are not supported in data files");
-    case RecordType::SerializedStreamHeader: Fail("a second SerializationHeader inside the stream");
+    case RecordType::MethodReturn:
+        Fail("remoting calls are not supported in data files");
+    case RecordType::SerializedStreamHeader:
+        Fail("a second SerializationHeader inside the stream");
     default:
         if (type > 22 || (type >= 18 && type <= 20))
         {
@@ -555,12 +581,17 @@ void Parser::Slot(Frame& frame)
     m_recordType = U8();
     switch (static_cast<RecordType>(m_recordType))
     {
-    case RecordType::BinaryLibrary: ReadLibrary(); return;
-    case RecordType::ObjectNull: ++frame.next; return;
+    case RecordType::BinaryLibrary:
+        ReadLibrary();
+        return;
+    case RecordType::ObjectNull:
+        ++frame.next;
+        return;
     case RecordType::ObjectNullMultiple256:
     case RecordType::ObjectNullMultiple:
     {
-        uint32_t n = m_recordType == uint8_t(RecordType::ObjectNullMultiple256) ? U8() : uint32_t(Count("null count", 0));
+        uint32_t n =
+            m_recordType == uint8_t(RecordType::ObjectNullMultiple256) ? U8() : uint32_t(Count("null count", 0));
         if (n == 0 || n > frame.count - frame.next)
         {
             Fail("covers " + Num(n) + " values where " + Num(frame.count - frame.next) + " remain");
@@ -608,12 +639,14 @@ void Parser::Resolve()
         {
             size_t a = std::min(m_ids[i].offset, m_ids[i - 1].offset);
             size_t b = std::max(m_ids[i].offset, m_ids[i - 1].offset);
-            throw Failure{"object id " + std::to_string(m_ids[i].id) + " is defined twice (records at offsets " + Num(a) +
-                          " and " + Num(b) + ")"};
+            throw Failure{"object id " + std::to_string(m_ids[i].id) + " is defined twice (records at offsets " +
+                          Num(a) + " and " + Num(b) + ")"};
         }
     }
-    auto find = [&](int32_t id) -> ObjectIndex {
-        auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id, [](const IdEntry& e, int32_t v) { return e.id < v; });
+    auto find = [&](int32_t id) -> ObjectIndex
+    {
+        auto it =
+            std::lower_bound(m_ids.begin(), m_ids.end(), id, [](const IdEntry& e, int32_t v) { return e.id < v; });
         return it != m_ids.end() && it->id == id ? it->object : kNoObject;
     };
     for (const Fixup& f : m_fixups)
@@ -683,7 +716,8 @@ Graph Parser::Run()
         ObjectRecord(m_recordType, false);
     }
     Resolve();
-    auto it = std::lower_bound(m_ids.begin(), m_ids.end(), rootId, [](const IdEntry& e, int32_t v) { return e.id < v; });
+    auto it =
+        std::lower_bound(m_ids.begin(), m_ids.end(), rootId, [](const IdEntry& e, int32_t v) { return e.id < v; });
     if (it == m_ids.end() || it->id != rootId)
     {
         throw Failure{"the header names root object id " + std::to_string(rootId) + ", which the stream never defines"};

@@ -26,7 +26,7 @@ struct ReaderLimits
 /// Reads one stream from its SerializationHeader to its MessageEnd.
 class NrbfReader
 {
-  public:
+public:
     /// Decodes `bytes`. Errors read like "truncated: BinaryArray record at offset 512 needs 24
     /// more bytes" or "dangling reference: MemberReference at offset 713 names object id 42, which
     /// the stream never defines". Bytes after MessageEnd are ignored, as the standard reader does.

@@ -80,7 +80,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
     for (std::size_t i = 0; i < args.size(); ++i)
     {
         const std::string& flag = args[i];
-        auto value = [&](std::string& out) {
+        auto value = [&](std::string& out)
+        {
             if (i + 1 >= args.size())
             {
                 result.error = "swarmline: " + flag + " needs a value (see --help)";

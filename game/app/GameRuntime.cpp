@@ -1,7 +1,5 @@
 #include "game/app/GameRuntime.h"
 
-#include "game/app/AssetsFolder.h"
-
 #include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -14,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/EventSystem.h"
+#include "game/app/AssetsFolder.h"
 #include "game/assets/scenes/GameContent.h"
 #include "game/framework/GameLevels.h"
 

@@ -69,7 +69,7 @@ int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
     {
         engine::ScreenshotOptions shot;
         shot.path = o.screenshot;
-        const double frames = o.frames ? double(*o.frames)
+        const double frames = o.frames    ? double(*o.frames)
                               : o.seconds ? *o.seconds / GameRuntime::kHeadlessFrameSeconds + 0.5
                                           : 120.0;
         shot.frames = static_cast<int>(std::min(frames, double(std::numeric_limits<int>::max())));

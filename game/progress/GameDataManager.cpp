@@ -21,7 +21,10 @@ GameDataManager::GameDataManager()
 {
 }
 
-std::string GameDataManager::SaveFilePath() { return ProgressFile::PathOf(SaveFileName); }
+std::string GameDataManager::SaveFilePath()
+{
+    return ProgressFile::PathOf(SaveFileName);
+}
 
 void GameDataManager::Init(std::function<void()> callBack)
 {
@@ -96,14 +99,14 @@ void GameDataManager::Load()
     {
         Log::Error("Error loading save file! Overwriting new one..." + bytes.ErrorMessage());
         ProgressFile::KeepAside(path, kWhat); // unreadable: moved aside, as no copy can be made
-        Save(); // the live records: defaults
+        Save();                               // the live records: defaults
         return;
     }
     if (!read)
     {
         Log::Error("Error loading save file! Overwriting new one..." + read.ErrorMessage());
         m_unkeptFile = bytes.Take(); // kept as a copy before the new file replaces it
-        Save(); // the live records: defaults
+        Save();                      // the live records: defaults
         return;
     }
     std::vector<std::string> dropped = std::move(read.Value().dropped);
@@ -118,7 +121,7 @@ void GameDataManager::Load()
         Log::Warning("Save file " + path + ": kept everything else, dropped " + line);
     }
     m_unkeptFile = bytes.Take(); // the rewrite would lose what was dropped: a copy is kept first
-    Save(); // what was taken over, not defaults
+    Save();                      // what was taken over, not defaults
 }
 
 std::vector<std::string> GameDataManager::Merge(const SaveData& loaded)
@@ -162,7 +165,8 @@ std::vector<std::string> GameDataManager::Merge(const SaveData& loaded)
             }
             if (!_playerCharacterData->InfoDict)
             {
-                _playerCharacterData->InfoDict = std::make_shared<StringMap<std::shared_ptr<PlayerCharacterDataInfo>>>();
+                _playerCharacterData->InfoDict =
+                    std::make_shared<StringMap<std::shared_ptr<PlayerCharacterDataInfo>>>();
             }
             _playerCharacterData->CurrSelected = in.CurrSelected && m_catalogue.HasCharacter(*in.CurrSelected)
                                                      ? *in.CurrSelected
@@ -196,7 +200,8 @@ void GameDataManager::Save()
     const std::string path = SaveFilePath();
     // A missing file is simply written again from the live records: the progress in memory is the
     // player's, whether the file vanished, was kept aside or an earlier write failed.
-    SaveData save{gameStats, _pickupWordsData, _gameItemsNewStatusMap, _playerCharacterData, _playerData, _upgradesData};
+    SaveData save{gameStats,   _pickupWordsData, _gameItemsNewStatusMap, _playerCharacterData,
+                  _playerData, _upgradesData};
     engine::Result<std::vector<uint8_t>> bytes = SaveDataCodec::Write(save);
     bool written = false;
     if (!bytes)

@@ -21,7 +21,7 @@ using GameDataManagerEvent = engine::Event<>;
 /// The progress records and their save file.
 class GameDataManager : public QAV_Singleton<GameDataManager>, public IInitCallBack
 {
-  public:
+public:
     /// The save file's name, appended to the persistent-data folder.
     static constexpr const char* SaveFileName = "/MainData.QAV";
 
@@ -120,7 +120,7 @@ class GameDataManager : public QAV_Singleton<GameDataManager>, public IInitCallB
     /// The save file's full path.
     static std::string SaveFilePath();
 
-  private:
+private:
     /// Takes over every record of `loaded` that fits; returns one line per record left out.
     std::vector<std::string> Merge(const SaveData& loaded);
     engine::Routine AutoSave(float afterSeconds);

@@ -17,12 +17,14 @@ bool ProgressFile::Store(const std::string& path, std::span<const uint8_t> bytes
         engine::Result<std::string> kept = engine::AtomicFile::KeepCopy(path, **keepFirst);
         if (!kept)
         {
-            engine::Log::Error(what + " not saved: the file on disk holds records this run could not take over, and no "
-                                      "copy of it could be kept, so it is left as it is: " +
+            engine::Log::Error(what +
+                               " not saved: the file on disk holds records this run could not take over, and no "
+                               "copy of it could be kept, so it is left as it is: " +
                                kept.ErrorMessage());
             return false;
         }
-        engine::Log::Warning(what + ": the file as it was is kept as " + kept.Value() + " so its content can be recovered");
+        engine::Log::Warning(what + ": the file as it was is kept as " + kept.Value() +
+                             " so its content can be recovered");
         keepFirst->reset();
     }
     engine::Status written = engine::AtomicFile::Write(path, bytes);
@@ -58,4 +60,7 @@ bool ProgressFile::MoveAsideIfNotAFile(const std::string& path, const std::strin
     return true;
 }
 
-std::vector<std::string> ProgressFile::Leftovers(const std::string& path) { return engine::AtomicFile::Leftovers(path); }
+std::vector<std::string> ProgressFile::Leftovers(const std::string& path)
+{
+    return engine::AtomicFile::Leftovers(path);
+}

@@ -13,7 +13,7 @@
 /// The progress files' shared file operations.
 class ProgressFile
 {
-  public:
+public:
     /// The persistent-data folder followed directly by `fileName` ("/MainData.QAV").
     static std::string PathOf(const std::string& fileName);
     /// Replaces `path` atomically; on failure logs one error naming `what` and the reason, keeps

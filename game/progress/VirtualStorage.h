@@ -20,7 +20,7 @@ namespace QAVVirtualStorage
 /// Balances by item id and their file.
 class VirtualStorage
 {
-  public:
+public:
     /// The currency file's name, appended to the persistent-data folder.
     static constexpr const char* SaveFileName = "/VSData.QAV";
 
@@ -45,7 +45,7 @@ class VirtualStorage
     /// Writes the registry to the file now; false (with one error logged) when that fails.
     static bool Write();
 
-  private:
+private:
     static std::shared_ptr<VirtualItem> Find(const std::string& itemID);
     static void Load(const std::string& path);
     /// With the file missing: takes the balances of the newest kept copy or leftover temporary

@@ -19,25 +19,29 @@ namespace testing_support
 /// While alive, `step` fails with `error` on every file whose path ends with `onlyPaths` ("" = all).
 class ScopedFileFault
 {
-  public:
+public:
     ScopedFileFault(engine::FileStep step, int error, std::string onlyPaths = "")
-        : ScopedFileFault(step, error, [onlyPaths](const std::string& file) {
-              return file.size() >= onlyPaths.size() &&
-                     file.compare(file.size() - onlyPaths.size(), onlyPaths.size(), onlyPaths) == 0;
-          })
+        : ScopedFileFault(step, error,
+                          [onlyPaths](const std::string& file)
+                          {
+                              return file.size() >= onlyPaths.size() &&
+                                     file.compare(file.size() - onlyPaths.size(), onlyPaths.size(), onlyPaths) == 0;
+                          })
     {
     }
     /// `step` fails with `error` on every file `applies` is true for.
     ScopedFileFault(engine::FileStep step, int error, std::function<bool(const std::string&)> applies)
     {
-        m_previous = engine::AtomicFile::SetFaultHook([this, step, error, applies](engine::FileStep at, const std::string& file) {
-            if (at != step || !applies(file))
+        m_previous = engine::AtomicFile::SetFaultHook(
+            [this, step, error, applies](engine::FileStep at, const std::string& file)
             {
-                return 0;
-            }
-            ++m_hits;
-            return error;
-        });
+                if (at != step || !applies(file))
+                {
+                    return 0;
+                }
+                ++m_hits;
+                return error;
+            });
     }
     ~ScopedFileFault() { engine::AtomicFile::SetFaultHook(std::move(m_previous)); }
     ScopedFileFault(const ScopedFileFault&) = delete;
@@ -46,7 +50,7 @@ class ScopedFileFault
     /// How many times the fault was injected.
     int Hits() const { return m_hits; }
 
-  private:
+private:
     engine::AtomicFile::FaultHook m_previous;
     std::atomic<int> m_hits{0};
 };
@@ -55,19 +59,20 @@ class ScopedFileFault
 /// whom permissions do not stop, an injected "Permission denied" on creating files in it.
 class ReadOnlyFolder
 {
-  public:
+public:
     explicit ReadOnlyFolder(const std::string& folder) : m_folder(folder)
     {
         if (::geteuid() == 0)
         {
             const std::string inside = folder + "/";
-            m_fault = std::make_unique<ScopedFileFault>(engine::FileStep::Create, EACCES, [inside](const std::string& file) {
-                return file.compare(0, inside.size(), inside) == 0;
-            });
+            m_fault = std::make_unique<ScopedFileFault>(engine::FileStep::Create, EACCES,
+                                                        [inside](const std::string& file)
+                                                        { return file.compare(0, inside.size(), inside) == 0; });
         }
         else
         {
-            std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+            std::filesystem::permissions(folder,
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         }
     }
     ~ReadOnlyFolder()
@@ -78,7 +83,7 @@ class ReadOnlyFolder
         }
     }
 
-  private:
+private:
     std::string m_folder;
     std::unique_ptr<ScopedFileFault> m_fault;
 };

@@ -3,10 +3,9 @@
 #include "tests/engine/io/FixtureFiles.h"
 #include "tests/engine/io/TinyJson.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -42,13 +41,19 @@ ToolRun Tool(const std::string& tool, const std::string& args)
     return r;
 }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s)
+{
+    return "'" + s + "'";
+}
 
-size_t Lines(const std::string& s) { return size_t(std::count(s.begin(), s.end(), '\n')); }
+size_t Lines(const std::string& s)
+{
+    return size_t(std::count(s.begin(), s.end(), '\n'));
+}
 
 class ToolsTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() / ("swarmline-tools-" + std::to_string(::getpid()));
@@ -130,7 +135,8 @@ TEST_F(ToolsTest, XmlDecryptReadsAFileEncryptedElsewhere)
     std::string plain = fixtures::ReadText(Path("plain.xml"));
     EXPECT_NE(plain.find("<Character id=\"char_2\" cost=\"500\""), std::string::npos) << plain;
     std::string env = "SWARMLINE_XML_KEY=0123456789abcdef0123456789abcdef ";
-    ToolRun other = Tool("/usr/bin/env", env + "'" + SWARMLINE_XML_TOOL + "' decrypt " + Quote(fixture) + " --out " + Quote(Path("y.xml")));
+    ToolRun other = Tool("/usr/bin/env", env + "'" + SWARMLINE_XML_TOOL + "' decrypt " + Quote(fixture) + " --out " +
+                                             Quote(Path("y.xml")));
     EXPECT_EQ(other.exitCode, 1);
     EXPECT_NE(other.err.find("bad padding"), std::string::npos) << other.err;
     EXPECT_FALSE(fs::exists(Path("y.xml")));
@@ -138,7 +144,8 @@ TEST_F(ToolsTest, XmlDecryptReadsAFileEncryptedElsewhere)
 
 TEST_F(ToolsTest, XmlEncryptThenDecryptGivesTheEntriesBack)
 {
-    const std::string plain = "<?xml version=\"1.0\"?>\n<Gloves a=\"1\">\n  <Glove id=\"g1\"/>\n  <Glove id=\"g2\"/>\n</Gloves>\n";
+    const std::string plain =
+        "<?xml version=\"1.0\"?>\n<Gloves a=\"1\">\n  <Glove id=\"g1\"/>\n  <Glove id=\"g2\"/>\n</Gloves>\n";
     ASSERT_TRUE(engine::AtomicFile::Write(Path("Gloves.xml"), std::vector<uint8_t>(plain.begin(), plain.end())).Ok());
     ToolRun enc = Tool(SWARMLINE_XML_TOOL, "encrypt " + Quote(Path("Gloves.xml")) + " --out " + Quote(Path("enc.xml")));
     ASSERT_EQ(enc.exitCode, 0) << enc.err;
@@ -169,7 +176,8 @@ TEST_F(ToolsTest, XmlDecryptWithAWrongKeyExitsOneAndLeavesTheFileAsItWas)
 {
     std::string fixture = std::string(SWARMLINE_SOURCE_DIR) + "/tests/fixtures/xml/characters_encrypted.xml";
     const std::string encrypted = fixtures::ReadText(fixture);
-    ASSERT_TRUE(engine::AtomicFile::Write(Path("c.xml"), std::vector<uint8_t>(encrypted.begin(), encrypted.end())).Ok());
+    ASSERT_TRUE(
+        engine::AtomicFile::Write(Path("c.xml"), std::vector<uint8_t>(encrypted.begin(), encrypted.end())).Ok());
     // Keys whose decryption ends in valid padding by chance exist (about 1 in 256): try enough
     // keys that some of them reach the XML check, in place, without --out.
     for (int k = 0; k < 40; ++k)
@@ -188,9 +196,9 @@ TEST_F(ToolsTest, XmlDecryptWithAWrongKeyExitsOneAndLeavesTheFileAsItWas)
 TEST_F(ToolsTest, ToolsRefuseNamedPipesInsteadOfWaitingOnThem)
 {
     ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
-    for (const auto& [tool, args] : {std::pair{SWARMLINE_SAVE_TOOL, std::string("check ")},
-                                     std::pair{SWARMLINE_SAVE_TOOL, std::string("dump ")},
-                                     std::pair{SWARMLINE_XML_TOOL, std::string("decrypt ")}})
+    for (const auto& [tool, args] :
+         {std::pair{SWARMLINE_SAVE_TOOL, std::string("check ")}, std::pair{SWARMLINE_SAVE_TOOL, std::string("dump ")},
+          std::pair{SWARMLINE_XML_TOOL, std::string("decrypt ")}})
     {
         ToolRun r = Tool(tool, args + Quote(Path("pipe")));
         EXPECT_EQ(r.exitCode, 1) << r.err;

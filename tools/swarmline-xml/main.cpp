@@ -57,8 +57,8 @@ int main(int argc, char** argv)
     {
         return Fail(doc.ErrorMessage());
     }
-    auto changed = command == "encrypt" ? XMLEncrypter::EncryptDocument(doc.Value())
-                                        : XMLEncrypter::DecryptDocument(doc.Value());
+    auto changed =
+        command == "encrypt" ? XMLEncrypter::EncryptDocument(doc.Value()) : XMLEncrypter::DecryptDocument(doc.Value());
     if (!changed)
     {
         return Fail(changed.ErrorMessage());
@@ -83,7 +83,8 @@ int main(int argc, char** argv)
     {
         auto original = engine::XmlDocument::Parse(text, input);
         auto back = XMLEncrypter::DecryptDocument(reparsed.Value());
-        if (!original || !back || !back.Value() || reparsed.Value().Root().InnerXml() != original.Value().Root().InnerXml())
+        if (!original || !back || !back.Value() ||
+            reparsed.Value().Root().InnerXml() != original.Value().Root().InnerXml())
         {
             return Fail("the encrypted file does not decrypt back to " + input + "; " + output + " is not written");
         }

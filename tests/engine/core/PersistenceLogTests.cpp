@@ -1,14 +1,12 @@
 // Preferences across engine runs, the atomic file write, and log capture.
 #include "CoreFixture.h"
-#include "tests/support/FileFaults.h"
-
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
-
-#include <gmock/gmock.h>
+#include "tests/support/FileFaults.h"
 
 #include <fstream>
+#include <gmock/gmock.h>
 #include <sstream>
 
 using namespace engine;
@@ -67,6 +65,18 @@ TEST_F(Preferences, IntsAndFloatsSurviveANewEngineOnTheSameFolder)
     PlayerPrefs::DeleteAll();
     Restart();
     EXPECT_FALSE(PlayerPrefs::HasKey("MusicVolume"));
+}
+
+TEST_F(Preferences, ALastLineCutOffIsSkippedWithAWarning)
+{
+    m_engine.reset();
+    std::ofstream(m_dir / "prefs.txt") << "i FirstBoot 1\ni LevelReached 1"; // "...12\n" cut short
+    LogCapture log;
+    Boot();
+    EXPECT_EQ(PlayerPrefs::GetInt("FirstBoot"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("LevelReached")) << "a cut value is not taken as the value";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "prefs.txt:2: the last line is cut off (no line end): \"i LevelReached 1\" skipped"));
 }
 
 TEST_F(Preferences, AnUnreadableLineIsSkippedWithAWarningAndTheRestKept)

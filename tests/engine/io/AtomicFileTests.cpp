@@ -2,10 +2,9 @@
 #include "engine/io/AtomicFile.h"
 #include "tests/support/FileFaults.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +17,7 @@ namespace
 
 class AtomicFileTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() / ("swarmline-atomic-" + std::to_string(::getpid()) + "-" +
@@ -36,7 +35,10 @@ class AtomicFileTest : public ::testing::Test
     fs::path m_dir;
 };
 
-std::vector<uint8_t> Text(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Text(const std::string& s)
+{
+    return {s.begin(), s.end()};
+}
 
 } // namespace
 

@@ -4,11 +4,10 @@
 #include "game/app/CommandLine.h"
 #include "game/app/GameRuntime.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +18,7 @@ namespace
 
 class AppTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() / ("swarmline-app-" + std::to_string(::getpid()));

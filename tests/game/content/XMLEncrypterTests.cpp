@@ -1,13 +1,11 @@
 // The data-file cipher: string round trips, encrypting and decrypting data files, and the
 // detection rule (at most one child node means encrypted).
-#include "game/content/XMLEncrypter.h"
-
 #include "engine/io/AtomicFile.h"
-
-#include <gtest/gtest.h>
+#include "game/content/XMLEncrypter.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -24,7 +22,7 @@ constexpr const char* kTwoEntries = R"(<?xml version="1.0" encoding="utf-8"?>
 
 class XMLEncrypterTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() / ("swarmline-xmlenc-" + std::to_string(::getpid()));

@@ -25,7 +25,8 @@ struct FastDir
     std::string path;
     FastDir()
     {
-        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        std::string base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
         std::string pattern = base + "/swarmline-progress-XXXXXX";
         path = ::mkdtemp(pattern.data());
     }
@@ -95,9 +96,9 @@ TEST(SaveFileSafety, APartlyReadSaveIsCopiedAsideBeforeItIsReplacedAndNeverLost)
         // No copy can be made (a full disk): the file is left exactly as it was.
         WriteFile(path, rich);
         LogCapture log;
-        testing_support::ScopedFileFault full(FileStep::Write, ENOSPC, [](const std::string& file) {
-            return file.find(".corrupt") != std::string::npos;
-        });
+        testing_support::ScopedFileFault full(FileStep::Write, ENOSPC,
+                                              [](const std::string& file)
+                                              { return file.find(".corrupt") != std::string::npos; });
         scene.data->InitDataManager();
         EXPECT_EQ(ReadFile(path), rich);
         EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
@@ -141,8 +142,8 @@ TEST(SaveFileSafety, AMissingSaveIsRecoveredFromTheNewestCopyOrALeftoverTemporar
         const std::string path = scene.SavePath();
         std::filesystem::remove(path);
         WriteFile(path + ".corrupt.1", olderBytes);
-        std::filesystem::last_write_time(path + ".corrupt.1", std::filesystem::file_time_type::clock::now() -
-                                                                  std::chrono::hours(1));
+        std::filesystem::last_write_time(path + ".corrupt.1",
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
         WriteFile(dir.Path() + leftover, rich);
         LogCapture log;
         scene.data->InitDataManager();
