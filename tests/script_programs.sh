@@ -4,7 +4,8 @@
 # usage: script_programs.sh SETUP_DEPS SCRIPT...
 # The scan is textual: quoted text, comments, array bodies, arguments and redirections are left
 # out, and the first word of every command (after ;, &&, ||, |, $(, (, if, then, do, exec, env) is
-# taken as the program it calls.
+# taken as the program it calls; so are the programs CMake runs for it (`-G Ninja` needs ninja,
+# -DCMAKE_CXX_COMPILER=X needs X).
 set -euo pipefail
 setup_deps=$1
 shift
@@ -50,6 +51,7 @@ for script in "$@"; do
       sed -E 's/"\$\{[A-Za-z_][A-Za-z0-9_]*\[@\]\}"/P/g' |          # an array as a command prefix
       sed -E "s/'[^']*'/Q/g; s/\"([^\"\\\\]|\\\\.)*\"/Q/g" | # quoted text
       sed -E 's/\$?\(\([^)]*\)\)/N/g' |                              # arithmetic
+      sed -E 's/([A-Za-z_][A-Za-z0-9_]*\+?=)\([^)]*\)/\1A/g' |        # one-line array assignments
       sed -E 's/(^|[[:space:]])#.*$//' |                      # comments
       sed -E 's/\$\(/\n/g; s/(&&|\|\||[;|(`])/\n/g' |         # one command per line
       awk '
@@ -64,6 +66,11 @@ for script in "$@"; do
           }
         }'
   )
+  # Programs CMake runs for the script: the generator's build tool and named compilers.
+  if grep -qE -- '-G[[:space:]]*"?Ninja' "$script"; then
+    calls+=$'\n'ninja
+  fi
+  calls+=$'\n'$(grep -oE -- '-DCMAKE_[A-Z]+_COMPILER=[^[:space:]"]+' "$script" | sed 's/.*=//' || true)
   for word in $calls; do
     case "$word" in
       Q | N | -* | '$'* | '"'* | *'/'* | [0-9]*'>'* | '>'* | '<'* | *')' | '}' | ')' | ';;' | *'()' | *'='*) continue ;;

@@ -4,9 +4,8 @@
 // whether the stream was accepted. Its own program: it replaces operator new to count bytes.
 #include "engine/io/NrbfReader.h"
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -44,12 +43,30 @@ void Release(void* p)
 }
 } // namespace
 
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, size_t) noexcept { Release(p); }
-void operator delete[](void* p, size_t) noexcept { Release(p); }
+void* operator new(size_t size)
+{
+    return Allocate(size);
+}
+void* operator new[](size_t size)
+{
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Release(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    Release(p);
+}
 
 namespace
 {
@@ -118,7 +135,7 @@ std::vector<uint8_t> EmptyMemberNames(size_t size)
     Stream s;
     s.Header();
     s.U8(2), s.I32(1), s.U8(1), s.U8('C'), s.I32(count); // SystemClassWithMembers "C"
-    s.b.resize(s.b.size() + size_t(count), 0);             // empty names
+    s.b.resize(s.b.size() + size_t(count), 0);           // empty names
     s.U8(kNullMultiple), s.I32(count);
     s.U8(11);
     return s.b;
@@ -168,9 +185,19 @@ void Decode(benchmark::State& state, const std::function<std::vector<uint8_t>(si
 
 BENCHMARK_CAPTURE(Decode, one_huge_null_run, OneHugeNullRun)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Decode, null_runs_of_100000, [](size_t n) { return ManyNullRuns(n, 100000); })
-    ->Arg(1)->Arg(16)->Iterations(2)->Unit(benchmark::kMillisecond);
+    ->Arg(1)
+    ->Arg(16)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Decode, null_runs_of_40, [](size_t n) { return ManyNullRuns(n, 40); })
-    ->Arg(1)->Arg(16)->Iterations(2)->Unit(benchmark::kMillisecond);
+    ->Arg(1)
+    ->Arg(16)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Decode, byte_array, ByteArray)->Arg(1)->Arg(16)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, empty_member_names, EmptyMemberNames)->Arg(1)->Arg(16)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, empty_member_names, EmptyMemberNames)
+    ->Arg(1)
+    ->Arg(16)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Decode, tiny_strings, TinyStrings)->Arg(1)->Arg(16)->Iterations(2)->Unit(benchmark::kMillisecond);
