@@ -20,7 +20,7 @@ class XmlDocument;
 /// not removed. A default handle is invalid.
 class XmlElement
 {
-public:
+  public:
     XmlElement() = default;
 
     /// True when the handle refers to an element.
@@ -51,7 +51,7 @@ public:
     /// The file name of the document, for messages.
     const std::string& FileName() const;
 
-private:
+  private:
     friend class XmlDocument;
     XmlElement(void* node, const std::string* fileName) : m_node(node), m_fileName(fileName) {}
     void* m_node = nullptr;
@@ -61,7 +61,7 @@ private:
 /// An XML document owned by value; move-only.
 class XmlDocument
 {
-public:
+  public:
     XmlDocument();
     ~XmlDocument();
     XmlDocument(XmlDocument&&) noexcept;
@@ -83,7 +83,7 @@ public:
     /// The file name given to Parse.
     const std::string& FileName() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

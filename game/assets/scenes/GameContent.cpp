@@ -1,10 +1,10 @@
 #include "game/assets/scenes/GameContent.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/assets/look/EnvironmentLook.h"
 #include "game/assets/look/LookPalette.h"
@@ -31,14 +31,10 @@ void BuildMainLevelScene(Scene&)
     EnvironmentLook::BuildWater(400.0f, -1.5f, LookPalette::kWaterShallow, LookPalette::kWaterDeep);
     // The start platform; the level itself is placed from the pool when the scene has loaded.
     GameObject* level = GameObject::Create("MainLevel");
-    EnvironmentLook::BuildPlatform(&level->GetTransform(), {10.0f, 1.0f, 10.0f}, LookPalette::kPlatformTop,
-                                   LookPalette::kPlatformSide);
+    EnvironmentLook::BuildPlatform(&level->GetTransform(), {10.0f, 1.0f, 10.0f}, LookPalette::kPlatformTop, LookPalette::kPlatformSide);
 }
 
-void BuildSkinSelectorScene(Scene&)
-{
-    GameObject::Create("SkinSelector");
-}
+void BuildSkinSelectorScene(Scene&) { GameObject::Create("SkinSelector"); }
 
 void BuildLoadingCanvas(GameObject& root)
 {
@@ -59,10 +55,7 @@ void GameContent::RegisterScenes()
     SceneManager::RegisterScene(ToString(GameLevels::SkinSelector), BuildSkinSelectorScene);
 }
 
-void GameContent::RegisterPrefabs()
-{
-    Resources::RegisterPrefab(LevelLoader::kLoadingCanvasPath, BuildLoadingCanvas);
-}
+void GameContent::RegisterPrefabs() { Resources::RegisterPrefab(LevelLoader::kLoadingCanvasPath, BuildLoadingCanvas); }
 
 void GameContent::RegisterAll()
 {
