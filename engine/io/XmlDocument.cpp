@@ -98,6 +98,19 @@ XmlElement XmlElement::ChildElement(std::string_view name) const
     return {};
 }
 
+std::vector<std::string> XmlElement::AttributeNames() const
+{
+    std::vector<std::string> names;
+    if (Valid())
+    {
+        for (pugi::xml_attribute a = Node(m_node).first_attribute(); a; a = a.next_attribute())
+        {
+            names.emplace_back(a.name());
+        }
+    }
+    return names;
+}
+
 std::optional<std::string> XmlElement::Attribute(std::string_view name) const
 {
     if (Valid())
