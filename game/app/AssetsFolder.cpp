@@ -28,7 +28,8 @@ AssetsLookup FindAssetsFolder(const std::string& executable, const std::string& 
     {
         lookup.tried.push_back(folder + " (" + why + ")");
         std::error_code ec;
-        if (fs::is_regular_file(fs::path(folder) / kAssetsMarker, ec))
+        // A folder named in the environment is taken as it is: the user chose it.
+        if (fs::is_regular_file(fs::path(folder) / kAssetsMarker, ec) || folder == fromEnvironment)
         {
             lookup.folder = folder;
             break;

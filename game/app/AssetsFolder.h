@@ -16,8 +16,9 @@ struct AssetsLookup
 /// A folder counts as the assets folder when it holds this file.
 inline constexpr const char* kAssetsMarker = "data/Characters.xml";
 
-/// Looks beside `executable` (PREFIX/bin/NAME -> PREFIX/share/swarmline), then in `fromEnvironment`
-/// (empty: not set), then in `sourceTree`; the first holding kAssetsMarker wins.
+/// Looks beside `executable` (PREFIX/bin/NAME -> PREFIX/share/swarmline), then takes
+/// `fromEnvironment` when set (as it is), then `sourceTree`; beside the program and in the source
+/// tree only a folder holding kAssetsMarker counts.
 AssetsLookup FindAssetsFolder(const std::string& executable, const std::string& fromEnvironment,
                               const std::string& sourceTree);
 

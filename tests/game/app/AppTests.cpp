@@ -70,12 +70,14 @@ TEST_F(AppTest, AssetsAreLookedForBesideTheProgramThenInTheEnvironmentThenInTheS
     MakeAssets(installed);
     EXPECT_EQ(FindAssetsFolder(program, env, source).folder, installed) << "the installed copy comes first";
 
-    AssetsLookup none = FindAssetsFolder(Path("elsewhere/bin/swarmline"), Path("no-env"), Path("no-source"));
+    EXPECT_EQ(FindAssetsFolder(Path("elsewhere/bin/swarmline"), Path("chosen"), source).folder, Path("chosen"))
+        << "a folder named in the environment is taken as it is";
+
+    AssetsLookup none = FindAssetsFolder(Path("elsewhere/bin/swarmline"), "", Path("no-source"));
     EXPECT_TRUE(none.folder.empty());
-    ASSERT_EQ(none.tried.size(), 3u);
+    ASSERT_EQ(none.tried.size(), 2u);
     EXPECT_EQ(none.tried[0], Path("elsewhere/share/swarmline") + " (beside the program)");
-    EXPECT_EQ(none.tried[1], Path("no-env") + " ($SWARMLINE_ASSETS)");
-    EXPECT_EQ(none.tried[2], Path("no-source") + " (the source tree it was built from)");
+    EXPECT_EQ(none.tried[1], Path("no-source") + " (the source tree it was built from)");
 }
 
 TEST_F(AppTest, UnusableDataFoldersAreNamedWhatIsWrongWithThem)
