@@ -8,6 +8,11 @@ add_library(swarmline_warnings INTERFACE)
 target_compile_options(swarmline_warnings INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
 if(SWARMLINE_WERROR)
   target_compile_options(swarmline_warnings INTERFACE -Werror)
+  # GCC 12 warns of overlapping copies inside std::string's operator+ at -O3 (a known false
+  # positive of its -Wrestrict); it stays a warning so Release builds pass with -Werror too.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    target_compile_options(swarmline_warnings INTERFACE -Wno-error=restrict)
+  endif()
 endif()
 
 # swarmline_module(<target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
