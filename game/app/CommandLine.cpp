@@ -67,8 +67,8 @@ std::string CommandLineUsage()
            "  --seed N            seed the random generator (0..4294967295) so a run repeats exactly\n"
            "  --level N           start at level N (1 or more)\n"
            "  --level-file FILE   play one level file directly\n"
-           "  --stroke \"x,z;...\"  headless: draw this stroke (ground points; the first is the touch-down)\n"
-           "  --autoplay          headless: draw the level's own route\n"
+           "  --stroke \"x,z;...\"  draw this stroke (ground points; the first is the touch-down)\n"
+           "  --autoplay          draw the level's own route\n"
            "  --report FILE|-     headless: write the play report (JSON) to FILE, or - for standard output\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
            "  --size WxH          window or screenshot size in pixels (default 540x960)\n"
@@ -266,13 +266,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
     {
         result.error = "swarmline: --stroke and --autoplay cannot be used together";
     }
-    else if ((o.stroke || o.autoplay || !o.report.empty()) && !o.headless)
+    else if (!o.report.empty() && !o.headless)
     {
-        result.error = "swarmline: --stroke, --autoplay and --report play headless; add --headless";
+        result.error = "swarmline: --report plays headless; add --headless";
     }
     else if ((o.stroke || o.autoplay || !o.report.empty()) && !o.level && o.levelFile.empty())
     {
-        result.error = "swarmline: headless play needs --level N or --level-file FILE";
+        result.error = "swarmline: --stroke, --autoplay and --report need --level N or --level-file FILE";
     }
     return result;
 }

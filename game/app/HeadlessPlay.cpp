@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "game/app/AutoPlayer.h"
 #include "game/app/GameRuntime.h"
 #include "game/app/PlayReport.h"
 #include "game/app/StrokeInput.h"
@@ -18,21 +19,6 @@
 
 namespace
 {
-bool MainLevelReady()
-{
-    if (engine::SceneManager::GetActiveScene().GetName() != "MainLevel")
-    {
-        return false;
-    }
-    LevelLoader* loader = engine::FindObjectOfType<LevelLoader>();
-    return loader && (!loader->levelLoadingScreen || !loader->levelLoadingScreen->ActiveSelf());
-}
-
-/// Presses play the way a player does: the main menu's play action, else the game manager's.
-void PressPlay()
-{
-    GameManager::Instance()->StartGame();
-}
 
 bool WriteReport(const std::string& where, const std::string& json)
 {
@@ -57,12 +43,12 @@ int RunHeadlessPlay(GameRuntime& runtime, const HeadlessPlayOptions& options)
         runtime.Step(dt);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
-    while (!MainLevelReady() && engine::Time::GameTime() < options.seconds)
+    while (!AutoPlayer::MainLevelReady() && engine::Time::GameTime() < options.seconds)
     {
         timedStep();
     }
     auto recorder = std::make_unique<PlayRecorder>();
-    PressPlay();
+    AutoPlayer::PressPlay();
     recorder->Started();
     // Drawing is switched on 0.25 s after the start; the finger goes down a little later.
     for (int i = 0; i < 20; ++i)

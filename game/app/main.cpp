@@ -11,7 +11,9 @@
 #include "game/app/CommandLine.h"
 #include "game/app/GameRuntime.h"
 #include "game/assets/demo/DemoCrowd.h"
+#include "game/app/AutoPlayer.h"
 #include "game/app/HeadlessPlay.h"
+#include "engine/core/GameObject.h"
 #include "game/assets/gallery/UiGallery.h"
 #include "game/assets/prefabs/LevelAssets.h"
 #include "game/assets/prefabs/LevelFromFile.h"
@@ -48,6 +50,8 @@ bool HasDisplay()
 
 bool PrepareLevels(const CommandLineOptions& o, GameRuntime& runtime, bool designedOnly, std::string& error,
                    const LevelDefinition** played);
+bool StrokeFor(const CommandLineOptions& o, GameRuntime& runtime, const LevelDefinition* played,
+               std::vector<engine::Vector2>& stroke, std::string& error);
 
 /// Runs the game in a window (or offscreen for a screenshot) until it quits or a limit is reached.
 int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
@@ -69,6 +73,18 @@ int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
     {
         std::fprintf(stderr, "swarmline: %s\n", error.c_str());
         return o.levelFile.empty() ? 1 : 2;
+    }
+    std::vector<engine::Vector2> stroke;
+    if (!StrokeFor(o, runtime, played, stroke, error))
+    {
+        std::fprintf(stderr, "swarmline: %s\n", error.c_str());
+        return 2;
+    }
+    if (!stroke.empty())
+    {
+        engine::GameObject* player = engine::GameObject::Create("AutoPlayer");
+        engine::GameObject::DontDestroyOnLoad(player);
+        player->AddComponent<AutoPlayer>()->stroke = stroke;
     }
     if (o.uiGallery)
     {
@@ -209,40 +225,43 @@ std::vector<engine::Vector2> RouteOf(const CommandLineOptions& o, GameRuntime& r
     return points;
 }
 
+/// The stroke the options ask for (--stroke, or the level's route for --autoplay); empty for none.
+bool StrokeFor(const CommandLineOptions& o, GameRuntime& runtime, const LevelDefinition* played,
+               std::vector<engine::Vector2>& stroke, std::string& error)
+{
+    stroke.clear();
+    if (o.stroke)
+    {
+        auto parsed = LevelFileReader::ParseStroke(*o.stroke);
+        if (!parsed)
+        {
+            error = "--stroke: " + parsed.ErrorMessage();
+            return false;
+        }
+        for (const LevelPoint& p : parsed.Value())
+        {
+            stroke.emplace_back(p.x, p.z);
+        }
+    }
+    else if (o.autoplay)
+    {
+        stroke = RouteOf(o, runtime, played, error);
+    }
+    return error.empty();
+}
+
 int RunHeadlessPlayMode(const CommandLineOptions& o, const RuntimeOptions& runtimeOptions)
 {
     HeadlessPlayOptions play;
     play.seconds = o.seconds.value_or(120.0);
     play.report = o.report;
-    if (o.stroke)
-    {
-        auto stroke = LevelFileReader::ParseStroke(*o.stroke);
-        if (!stroke)
-        {
-            std::fprintf(stderr, "swarmline: --stroke: %s\n", stroke.ErrorMessage().c_str());
-            return 2;
-        }
-        for (const LevelPoint& p : stroke.Value())
-        {
-            play.stroke.emplace_back(p.x, p.z);
-        }
-    }
     GameRuntime runtime(runtimeOptions);
     std::string error;
     const LevelDefinition* played = nullptr;
-    if (!PrepareLevels(o, runtime, true, error, &played))
+    if (!PrepareLevels(o, runtime, true, error, &played) || !StrokeFor(o, runtime, played, play.stroke, error))
     {
         std::fprintf(stderr, "swarmline: %s\n", error.c_str());
         return 2;
-    }
-    if (o.autoplay)
-    {
-        play.stroke = RouteOf(o, runtime, played, error);
-        if (!error.empty())
-        {
-            std::fprintf(stderr, "swarmline: %s\n", error.c_str());
-            return 2;
-        }
     }
     return RunHeadlessPlay(runtime, play);
 }
