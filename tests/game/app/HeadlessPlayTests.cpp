@@ -28,7 +28,7 @@ ProgramRun Swarmline(const std::string& args)
 {
     testing_support::TempDir errDir;
     const std::string errFile = errDir.Path() + "/err";
-    const std::string cmd = "'" SWARMLINE_PROGRAM "' " + args + " 2>'" + errFile + "'";
+    const std::string cmd = "'" SWARMLINE_GAME "' " + args + " 2>'" + errFile + "'";
     ProgramRun r;
     std::FILE* p = ::popen(cmd.c_str(), "r");
     char buf[4096];
