@@ -33,8 +33,15 @@ struct DemoScene
     DemoCrowdDirector* director = nullptr;
 };
 
+/// How large the start platform and the figures' walking area are.
+enum class DemoArea
+{
+    Fixed,   ///< the demo's own area, whatever the crowd
+    FitCrowd ///< grown with crowds over 100 so that every crowd walks as densely as 100 figures do
+};
+
 /// Builds the demo scene with `crowd` figures into the active scene of the running engine.
-DemoScene BuildDemoCrowdScene(int crowd, std::uint32_t seed);
+DemoScene BuildDemoCrowdScene(int crowd, std::uint32_t seed, DemoArea area = DemoArea::Fixed);
 /// Moves the demo camera low and close, looking across the crowd towards the rocket.
 void UseShowcaseCamera(const DemoScene& scene);
 
