@@ -181,7 +181,8 @@ DemoScene BuildDemoCrowdScene(int crowd, std::uint32_t seed, DemoArea area)
     DemoScene scene;
     // The fitted area grows both sides by the same factor; what lies beyond the start platform
     // moves back by the platform's extra half length.
-    const float grow = area == DemoArea::FitCrowd ? std::max(1.0f, std::sqrt(static_cast<float>(crowd) / 100.0f)) : 1.0f;
+    const float grow =
+        area == DemoArea::FitCrowd ? std::max(1.0f, std::sqrt(static_cast<float>(crowd) / 100.0f)) : 1.0f;
     const float beyond = 19.0f * (grow - 1.0f) * 0.5f;
     EnvironmentLook::ApplySky(LookPalette::kSkyTop, LookPalette::kSkyHorizon);
 
@@ -194,9 +195,8 @@ DemoScene BuildDemoCrowdScene(int crowd, std::uint32_t seed, DemoArea area)
     scene.camera->farClipPlane = 400.0f;
 
     EnvironmentLook::BuildWater(420.0f, -1.4f, LookPalette::kWaterShallow, LookPalette::kWaterDeep);
-    GameObject* start =
-        EnvironmentLook::BuildPlatform(nullptr, {15 * grow, 3, 19 * grow}, LookPalette::kPlatformTop,
-                                       LookPalette::kPlatformSide);
+    GameObject* start = EnvironmentLook::BuildPlatform(nullptr, {15 * grow, 3, 19 * grow}, LookPalette::kPlatformTop,
+                                                       LookPalette::kPlatformSide);
     start->GetTransform().SetPosition({0, 0, 1.5f});
     GameObject* end =
         EnvironmentLook::BuildPlatform(nullptr, {13, 3, 11}, LookPalette::kPlatformTop, Color(0.55f, 0.45f, 1.0f));

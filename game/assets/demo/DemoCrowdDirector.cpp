@@ -51,9 +51,18 @@ void DemoCrowdDirector::Update()
         int cz = std::clamp(static_cast<int>((p.z - areaMin.y) / cell) + 1, 0, rows - 1);
         return std::pair{cx, cz};
     };
+    std::vector<Transform*> transforms(m_agents.size());
     for (std::size_t i = 0; i < m_agents.size(); ++i)
     {
-        Transform* t = m_agents[i].transform.Get();
+        transforms[i] = m_agents[i].transform.Get();
+        if (transforms[i])
+        {
+            Transform::Prefetch(*transforms[i]);
+        }
+    }
+    for (std::size_t i = 0; i < m_agents.size(); ++i)
+    {
+        Transform* t = transforms[i];
         positions[i] = t ? t->GetPosition() : Vector3(1e6f);
         auto [cx, cz] = cellOf(positions[i]);
         int& head = m_cellHeads[static_cast<std::size_t>(cz * cols + cx)];
