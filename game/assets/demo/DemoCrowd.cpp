@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FrameLoop.h"
@@ -29,6 +30,7 @@
 #include "game/assets/look/StickmanLook.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -256,6 +258,40 @@ void UseShowcaseCamera(const DemoScene& scene)
     scene.camera->fieldOfView = 52.0f;
 }
 
+namespace
+{
+std::string Hex(std::uint64_t v)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+/// The demo without a window: fixed frames until the frame or game-time limit (or a quit).
+void RunHeadless(const DemoOptions& options, const std::string& dataFolder)
+{
+    constexpr float kFrameSeconds = 1.0f / 60.0f;
+    EngineSettings settings;
+    settings.dataFolder = dataFolder;
+    settings.seed = options.seed;
+    settings.headless = true;
+    Engine engine(settings);
+    const DemoScene scene = BuildDemoCrowdScene(options.crowd, options.seed);
+    const auto started = std::chrono::steady_clock::now();
+    long long frames = 0;
+    while ((options.frames <= 0 || frames < options.frames) &&
+           (options.seconds <= 0.0 || Time::GameTime() < options.seconds - 1e-9) && !Application::IsQuitRequested())
+    {
+        engine.Step(kFrameSeconds);
+        ++frames;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    Log::Info("Ran " + std::to_string(frames) + " frames of the crowd demo (" + std::to_string(options.crowd) +
+              " figures) in " + std::to_string(wall) + " s; figures at " + Hex(scene.director->Fingerprint()));
+    engine.Shutdown();
+}
+} // namespace
+
 int RunDemoCrowd(const DemoOptions& options)
 {
     if (options.crowd < 1 || options.crowd > 5000)
@@ -277,6 +313,11 @@ int RunDemoCrowd(const DemoOptions& options)
         dataFolder = temp.string();
     }
     int status = 0;
+    if (options.headless && options.screenshotPath.empty())
+    {
+        RunHeadless(options, dataFolder);
+    }
+    else
     {
         EngineSettings settings;
         settings.dataFolder = dataFolder;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace engine;
 
@@ -29,6 +30,33 @@ void DemoCrowdDirector::Add(GameObject* figure)
         anim->SetFloat("IdleBlend", std::floor(m_random.Value() * 2.999f));
     }
     m_agents.push_back(a);
+}
+
+std::uint64_t DemoCrowdDirector::Fingerprint() const
+{
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a over the raw bits
+    auto mix = [&h](float v)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 4; ++i)
+        {
+            h = (h ^ ((bits >> (8 * i)) & 0xffu)) * 1099511628211ull;
+        }
+    };
+    for (const Agent& a : m_agents)
+    {
+        if (const Transform* t = a.transform.Get())
+        {
+            const Vector3 p = t->GetLocalPosition();
+            const Quaternion q = t->GetLocalRotation();
+            for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z})
+            {
+                mix(v);
+            }
+        }
+    }
+    return h;
 }
 
 void DemoCrowdDirector::Update()
