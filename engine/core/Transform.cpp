@@ -44,9 +44,9 @@ std::uint64_t Transform::Version() const
     // Stamps only grow, and a move of any ancestor (or a change of parent) stamps a transform on
     // the chain, so the chain's latest stamp changes exactly when this transform may have moved.
     std::uint64_t version = m_version;
-    for (const GameObject* p = GetGameObject().m_parent; p; p = p->m_parent)
+    for (const Transform* p = m_parent; p; p = p->m_parent)
     {
-        version = std::max(version, p->GetTransform().m_version);
+        version = std::max(version, p->m_version);
     }
     return version;
 }
@@ -55,9 +55,9 @@ void Transform::Recompute() const
 {
     Matrix4 local = glm::translate(Matrix4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
                     glm::scale(Matrix4(1.0f), m_localScale);
-    if (const GameObject* parent = GetGameObject().m_parent)
+    if (const Transform* parent = m_parent)
     {
-        const Transform& p = parent->GetTransform();
+        const Transform& p = *parent;
         m_localToWorld = p.LocalToWorld() * local;
         m_worldRotation = p.GetRotation() * m_localRotation;
     }
@@ -158,9 +158,9 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q)
 Vector3 Transform::GetLossyScale() const
 {
     Vector3 s = m_localScale;
-    for (const GameObject* p = GetGameObject().m_parent; p; p = p->m_parent)
+    for (const Transform* p = m_parent; p; p = p->m_parent)
     {
-        s *= p->GetTransform().m_localScale;
+        s *= p->m_localScale;
     }
     return s;
 }
@@ -186,8 +186,7 @@ void Transform::LookAt(const Vector3& target, const Vector3& up)
 
 Transform* Transform::GetParent() const
 {
-    GameObject* parent = GetGameObject().m_parent;
-    return parent ? &parent->GetTransform() : nullptr;
+    return m_parent;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
@@ -215,6 +214,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (newParent)
     {
         owned->m_parent = newParent;
+        m_parent = parent;
         owned->SetSceneRecursive(newParent->m_scene);
         newParent->m_children.push_back(std::move(owned));
     }
@@ -222,6 +222,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     {
         Scene* scene = self.m_scene;
         scene->AddRoot(std::move(owned));
+        m_parent = nullptr;
     }
 
     if (worldPositionStays)

@@ -75,7 +75,15 @@ public:
     Transform& Root();
 
     /// Asks the processor to fetch what a change of `t` writes (a hint for loops over many objects).
-    static void Prefetch(const Transform& t) { __builtin_prefetch(&t.m_version, 1); }
+    static void Prefetch(const Transform& t)
+    {
+        const char* from = reinterpret_cast<const char*>(&t.m_version);
+        const char* end = reinterpret_cast<const char*>(&t.m_worldRotation + 1);
+        for (; from < end; from += 64)
+        {
+            __builtin_prefetch(from, 1);
+        }
+    }
 
     /// Changes whenever this transform or one of its ancestors moves (never repeats a value).
     std::uint64_t Version() const;
@@ -95,6 +103,7 @@ private:
     Vector3 m_localScale{1, 1, 1};
     mutable Matrix4 m_localToWorld{1.0f};
     mutable Quaternion m_worldRotation{1, 0, 0, 0};
+    Transform* m_parent = nullptr; ///< the parent object's transform, kept by GameObject and SetParent
 };
 
 } // namespace engine
