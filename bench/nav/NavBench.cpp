@@ -177,6 +177,7 @@ void BM_CrowdUpdateEngine(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const int interval = int(state.range(1));
+    const int threads = int(state.range(2));
     double totalMs = 0.0, crowdMs = 0.0, bareMs = 0.0;
     long frames = 0;
     for (auto _ : state)
@@ -185,6 +186,7 @@ void BM_CrowdUpdateEngine(benchmark::State& state)
         auto engine = MakeEngine();
         NavMeshWorld& world = NavMeshWorld::Install(*engine);
         world.SetCrowdUpdateInterval(interval);
+        world.SetCrowdThreads(threads);
         for (NavMeshSurface* s : MakeCrowdScene(n))
         {
             s->BuildNavMesh();
@@ -253,18 +255,22 @@ void BM_CrowdUpdateBareDetour(benchmark::State& state)
 int main(int argc, char** argv)
 {
     const bench::BenchSizes sizes = bench::TakeSizes(argc, argv);
-    // Arguments: agents, frames per crowd update (1 = every frame; 2 = a 30 Hz crowd at 60 frames/s).
+    // Arguments: agents, frames per crowd update (1 = every frame; 2 = a 30 Hz crowd at 60 frames/s),
+    // threads of the crowd update.
     for (int n : sizes.sizes)
     {
-        benchmark::RegisterBenchmark("BM_CrowdUpdateEngine", BM_CrowdUpdateEngine)
-            ->Args({n, 1})
-            ->ArgNames({"agents", "interval"})
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+        for (int threads : sizes.threads)
+        {
+            benchmark::RegisterBenchmark("BM_CrowdUpdateEngine", BM_CrowdUpdateEngine)
+                ->Args({n, 1, threads})
+                ->ArgNames({"agents", "interval", "threads"})
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
     }
     benchmark::RegisterBenchmark("BM_CrowdUpdateEngine", BM_CrowdUpdateEngine)
-        ->Args({1000, 2})
-        ->ArgNames({"agents", "interval"})
+        ->Args({1000, 2, 1})
+        ->ArgNames({"agents", "interval", "threads"})
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     for (int n : sizes.sizes)
