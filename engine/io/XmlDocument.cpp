@@ -12,7 +12,10 @@ namespace
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
 
-pugi::xml_node Node(void* p) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p)); }
+pugi::xml_node Node(void* p)
+{
+    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p));
+}
 
 void CollectText(pugi::xml_node node, std::string& out)
 {
@@ -45,7 +48,10 @@ struct XmlDocument::Impl
     std::string fileName;
 };
 
-std::string XmlElement::Name() const { return Valid() ? Node(m_node).name() : std::string(); }
+std::string XmlElement::Name() const
+{
+    return Valid() ? Node(m_node).name() : std::string();
+}
 
 size_t XmlElement::ChildNodeCount() const
 {
@@ -89,6 +95,19 @@ XmlElement XmlElement::ChildElement(std::string_view name) const
         }
     }
     return {};
+}
+
+std::vector<std::string> XmlElement::AttributeNames() const
+{
+    std::vector<std::string> names;
+    if (Valid())
+    {
+        for (pugi::xml_attribute a = Node(m_node).first_attribute(); a; a = a.next_attribute())
+        {
+            names.emplace_back(a.name());
+        }
+    }
+    return names;
 }
 
 std::optional<std::string> XmlElement::Attribute(std::string_view name) const
@@ -184,7 +203,10 @@ size_t XmlElement::Position() const
     return n;
 }
 
-const std::string& XmlElement::FileName() const { return m_fileName ? *m_fileName : kNoFile; }
+const std::string& XmlElement::FileName() const
+{
+    return m_fileName ? *m_fileName : kNoFile;
+}
 
 XmlDocument::XmlDocument() : m_impl(std::make_unique<Impl>()) {}
 XmlDocument::~XmlDocument() = default;
@@ -195,10 +217,12 @@ Result<XmlDocument> XmlDocument::Parse(std::string_view text, std::string fileNa
 {
     XmlDocument doc;
     doc.m_impl->fileName = std::move(fileName);
-    pugi::xml_parse_result r = doc.m_impl->doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    pugi::xml_parse_result r =
+        doc.m_impl->doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
     if (!r)
     {
-        return Error{doc.m_impl->fileName + ": XML error at offset " + std::to_string(r.offset) + ": " + r.description()};
+        return Error{doc.m_impl->fileName + ": XML error at offset " + std::to_string(r.offset) + ": " +
+                     r.description()};
     }
     return doc;
 }
@@ -237,6 +261,9 @@ Status XmlDocument::Save(const std::string& path) const
     return AtomicFile::Write(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-const std::string& XmlDocument::FileName() const { return m_impl->fileName; }
+const std::string& XmlDocument::FileName() const
+{
+    return m_impl->fileName;
+}
 
 } // namespace engine

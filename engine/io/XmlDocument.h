@@ -20,7 +20,7 @@ class XmlDocument;
 /// not removed. A default handle is invalid.
 class XmlElement
 {
-  public:
+public:
     XmlElement() = default;
 
     /// True when the handle refers to an element.
@@ -33,6 +33,8 @@ class XmlElement
     std::vector<XmlElement> ChildElements() const;
     /// The first child element called `name`, or an invalid handle.
     XmlElement ChildElement(std::string_view name) const;
+    /// The names of the element's attributes in document order.
+    std::vector<std::string> AttributeNames() const;
     /// The value of attribute `name`, matched exactly, or nothing.
     std::optional<std::string> Attribute(std::string_view name) const;
     /// The concatenated text of every descendant text node.
@@ -51,7 +53,7 @@ class XmlElement
     /// The file name of the document, for messages.
     const std::string& FileName() const;
 
-  private:
+private:
     friend class XmlDocument;
     XmlElement(void* node, const std::string* fileName) : m_node(node), m_fileName(fileName) {}
     void* m_node = nullptr;
@@ -61,7 +63,7 @@ class XmlElement
 /// An XML document owned by value; move-only.
 class XmlDocument
 {
-  public:
+public:
     XmlDocument();
     ~XmlDocument();
     XmlDocument(XmlDocument&&) noexcept;
@@ -83,7 +85,7 @@ class XmlDocument
     /// The file name given to Parse.
     const std::string& FileName() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -66,6 +66,10 @@ std::string CommandLineUsage()
            "                      else ~/.local/share/swarmline)\n"
            "  --seed N            seed the random generator (0..4294967295) so a run repeats exactly\n"
            "  --level N           start at level N (1 or more)\n"
+           "  --level-file FILE   play one level file directly\n"
+           "  --stroke \"x,z;...\"  draw this stroke (ground points; the first is the touch-down)\n"
+           "  --autoplay          draw the level's own route\n"
+           "  --report FILE|-     headless: write the play report (JSON) to FILE, or - for standard output\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
            "  --size WxH          window or screenshot size in pixels (default 540x960)\n"
            "  --demo-crowd N      show N stick figures walking on a platform (renderer demo)\n"
@@ -171,6 +175,44 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             }
             o.level = static_cast<int>(n);
         }
+        else if (flag == "--level-file")
+        {
+            if (!value(v))
+            {
+                return result;
+            }
+            if (v.empty())
+            {
+                result.error = "swarmline: --level-file needs a file name";
+                return result;
+            }
+            o.levelFile = v;
+        }
+        else if (flag == "--stroke")
+        {
+            if (!value(v))
+            {
+                return result;
+            }
+            o.stroke = v; // checked as a stroke once the level is known
+        }
+        else if (flag == "--autoplay")
+        {
+            o.autoplay = true;
+        }
+        else if (flag == "--report")
+        {
+            if (!value(v))
+            {
+                return result;
+            }
+            if (v.empty())
+            {
+                result.error = "swarmline: --report needs a file name or -";
+                return result;
+            }
+            o.report = v;
+        }
         else if (flag == "--screenshot")
         {
             if (!value(v))
@@ -218,6 +260,18 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             result.error = "swarmline: unknown option '" + flag + "' (see --help)";
             return result;
         }
+    }
+    if (o.stroke && o.autoplay)
+    {
+        result.error = "swarmline: --stroke and --autoplay cannot be used together";
+    }
+    else if (!o.report.empty() && !o.headless)
+    {
+        result.error = "swarmline: --report plays headless; add --headless";
+    }
+    else if ((o.stroke || o.autoplay || !o.report.empty()) && !o.level && o.levelFile.empty())
+    {
+        result.error = "swarmline: --stroke, --autoplay and --report need --level N or --level-file FILE";
     }
     return result;
 }

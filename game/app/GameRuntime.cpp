@@ -1,4 +1,5 @@
 #include "game/app/GameRuntime.h"
+#include "game/assets/prefabs/LevelFromFile.h"
 
 #include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioDevice.h"
@@ -13,6 +14,7 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/EventSystem.h"
 #include "game/assets/scenes/GameContent.h"
+#include "game/crowd/UpgradesDataFile.h"
 #include "game/framework/GameLevels.h"
 
 #include <cstdlib>
@@ -58,7 +60,12 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     {
         engine::Log::Warning("No sounds found in '" + m_assetsFolder + "/audio'; the game runs silently");
     }
+    UpgradesDataFile::Install(m_assetsFolder + "/tuning");
     GameContent::RegisterAll();
+    if (options.loadLevels && !LevelFromFile::LoadFolder(m_assetsFolder + "/levels", m_levelsError))
+    {
+        engine::Log::Error(m_levelsError);
+    }
 }
 
 std::string DefaultAssetsFolder()

@@ -36,6 +36,7 @@ struct RuntimeOptions
     int screenWidth = 1080;  ///< pixels
     int screenHeight = 1920; ///< pixels
     std::string assetsDir;   ///< the assets folder; empty = $SWARMLINE_ASSETS, else the source tree's
+    bool loadLevels = true;  ///< read the designed levels of the assets folder into the level list
 };
 
 /// The assets folder: $SWARMLINE_ASSETS when set, else the one in the source tree this was built from.
@@ -64,6 +65,8 @@ public:
     engine::Window* GetWindow() { return m_window.get(); }
     /// The assets folder the runtime reads (sounds, data).
     const std::string& AssetsFolder() const { return m_assetsFolder; }
+    /// Why no designed level could be read (empty when they were, or were not asked for).
+    const std::string& LevelsError() const { return m_levelsError; }
     /// Why the window could not open (empty when it did or none was asked for).
     const std::string& WindowError() const { return m_windowError; }
 
@@ -74,5 +77,6 @@ private:
     std::unique_ptr<engine::Haptics> m_haptics;
     std::unique_ptr<engine::Window> m_window;
     std::string m_assetsFolder;
+    std::string m_levelsError;
     std::string m_windowError;
 };

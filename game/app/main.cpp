@@ -11,7 +11,16 @@
 #include "game/app/CommandLine.h"
 #include "game/app/GameRuntime.h"
 #include "game/assets/demo/DemoCrowd.h"
+#include "game/app/AutoPlayer.h"
+#include "game/app/HeadlessPlay.h"
+#include "engine/core/GameObject.h"
 #include "game/assets/gallery/UiGallery.h"
+#include "game/assets/prefabs/LevelAssets.h"
+#include "game/assets/prefabs/LevelFromFile.h"
+#include "game/session/LevelFileReader.h"
+#include "game/session/StartOptions.h"
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
@@ -37,6 +46,11 @@ bool HasDisplay()
     return (x && *x) || (wayland && *wayland);
 }
 
+bool PrepareLevels(const CommandLineOptions& o, GameRuntime& runtime, bool designedOnly, std::string& error,
+                   const LevelDefinition** played);
+bool StrokeFor(const CommandLineOptions& o, GameRuntime& runtime, const LevelDefinition* played,
+               std::vector<engine::Vector2>& stroke, std::string& error);
+
 /// Runs the game in a window (or offscreen for a screenshot) until it quits or a limit is reached.
 int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
 {
@@ -51,6 +65,25 @@ int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
     runtimeOptions.windowWidth = o.width.value_or(540);
     runtimeOptions.windowHeight = o.height.value_or(960);
     GameRuntime runtime(runtimeOptions);
+    std::string error;
+    const LevelDefinition* played = nullptr;
+    if (!PrepareLevels(o, runtime, false, error, &played))
+    {
+        std::fprintf(stderr, "swarmline: %s\n", error.c_str());
+        return o.levelFile.empty() ? 1 : 2;
+    }
+    std::vector<engine::Vector2> stroke;
+    if (!StrokeFor(o, runtime, played, stroke, error))
+    {
+        std::fprintf(stderr, "swarmline: %s\n", error.c_str());
+        return 2;
+    }
+    if (!stroke.empty())
+    {
+        engine::GameObject* player = engine::GameObject::Create("AutoPlayer");
+        engine::GameObject::DontDestroyOnLoad(player);
+        player->AddComponent<AutoPlayer>()->stroke = stroke;
+    }
     if (o.uiGallery)
     {
         StartUiGallery(runtime.AssetsFolder());
@@ -113,9 +146,133 @@ int RunDemo(const CommandLineOptions& o, const RuntimeOptions& runtimeOptions)
     return RunDemoCrowd(demo);
 }
 
+/// The level list of this run: the designed levels, or the one file of --level-file; and the
+/// level to start at. Returns false, with `error`, for a broken file or an unknown level.
+bool PrepareLevels(const CommandLineOptions& o, GameRuntime& runtime, bool designedOnly, std::string& error,
+                   const LevelDefinition** played)
+{
+    static std::vector<LevelDefinition> fileLevel;
+    *played = nullptr;
+    if (!o.levelFile.empty())
+    {
+        auto level = LevelFileReader::ReadFile(o.levelFile);
+        if (!level)
+        {
+            error = level.ErrorMessage();
+            return false;
+        }
+        fileLevel = {level.Take()};
+        LevelAssets::Catalog().clear();
+        LevelFromFile::AddToCatalog(fileLevel.front());
+        *played = &fileLevel.front();
+        StartOptions::Pending().level = o.level.value_or(fileLevel.front().id);
+        return true;
+    }
+    if (!runtime.LevelsError().empty())
+    {
+        error = "no level can be played: " + runtime.LevelsError();
+        return false;
+    }
+    if (o.level)
+    {
+        const auto& catalog = LevelAssets::Catalog();
+        const bool known = std::any_of(catalog.begin(), catalog.end(), [&](const auto& e) { return e.id == *o.level; });
+        if (designedOnly && !known)
+        {
+            error = "there is no designed level " + std::to_string(*o.level);
+            return false;
+        }
+        StartOptions::Pending().level = *o.level;
+    }
+    return true;
+}
+
+/// The route of the level to be played, read from its own file.
+std::vector<engine::Vector2> RouteOf(const CommandLineOptions& o, GameRuntime& runtime, const LevelDefinition* played,
+                                     std::string& error)
+{
+    LevelDefinition level;
+    if (played != nullptr)
+    {
+        level = *played;
+    }
+    else
+    {
+        auto folder = LevelFileReader::ReadLevelFolder(runtime.AssetsFolder() + "/levels");
+        if (folder)
+        {
+            for (const LevelDefinition& l : folder.Value().levels)
+            {
+                if (l.id == *o.level)
+                {
+                    level = l;
+                }
+            }
+        }
+    }
+    std::vector<engine::Vector2> points;
+    for (const LevelPoint& p : level.route)
+    {
+        points.emplace_back(p.x, p.z);
+    }
+    if (points.size() < 2)
+    {
+        error = "the level has no route to play";
+    }
+    return points;
+}
+
+/// The stroke the options ask for (--stroke, or the level's route for --autoplay); empty for none.
+bool StrokeFor(const CommandLineOptions& o, GameRuntime& runtime, const LevelDefinition* played,
+               std::vector<engine::Vector2>& stroke, std::string& error)
+{
+    stroke.clear();
+    if (o.stroke)
+    {
+        auto parsed = LevelFileReader::ParseStroke(*o.stroke);
+        if (!parsed)
+        {
+            error = "--stroke: " + parsed.ErrorMessage();
+            return false;
+        }
+        for (const LevelPoint& p : parsed.Value())
+        {
+            stroke.emplace_back(p.x, p.z);
+        }
+    }
+    else if (o.autoplay)
+    {
+        stroke = RouteOf(o, runtime, played, error);
+    }
+    return error.empty();
+}
+
+int RunHeadlessPlayMode(const CommandLineOptions& o, const RuntimeOptions& runtimeOptions)
+{
+    HeadlessPlayOptions play;
+    play.seconds = o.seconds.value_or(120.0);
+    play.report = o.report;
+    GameRuntime runtime(runtimeOptions);
+    std::string error;
+    const LevelDefinition* played = nullptr;
+    if (!PrepareLevels(o, runtime, true, error, &played) || !StrokeFor(o, runtime, played, play.stroke, error))
+    {
+        std::fprintf(stderr, "swarmline: %s\n", error.c_str());
+        return 2;
+    }
+    return RunHeadlessPlay(runtime, play);
+}
+
 int RunHeadless(const CommandLineOptions& o, const RuntimeOptions& runtimeOptions)
 {
     GameRuntime runtime(runtimeOptions);
+    std::string error;
+    const LevelDefinition* played = nullptr;
+    if (!PrepareLevels(o, runtime, false, error, &played))
+    {
+        std::fprintf(stderr, "swarmline: %s\n", error.c_str());
+        return o.levelFile.empty() ? 1 : 2;
+    }
     if (o.uiGallery)
     {
         StartUiGallery(runtime.AssetsFolder());
@@ -172,6 +329,10 @@ int main(int argc, char** argv)
     if (o.demoCrowd)
     {
         return RunDemo(o, runtime);
+    }
+    if (o.headless && (o.stroke || o.autoplay || !o.report.empty()))
+    {
+        return RunHeadlessPlayMode(o, runtime);
     }
     if (o.headless && o.screenshot.empty())
     {

@@ -14,6 +14,8 @@
 #include "game/framework/GameTags.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/UILevelLoading.h"
+#include "game/crowd/CameraFollow.h"
+#include "game/assets/prefabs/PlayPrefabs.h"
 
 using namespace engine;
 
@@ -22,16 +24,17 @@ namespace
 void BuildMainLevelScene(Scene&)
 {
     // The camera rig looks down at the level from behind: (0, 30, −11), pitched 55° towards +Z.
-    GameObject* camera = GameObject::Create("Main Camera");
+    // The camera is a child of the rig that follows the crowd; the rig puts both in place after
+    // every load of this scene.
+    GameObject* rig = GameObject::Create("CameraRig");
+    GameObject* camera = GameObject::Create("Main Camera", &rig->GetTransform());
     camera->SetTag("MainCamera");
-    camera->GetTransform().SetPosition({0.0f, 30.0f, -11.0f});
-    camera->GetTransform().SetEulerAngles({55.0f, 0.0f, 0.0f});
-    camera->AddComponent<Camera>()->fieldOfView = 45.0f;
+    auto* follow = rig->AddComponent<CameraFollow>();
+    follow->cam = camera->AddComponent<Camera>();
+    follow->ResetRig();
     EnvironmentLook::ApplySky(LookPalette::kSkyTop, LookPalette::kSkyHorizon);
     EnvironmentLook::BuildWater(400.0f, -1.5f, LookPalette::kWaterShallow, LookPalette::kWaterDeep);
-    // The start platform; the level itself is placed from the pool when the scene has loaded.
-    GameObject* level = GameObject::Create("MainLevel");
-    EnvironmentLook::BuildPlatform(&level->GetTransform(), {10.0f, 1.0f, 10.0f}, LookPalette::kPlatformTop, LookPalette::kPlatformSide);
+    // The level itself is placed from the pool when the scene has loaded.
 }
 
 void BuildSkinSelectorScene(Scene&) { GameObject::Create("SkinSelector"); }
@@ -59,6 +62,7 @@ void GameContent::RegisterPrefabs() { Resources::RegisterPrefab(LevelLoader::kLo
 
 void GameContent::RegisterAll()
 {
+    PlayPrefabs::ConfigureLayers();
     RegisterScenes();
     RegisterPrefabs();
 }

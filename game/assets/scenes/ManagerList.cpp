@@ -26,6 +26,9 @@
 #include "game/ui/SpritesManager.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/prefabs/UiPrefabs.h"
+#include "game/assets/prefabs/LevelAssets.h"
+#include "game/assets/prefabs/PlayPrefabs.h"
+#include "engine/physics/LayerMask.h"
 
 using namespace engine;
 
@@ -45,13 +48,20 @@ template <class T> T* AddManager(Transform& parent)
 void AddManagers(Transform& parent)
 {
     AddManager<LevelLoader>(parent);
-    RegisterUiPrefabs(*AddManager<ObjectPool>(parent)); // the pool's assets are scene data
+    ObjectPool* pool = AddManager<ObjectPool>(parent); // the pool's assets are scene data
+    RegisterUiPrefabs(*pool);
+    PlayPrefabs::Register(*pool);
     AddManager<GameDataManager>(parent);
     AddManager<QAVVirtualStorage::VirtualStorageManager>(parent); // before anything reads a balance
     AddManager<GameStatistics>(parent);                           // after GameDataManager
     AddManager<QAV_AchievementsManager>(parent);
-    AddManager<GameManager>(parent);
-    AddManager<LevelManager>(parent); // after GameManager
+    AddManager<GameManager>(parent)->EnvMask = LayerMask::OfLayer(PlayPrefabs::kEnvironmentLayer);
+    LevelManager* levels = AddManager<LevelManager>(parent); // after GameManager
+    for (const LevelAssets::LevelEntry& entry : LevelAssets::Catalog())
+    {
+        LevelAssets::RegisterLevel(*pool, entry.id, entry.build);
+        levels->LevelsList.push_back(LevelData{entry.id, LevelAssets::PrefabPath(entry.id)});
+    }
     AddManager<ScoringSystem>(parent);
     AddManager<GameDifficultyManager>(parent);
     AddManager<CharacterDataManager>(parent);

@@ -9,6 +9,7 @@
 #include "game/framework/IInitCallBack.h"
 #include "game/framework/InitProtocol.h"
 #include "game/framework/LevelLoader.h"
+#include "game/framework/ObjectPool.h"
 #include "game/framework/QAV_Singleton.h"
 #include "game/framework/UISplashScreen.h"
 #include "tests/support/GameHarness.h"
@@ -102,8 +103,10 @@ TEST(Startup, InitialisesEveryManagerInOrderThenLoadsMainLevel)
     // The managers survived the load, every one of them exactly once.
     EXPECT_EQ(FindObjectsOfType<LevelLoader>().size(), 1u);
     // No frames beyond the waits: 0.5 s splash delay (30 frames), one frame per node (24 with the
-    // parent), the 0.1 s fade-in (6 frames), one frame to load, and the 0.3 s fade-out (18 frames).
-    EXPECT_LE(game.Frames(), 30 + 24 + 6 + 2 + 18 + 4);
+    // parent), the 0.1 s fade-in (6 frames), one frame to load, the 0.3 s fade-out (18 frames), and
+    // the pool's pacing while it fills (one frame after every fifth instance).
+    const int poolFrames = static_cast<int>(ObjectPool::Instance()->poolItemReferences.size()) / 5;
+    EXPECT_LE(game.Frames(), 30 + 24 + 6 + 2 + 18 + 4 + poolFrames);
 }
 
 TEST(Startup, ProgressBarCountsCompletionsUpToTheMaximum)

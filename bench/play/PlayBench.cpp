@@ -1,0 +1,193 @@
+// Play figures on the real game: one whole simulation frame (every engine phase but drawing) of a
+// level with 100 / 500 / 1,000 / 5,000 characters walking the drawn road through gates towards
+// the rocket, and the navigation rebuild after the stroke on the largest designed level. The
+// runtime is headless, exactly as `swarmline --headless` runs.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplineMesh.h"
+#include "game/app/GameRuntime.h"
+#include "game/assets/prefabs/LevelAssets.h"
+#include "game/assets/prefabs/LevelFromFile.h"
+#include "game/crowd/PathManager.h"
+#include "game/crowd/PlayerController.h"
+#include "game/framework/GameTags.h"
+#include "game/framework/LevelLoader.h"
+#include "game/framework/ObjectPool.h"
+#include "game/session/GameManager.h"
+#include "game/session/LevelFileReader.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+using namespace engine;
+
+constexpr float kDt = GameRuntime::kHeadlessFrameSeconds;
+constexpr float kRoadLength = 400.0f;
+
+std::string TempData(const char* name)
+{
+    const auto dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+bool MainLevelReady()
+{
+    LevelLoader* loader = FindObjectOfType<LevelLoader>();
+    return SceneManager::GetActiveScene().GetName() == "MainLevel" && loader &&
+           (!loader->levelLoadingScreen || !loader->levelLoadingScreen->ActiveSelf());
+}
+
+/// A long level for a big crowd: a wide start platform, a road 400 long with a gate every 40
+/// units (each adds nothing, so the crowd stays the measured size) and the rocket at the end.
+void AddBenchLevel()
+{
+    LevelAssets::Catalog().clear();
+    LevelAssets::Catalog().push_back({1, [](GameObject& root)
+                                      {
+                                          LevelAssets::MakeLevelRoot(root, 1, {0, 0, 0}, {0, 0, kRoadLength + 1}, 0, "");
+                                          Transform& t = root.GetTransform();
+                                          LevelAssets::AddPlatform(t, ConnectablePlatformType::Start, {0, 0, 0}, 60, 60, 1, 0);
+                                          LevelAssets::AddPlatform(t, ConnectablePlatformType::End, {0, 0, kRoadLength}, 20,
+                                                                   20, 1, 0);
+                                          for (float z = 40; z < kRoadLength - 20; z += 40)
+                                          {
+                                              LevelAssets::AddGate(t, GateType::Addition, 0, {0, 0, z}, 10, 0);
+                                          }
+                                      }});
+}
+
+/// The road as the path drawing leaves it: a spline with its mesh and surface, registered.
+void LayRoad()
+{
+    GameObject* path = ObjectPool::Instance()->GetItemFromPool(GameTags::EnvBlock, "SplinePath");
+    auto* spline = path->GetComponent<Spline>();
+    int i = 0;
+    for (float z = 0; z <= kRoadLength; z += 2.0f, ++i)
+    {
+        spline->SetPoint(i, SplinePoint(Vector3(0, 0, z)), SplineSpace::World);
+        spline->SetPointSize(i, 12.0f); // a wide road so thousands can walk it side by side
+    }
+    path->GetComponent<SplineMesh>()->GetChannel(0).SetCount(i / PlayerController::pathLodInterval + 1);
+    PathManager::Instance()->RegisterNavMesh(path->GetComponent<NavMeshSurface>());
+}
+
+void BM_LevelFrame(benchmark::State& state)
+{
+    const int crowd = static_cast<int>(state.range(0));
+    RuntimeOptions options;
+    options.dataDir = TempData("swarmline-bench-play");
+    options.headless = true;
+    options.seed = 7;
+    options.loadLevels = false;
+    GameRuntime runtime(options);
+    AddBenchLevel();
+    runtime.Boot();
+    for (int f = 0; f < 2000 && !MainLevelReady(); ++f)
+    {
+        runtime.Step(kDt);
+    }
+    PathManager* pm = PathManager::Instance();
+    pm->DeleteCharacters(0);
+    for (int i = pm->CrowdCount(); i < crowd; ++i) // a grid on the start platform, 0.7 apart
+    {
+        const int cols = 70;
+        pm->SpawnCharacter({(i % cols - cols / 2) * 0.75f, 0, -25.0f + (i / cols) * 0.75f}, false, Vector3(0));
+    }
+    GameManager::Instance()->StartGame();
+    LayRoad();
+    const Vector3 target(0, 0, kRoadLength);
+    pm->Destination(target);
+    pm->RebuildNavMeshes([target] { PlayerController::onDesitnationSet.Raise(target); });
+    for (int f = 0; f < 150; ++f) // the rebuild, then the crowd gets going
+    {
+        runtime.Step(kDt);
+    }
+    double total = 0.0;
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        runtime.Step(kDt);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        total += ms;
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["characters"] = pm->CrowdCount();
+    state.counters["us_per_character"] = total * 1000.0 / static_cast<double>(state.iterations()) / pm->CrowdCount();
+    runtime.Shutdown();
+}
+BENCHMARK(BM_LevelFrame)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(300)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+
+/// The rebuild after the stroke on the largest designed level: every surface built and combined.
+void BM_NavRebuildAfterStroke(benchmark::State& state)
+{
+    auto folder = LevelFileReader::ReadLevelFolder(SWARMLINE_ASSETS "/levels");
+    if (!folder)
+    {
+        state.SkipWithError(folder.ErrorMessage().c_str());
+        return;
+    }
+    const LevelDefinition* largest = &folder.Value().levels.front();
+    for (const LevelDefinition& l : folder.Value().levels)
+    {
+        if (l.platforms.size() + l.gates.size() + l.obstacles.size() >
+            largest->platforms.size() + largest->gates.size() + largest->obstacles.size())
+        {
+            largest = &l;
+        }
+    }
+    RuntimeOptions options;
+    options.dataDir = TempData("swarmline-bench-rebuild");
+    options.headless = true;
+    options.loadLevels = false;
+    GameRuntime runtime(options);
+    LevelAssets::Catalog().clear();
+    LevelFromFile::AddToCatalog(*largest);
+    runtime.Boot();
+    for (int f = 0; f < 2000 && !MainLevelReady(); ++f)
+    {
+        runtime.Step(kDt);
+    }
+    // The route drawn as the finger draws it: a point every 0.5 units.
+    GameObject* path = ObjectPool::Instance()->GetItemFromPool(GameTags::EnvBlock, "SplinePath");
+    auto* spline = path->GetComponent<Spline>();
+    int n = 0;
+    for (std::size_t i = 0; i + 1 < largest->route.size(); ++i)
+    {
+        const LevelPoint a = largest->route[i], b = largest->route[i + 1];
+        const float len = std::hypot(b.x - a.x, b.z - a.z);
+        for (float d = 0; d < len; d += 0.5f, ++n)
+        {
+            const float t = d / len;
+            spline->SetPoint(n, SplinePoint(Vector3(a.x + (b.x - a.x) * t, 0, a.z + (b.z - a.z) * t)), SplineSpace::World);
+            spline->SetPointSize(n, PlayerController::pathWidth);
+        }
+    }
+    path->GetComponent<SplineMesh>()->GetChannel(0).SetCount(n / PlayerController::pathLodInterval + 1);
+    PathManager::Instance()->RegisterNavMesh(path->GetComponent<NavMeshSurface>());
+    for (auto _ : state)
+    {
+        for (const auto& surface : PathManager::Instance()->navMeshes)
+        {
+            surface->BuildNavMesh();
+        }
+        NavMeshWorld::Current()->Rebuild();
+    }
+    state.counters["road_points"] = n;
+    state.counters["surfaces"] = static_cast<double>(PathManager::Instance()->navMeshes.size());
+    state.SetLabel(largest->file.substr(largest->file.find_last_of('/') + 1));
+    runtime.Shutdown();
+}
+BENCHMARK(BM_NavRebuildAfterStroke)->Unit(benchmark::kMillisecond);
+} // namespace

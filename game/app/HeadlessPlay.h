@@ -1,0 +1,23 @@
+// Headless play of one level for automation: boots the game, presses play through the main
+// menu's play action, draws a stroke (given, or the level's own route) through the real input
+// path and the real camera, runs until the level is won and paid out, lost, or a time limit, and
+// writes the play report.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <string>
+#include <vector>
+
+class GameRuntime;
+struct CommandLineOptions;
+
+struct HeadlessPlayOptions
+{
+    std::vector<engine::Vector2> stroke; ///< ground points; empty: press play and draw nothing
+    double seconds = 120.0;              ///< game-time limit
+    std::string report;                  ///< "-" for standard output, a file, or empty for none
+};
+
+/// Plays on a booted-to-be runtime; returns the exit status (0, or 1 when the report cannot be written).
+int RunHeadlessPlay(GameRuntime& runtime, const HeadlessPlayOptions& options);

@@ -1,0 +1,60 @@
+#include "game/assets/prefabs/LevelFromFile.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/assets/prefabs/LevelAssets.h"
+#include "engine/core/Log.h"
+#include "game/session/LevelDefinition.h"
+#include "game/session/LevelFileReader.h"
+#include "game/session/LevelPrefab.h"
+
+using namespace engine;
+
+void LevelFromFile::Build(GameObject& root, const LevelDefinition& level)
+{
+    const std::string rocket = "Prefabs/" + level.destination.prefab;
+    LevelAssets::MakeLevelRoot(root, level.id, {level.start.x, 0.0f, level.start.z},
+                                                     {level.destination.x, 0.0f, level.destination.z}, level.fov, rocket);
+
+    Transform& t = root.GetTransform();
+    for (const PlatformDefinition& p : level.platforms)
+    {
+        LevelAssets::AddPlatform(t, p.kind, {p.x, 0.0f, p.z}, p.width, p.length, p.height, p.rotation);
+    }
+    for (const GateDefinition& g : level.gates)
+    {
+        LevelAssets::AddGate(t, g.type, g.amount, {g.x, 0.0f, g.z}, g.width, g.rotation);
+    }
+    for (const ObstacleDefinition& o : level.obstacles)
+    {
+        LevelAssets::AddObstacle(t, o.shape == ObstacleShape::Cylinder, {o.x, o.y, o.z}, {o.sx, o.sy, o.sz}, o.rotation);
+    }
+}
+
+void LevelFromFile::AddToCatalog(const LevelDefinition& level)
+{
+    LevelAssets::Catalog().push_back({level.id, [level](GameObject& root) { Build(root, level); }});
+}
+
+bool LevelFromFile::LoadFolder(const std::string& dir, std::string& error)
+{
+    auto folder = LevelFileReader::ReadLevelFolder(dir);
+    if (!folder)
+    {
+        error = folder.ErrorMessage();
+        return false;
+    }
+    for (const std::string& message : folder.Value().errors)
+    {
+        Log::Error(message);
+    }
+    for (const std::string& message : folder.Value().warnings)
+    {
+        Log::Warning(message);
+    }
+    for (const LevelDefinition& level : folder.Value().levels)
+    {
+        AddToCatalog(level);
+    }
+    return true;
+}

@@ -1,0 +1,33 @@
+#include "game/session/LevelPrefab.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "game/crowd/PathManager.h"
+
+void LevelPrefab::Init()
+{
+    SpawnFinalDestination();
+    if (onLevelInit.HasListeners())
+    {
+        onLevelInit.Raise();
+    }
+    if (ForceCameraFOV > 0.0f)
+    {
+        if (engine::Camera* cam = engine::Camera::main())
+        {
+            cam->fieldOfView = ForceCameraFOV;
+        }
+    }
+}
+
+void LevelPrefab::SpawnFinalDestination()
+{
+    if (!FinalDestinationLocation)
+    {
+        engine::Log::Error("LevelPrefab '" + GetGameObject().GetName() + "' has no destination location");
+        return;
+    }
+    PathManager::Instance()->SpawnFinalDestination(FinalDestPrefab, FinalDestinationLocation->GetTransform().GetPosition());
+}
