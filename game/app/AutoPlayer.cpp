@@ -6,6 +6,7 @@
 #include "game/app/StrokeInput.h"
 #include "game/framework/LevelLoader.h"
 #include "game/session/GameManager.h"
+#include "game/ui/UIMainMenu.h"
 
 void AutoPlayer::Start() { StartRoutine(Play()); }
 
@@ -19,7 +20,15 @@ bool AutoPlayer::MainLevelReady()
     return loader && (!loader->levelLoadingScreen || !loader->levelLoadingScreen->ActiveSelf());
 }
 
-void AutoPlayer::PressPlay() { GameManager::Instance()->StartGame(); }
+void AutoPlayer::PressPlay()
+{
+    if (UIMainMenu* menu = engine::FindObjectOfType<UIMainMenu>())
+    {
+        menu->PlayGame(); // the main menu's play action, as a player's tap runs it
+        return;
+    }
+    GameManager::Instance()->StartGame();
+}
 
 engine::Routine AutoPlayer::Play()
 {

@@ -14,8 +14,8 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/EventSystem.h"
 #include "game/assets/scenes/GameContent.h"
-#include "game/crowd/UpgradesDataFile.h"
 #include "game/framework/GameLevels.h"
+#include "game/session/GameTuningFiles.h"
 
 #include <cstdlib>
 
@@ -60,7 +60,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     {
         engine::Log::Warning("No sounds found in '" + m_assetsFolder + "/audio'; the game runs silently");
     }
-    UpgradesDataFile::Install(m_assetsFolder + "/tuning");
+    GameTuningFiles::Install(m_assetsFolder + "/tuning");
     GameContent::RegisterAll();
     if (options.loadLevels && !LevelFromFile::LoadFolder(m_assetsFolder + "/levels", m_levelsError))
     {

@@ -8,6 +8,7 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "game/app/CommandLine.h"
 #include "game/app/GameRuntime.h"
 #include "game/assets/demo/DemoCrowd.h"
@@ -110,7 +111,9 @@ int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
         }
         else
         {
-            engine::Log::Info("Screenshot written to '" + o.screenshot + "'");
+            const engine::RenderStats& stats = engine::Renderer::LastFrameStats();
+            engine::Log::Info("Screenshot written to '" + o.screenshot + "' (last frame: " +
+                              std::to_string(stats.drawCalls) + " draw calls)");
         }
     }
     else

@@ -175,6 +175,12 @@ void IncrementalManager::UpgradeFor(UpgradeType upgType, bool ignoreAvailability
     }
     AudioManager::Instance()->PlayAudioClip("ChaChing", 1.0f, 1.0f, false, false, engine::Ease::Linear, 0.0f);
     gameData->SetGameUpgradesData(record);
+    if (ok && data)
+    {
+        // The price has already left the currency file; the level bought is saved at once too,
+        // so a quit or a crash before the next save cannot take the cash without the upgrade.
+        gameData->Save();
+    }
     onUpgradeType.Raise(upgType);
     if (callback)
     {

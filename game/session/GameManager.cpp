@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -27,6 +28,7 @@
 #include "game/progress/GameStatistics.h"
 #include "game/progress/VirtualStorage.h"
 #include "game/session/CurrentGame.h"
+#include "game/session/GameTuningFiles.h"
 #include "game/session/LevelManager.h"
 #include "game/session/ScoringSystem.h"
 #include "game/session/StartOptions.h"
@@ -67,6 +69,7 @@ void GameManager::Init(std::function<void()> callBack)
     canVibrate = noVibrate == 0;
     iosHapticSupported = Haptics::Current().IsSupported();
     Analytics::Initialize();
+    LoadTuning();
     if (const int level = StartOptions::Pending().level; level > 0)
     {
         GameDataManager::Instance()->GetPlayerData()->Level = level; // saved with the scene's preparation
@@ -76,6 +79,24 @@ void GameManager::Init(std::function<void()> callBack)
     m_sceneLoaded = SceneManager::SceneLoaded().Subscribe([this](Scene& scene) { OnSceneLoaded(scene); });
     m_finishLine = FinishTrigger::onFinishLineCross.Subscribe([this] { FinishTrigger_onFinishLineCross(); });
     CompleteInit(GetGameObject(), callBack, InitOrder::CallbackThenUnregister);
+}
+
+void GameManager::LoadTuning()
+{
+    m_themeSet = GameTuningFiles::BuiltInThemes();
+    m_UIUXData = GameTuningFiles::BuiltInUIUX();
+    if (auto themes = Resources::Load<ThemeSetData>(GameTuningFiles::ThemeSetPath))
+    {
+        m_themeSet = *themes;
+    }
+    if (auto colours = Resources::Load<UIUXData>(GameTuningFiles::UIUXPath))
+    {
+        m_UIUXData = *colours;
+    }
+    if (auto words = Resources::Load<PickupWords>(GameTuningFiles::WordsPath); words && !words->words.empty())
+    {
+        PickupWordsList = words->words;
+    }
 }
 
 void GameManager::OnDestroy()
@@ -124,7 +145,9 @@ int GameManager::ThemeIndexForLevel(int level) const
     return (level - 1) / m_themeSet.changeInterval;
 }
 
-void GameManager::LoadAppropriateTheme()
+void GameManager::LoadAppropriateTheme() { ApplyTheme(ThemeIndexForLevel(CurrentGame::level)); }
+
+void GameManager::ApplyTheme(int index)
 {
     const int count = static_cast<int>(m_themeSet.themes.size());
     if (count == 0)
@@ -132,7 +155,7 @@ void GameManager::LoadAppropriateTheme()
         Log::Warning("GameManager: the theme set is empty; the water keeps its colours");
         return;
     }
-    int index = ThemeIndexForLevel(CurrentGame::level) % count;
+    index %= count;
     if (index < 0)
     {
         index += count; // a level below 1 or a negative override still names a theme

@@ -12,7 +12,7 @@
 #include "game/framework/QAV_Singleton.h"
 #include "game/progress/CurrencyType.h"
 #include "game/session/SessionDetails.h"
-#include "game/session/TuningData.h"
+#include "game/session/GameTuning.h"
 
 #include <functional>
 #include <string>
@@ -47,10 +47,10 @@ public:
     static inline engine::Event<int, engine::Vector3> onPointsScored;
 
     // Set up with the manager.
-    ThemeSetData m_themeSet;  ///< water themes and how many levels each lasts
+    ThemeSetData m_themeSet;  ///< water themes and how many levels each lasts (the tuning file's)
     bool OverrideTheme = false;
     int OverrideThemeIndex = 0;
-    UIUXData m_UIUXData;       ///< interface and gate colours
+    UIUXData m_UIUXData;       ///< interface and gate colours (the tuning file's)
     engine::LayerMask DefaultMask{engine::LayerMask::kEverything};
     engine::LayerMask ObstaclesMask{engine::LayerMask::kEverything};
     engine::LayerMask EnvMask{engine::LayerMask::kEverything}; ///< what the path drawing's rays hit
@@ -137,6 +137,8 @@ public:
 
     /// Water colours of the theme for the current level.
     void LoadAppropriateTheme();
+    /// Water colours of theme `index` (wrapping round the theme list).
+    void ApplyTheme(int index);
     /// The theme index for `level` (override, change interval, wrap-around).
     int ThemeIndexForLevel(int level) const;
     /// Takes "Player" from the pool, places it at the origin and initialises its controller.
@@ -144,6 +146,8 @@ public:
     void ProcessLevelStartParams();
 
 private:
+    /// The themes, colours and words of the tuning files (the built-in ones where none is installed).
+    void LoadTuning();
     void OnSceneLoaded(engine::Scene& scene);
     void FinishTrigger_onFinishLineCross();
     engine::Routine QuitWhenListenersDone();

@@ -19,23 +19,30 @@ using namespace engine;
 
 void LevelManager::Init(std::function<void()> callBack)
 {
-    m_sceneLoaded = SceneManager::SceneLoaded().Subscribe([this](Scene& scene) { OnSceneLoaded(scene); });
+    m_sceneLoaded = SceneManager::SceneLoaded().Subscribe([this](Scene& scene) { SceneManager_sceneLoaded(scene); });
     LoadData();
     CompleteInit(GetGameObject(), callBack, InitOrder::CallbackThenUnregister);
 }
 
-void LevelManager::OnDestroy() { SceneManager::SceneLoaded().Unsubscribe(m_sceneLoaded); }
+void LevelManager::OnDestroy()
+{
+    SceneManager::SceneLoaded().Unsubscribe(m_sceneLoaded);
+}
 
 void LevelManager::LoadData()
 {
     LevelsDict.clear();
     for (const LevelData& data : LevelsList)
     {
-        LevelsDict.emplace(data.LevelID, data); // the first entry with an id wins
+        if (auto [it, added] = LevelsDict.emplace(data.LevelID, data); !added) // the first entry with an id wins
+        {
+            Log::Warning("LevelManager: a second level with id " + std::to_string(data.LevelID) + " (" +
+                         data.LevelPrefab + ") is left out; the first one (" + it->second.LevelPrefab + ") is used");
+        }
     }
 }
 
-void LevelManager::OnSceneLoaded(Scene& scene)
+void LevelManager::SceneManager_sceneLoaded(Scene& scene)
 {
     Log::Info("Main scene loaded: spawing:");
     if (scene.GetName() != ToString(GameLevels::MainLevel))
@@ -57,11 +64,11 @@ void LevelManager::OnSceneLoaded(Scene& scene)
     else
     {
         levelLoadedRandomly = true;
-        if (PlayerPrefs::GetInt("FirstRepeat", 0) == 0)
+        if (PlayerPrefs::GetInt(FirstRepeatKey, 0) == 0)
         {
             Log::Info("First time repeat, shuffling");
             ShuffleAllAvailableLevels();
-            PlayerPrefs::SetInt("FirstRepeat", 1);
+            PlayerPrefs::SetInt(FirstRepeatKey, 1);
         }
         chosen = GetARandomRepeatedLevel();
     }
@@ -84,17 +91,17 @@ void LevelManager::ShuffleAllAvailableLevels()
     player->availableLevelIDS = ids;
     GameDataManager::Instance()->SetPlayerData(player);
     levelIterator = 0;
-    PlayerPrefs::SetInt("LevelIterator", 0);
+    PlayerPrefs::SetInt(LevelIteratorKey, 0);
 }
 
 const LevelData* LevelManager::GetARandomRepeatedLevel()
 {
-    levelIterator = PlayerPrefs::GetInt("LevelIterator", 0);
+    levelIterator = PlayerPrefs::GetInt(LevelIteratorKey, 0);
     if (levelIterator < 0)
     {
         Log::Error("Level Iterator is negative. Should not happen. falling back to 0");
         levelIterator = 0;
-        PlayerPrefs::SetInt("LevelIterator", 0);
+        PlayerPrefs::SetInt(LevelIteratorKey, 0);
     }
     auto player = GameDataManager::Instance()->GetPlayerData();
     const auto order = [&]() -> const std::vector<int32_t>*
@@ -133,10 +140,10 @@ void LevelManager::SpawnLevelPrefab(const std::string& prefabPath)
     }
     level->GetTransform().SetPosition(Vector3(0.0f));
     level->GetTransform().SetLocalEulerAngles(Vector3(0.0f));
-    m_currLevelScript = level->GetComponent<LevelPrefab>();
-    if (m_currLevelScript)
+    currLevelScript = level->GetComponent<LevelPrefab>();
+    if (currLevelScript)
     {
-        m_currLevelScript->Init();
+        currLevelScript->Init();
     }
     PathManager::Instance()->Init();
 }
@@ -146,7 +153,7 @@ void LevelManager::LevelFinished()
     if (levelLoadedRandomly)
     {
         levelIterator += 1;
-        PlayerPrefs::SetInt("LevelIterator", levelIterator);
+        PlayerPrefs::SetInt(LevelIteratorKey, levelIterator);
     }
 }
 
@@ -158,6 +165,6 @@ void LevelManager::ReloadLevel()
         {
             levelIterator -= 1;
         }
-        PlayerPrefs::SetInt("LevelIterator", levelIterator);
+        PlayerPrefs::SetInt(LevelIteratorKey, levelIterator);
     }
 }

@@ -18,10 +18,13 @@ namespace engine
 class Scene;
 }
 
-
 class LevelManager : public QAV_Singleton<LevelManager>, public IInitCallBack
 {
 public:
+    /// Preference keys.
+    static constexpr const char* FirstRepeatKey = "FirstRepeat";
+    static constexpr const char* LevelIteratorKey = "LevelIterator";
+
     /// Every level (set up with the manager); shuffled in place by the repeat phase.
     std::vector<LevelData> LevelsList;
     /// Set up with the manager; no behaviour.
@@ -32,11 +35,13 @@ public:
     int levelIterator = 0;
     /// True when the level in play is a repeat.
     bool levelLoadedRandomly = false;
+    /// The level asset in play.
+    engine::Ref<LevelPrefab> currLevelScript;
 
     void Init(std::function<void()> callBack) override;
     void OnDestroy() override;
     /// The level asset in play (null before the first level).
-    LevelPrefab* CurrLevelScript() const { return m_currLevelScript.Get(); }
+    LevelPrefab* CurrLevelScript() const { return currLevelScript.Get(); }
     /// A won level: a repeat moves the iterator on.
     void LevelFinished();
     /// A replay after a win: a repeat steps the iterator back (not below 0).
@@ -46,12 +51,13 @@ public:
     const LevelData* GetARandomRepeatedLevel();
     /// Takes the level asset of `prefabPath` from the pool, places it and spawns the crowd.
     void SpawnLevelPrefab(const std::string& prefabPath);
+    /// Builds LevelsDict from LevelsList (a repeated id is left out with a warning).
     void LoadData();
+    /// Does nothing.
     void InitLevel() {}
+    /// The scene-loaded handler: for the main scene, picks and spawns the level.
+    void SceneManager_sceneLoaded(engine::Scene& scene);
 
 private:
-    void OnSceneLoaded(engine::Scene& scene);
-
-    engine::Ref<LevelPrefab> m_currLevelScript;
     engine::SubscriptionId m_sceneLoaded = 0;
 };

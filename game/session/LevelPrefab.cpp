@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/crowd/PathManager.h"
+#include "game/session/GameManager.h"
 
 void LevelPrefab::Init()
 {
@@ -12,6 +13,10 @@ void LevelPrefab::Init()
     if (onLevelInit.HasListeners())
     {
         onLevelInit.Raise();
+    }
+    if (Theme >= 0)
+    {
+        GameManager::Instance()->ApplyTheme(Theme);
     }
     if (ForceCameraFOV > 0.0f)
     {
@@ -29,5 +34,11 @@ void LevelPrefab::SpawnFinalDestination()
         engine::Log::Error("LevelPrefab '" + GetGameObject().GetName() + "' has no destination location");
         return;
     }
-    PathManager::Instance()->SpawnFinalDestination(FinalDestPrefab, FinalDestinationLocation->GetTransform().GetPosition());
+    PathManager::Instance()->SpawnFinalDestination(FinalDestPrefab, FinalDestinationPosition());
+}
+
+engine::Vector3 LevelPrefab::FinalDestinationPosition() const
+{
+    return FinalDestinationLocation ? FinalDestinationLocation->GetTransform().GetPosition()
+                                    : GetTransform().GetPosition();
 }

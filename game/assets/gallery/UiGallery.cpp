@@ -10,8 +10,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/framework/GameTags.h"
 #include "game/framework/LevelLoader.h"
+#include "game/framework/ObjectPool.h"
 #include "game/progress/CharacterDataManager.h"
+#include "game/session/SessionDetails.h"
 #include "game/ui/UIBallSelectMenu.h"
 #include "game/ui/UICurrencyReader.h"
 #include "game/ui/UISystem.h"
@@ -40,9 +43,9 @@ private:
         ui->ShowGenericUINotification("WELCOME BACK!", UISystem::NotificationLocation::Top);
         ui->ShowGenericUINotification("3 NEW RUNNERS UNLOCKED", UISystem::NotificationLocation::Middle);
         ui->ShowGenericUINotification("LEVEL 7", UISystem::NotificationLocation::Top);
-        ui->OpenConfirmPopUp("Spend <color=#FFD21E>$250</color> on a bigger rocket?", "UPGRADE", [](bool yes) {
-            Log::Info(yes ? "Gallery: the player answered yes" : "Gallery: the player answered no");
-        });
+        ui->OpenConfirmPopUp(
+            "Spend <color=#FFD21E>$250</color> on a bigger rocket?", "UPGRADE",
+            [](bool yes) { Log::Info(yes ? "Gallery: the player answered yes" : "Gallery: the player answered no"); });
     }
     static void ShowInfo()
     {
@@ -122,6 +125,49 @@ private:
         Log::Info("Gallery: the ball shop shows " + std::to_string(menu->selectors.size()) + " balls");
     }
 
+    /// The screens after a level, over the main menu: the score screen of a won level 3 (a new
+    /// best), then the retry screen.
+    static GameObject* ShowScoreScreen()
+    {
+        GameObject* screen = ObjectPool::Instance()->GetItemFromPool(GameTags::UI, "UI_ScoreCoins");
+        if (auto* panel = screen ? screen->GetComponent<IScoreCoinsScreen>() : nullptr)
+        {
+            ScoreCoinsDetails details;
+            details.ScoreText = "Level 3";
+            details.CoinsText = "120";
+            details.totalCoinsGained = 120;
+            details.isBest = true;
+            panel->StartScreen(details, false);
+        }
+        return screen;
+    }
+    /// Takes back every screen and pop-up still open, so the level shows as it does after a play.
+    static void CloseInterface()
+    {
+        ObjectPool* pool = ObjectPool::Instance();
+        std::vector<GameObject*> open;
+        for (auto& ref : pool->poolItemReferences)
+        {
+            if (ref && ref->ActiveSelf() && ref->CompareTag(Tags::GetTagFor(GameTags::UI)) &&
+                !pool->IsInFreeSet(ref.Get()))
+            {
+                open.push_back(ref.Get());
+            }
+        }
+        for (GameObject* item : open)
+        {
+            pool->ReturnItemToPool(item);
+        }
+    }
+    static void ShowRetryScreen()
+    {
+        GameObject* screen = ObjectPool::Instance()->GetItemFromPool(GameTags::UI, "UI_GameOver");
+        if (auto* retry = screen ? screen->GetComponent<IGameOverScreen>() : nullptr)
+        {
+            retry->Initialize(GameOverDetails{"RETRY"});
+        }
+    }
+
     Routine Timeline()
     {
         co_await WaitForSecondsRealtime{0.3f};
@@ -134,6 +180,18 @@ private:
         UISystem::Instance()->CloseGenericLoading();
         co_await WaitForSecondsRealtime{0.5f};
         ShowBallShop();
+        co_await WaitForSecondsRealtime{3.0f};
+        if (GameObject* shop = GameObject::Find("BallShopPage"))
+        {
+            Object::Destroy(shop);
+        }
+        CloseInterface();
+        co_await WaitForSecondsRealtime{0.5f};
+        GameObject* score = ShowScoreScreen();
+        co_await WaitForSecondsRealtime{4.0f};
+        ObjectPool::Instance()->ReturnItemToPool(score);
+        co_await WaitForSecondsRealtime{0.5f};
+        ShowRetryScreen();
         Log::Info("Gallery: timeline finished");
     }
 };
@@ -143,15 +201,17 @@ void StartUiGallery(std::string assetsFolder)
 {
     AssetsFolder() = std::move(assetsFolder);
     auto started = std::make_shared<bool>(false);
-    LevelLoader::afterLevelLoad.Subscribe([started](const std::string& scene) {
-        if (*started || scene != "MainLevel")
+    LevelLoader::afterLevelLoad.Subscribe(
+        [started](const std::string& scene)
         {
-            return;
-        }
-        *started = true;
-        GameObject* director = GameObject::Create("UiGallery");
-        GameObject::DontDestroyOnLoad(director);
-        director->AddComponent<UiGalleryDirector>();
-        Log::Info("Gallery: showing the interface");
-    });
+            if (*started || scene != "MainLevel")
+            {
+                return;
+            }
+            *started = true;
+            GameObject* director = GameObject::Create("UiGallery");
+            GameObject::DontDestroyOnLoad(director);
+            director->AddComponent<UiGalleryDirector>();
+            Log::Info("Gallery: showing the interface");
+        });
 }

@@ -13,9 +13,10 @@ using namespace engine;
 void LevelFromFile::Build(GameObject& root, const LevelDefinition& level)
 {
     const std::string rocket = "Prefabs/" + level.destination.prefab;
-    LevelAssets::MakeLevelRoot(root, level.id, {level.start.x, 0.0f, level.start.z},
+    LevelPrefab& prefab = LevelAssets::MakeLevelRoot(root, level.id, {level.start.x, 0.0f, level.start.z},
                                                      {level.destination.x, 0.0f, level.destination.z}, level.fov, rocket);
 
+    prefab.Theme = level.theme;
     Transform& t = root.GetTransform();
     for (const PlatformDefinition& p : level.platforms)
     {

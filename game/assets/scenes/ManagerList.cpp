@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeName.h"
+#include "engine/physics/LayerMask.h"
+#include "game/assets/prefabs/LevelAssets.h"
+#include "game/assets/prefabs/PlayPrefabs.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/VibrationManager.h"
 #include "game/content/EnvironmentManager.h"
@@ -25,10 +28,8 @@
 #include "game/ui/ControlManager.h"
 #include "game/ui/SpritesManager.h"
 #include "game/ui/UISystem.h"
+#include "game/ui/prefabs/PlayScreens.h"
 #include "game/ui/prefabs/UiPrefabs.h"
-#include "game/assets/prefabs/LevelAssets.h"
-#include "game/assets/prefabs/PlayPrefabs.h"
-#include "engine/physics/LayerMask.h"
 
 using namespace engine;
 
@@ -50,6 +51,7 @@ void AddManagers(Transform& parent)
     AddManager<LevelLoader>(parent);
     ObjectPool* pool = AddManager<ObjectPool>(parent); // the pool's assets are scene data
     RegisterUiPrefabs(*pool);
+    RegisterPlayScreens(*pool);
     PlayPrefabs::Register(*pool);
     AddManager<GameDataManager>(parent);
     AddManager<QAVVirtualStorage::VirtualStorageManager>(parent); // before anything reads a balance

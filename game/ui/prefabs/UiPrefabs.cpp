@@ -3,9 +3,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Icons.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -19,8 +16,8 @@
 #include "game/ui/UIConfirmMenu.h"
 #include "game/ui/UIInfoNotification.h"
 #include "game/ui/UINotification.h"
-#include "game/ui/UIPlayClickSound.h"
 #include "game/ui/UIPopUpHelper.h"
+#include "game/ui/prefabs/PrefabParts.h"
 
 #include <functional>
 
@@ -28,82 +25,7 @@ using namespace engine;
 
 namespace
 {
-const Color kPanel{0.13f, 0.15f, 0.22f, 1.0f};
-const Color kAccent{0.98f, 0.73f, 0.18f, 1.0f};
-const Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
-
-/// The item root: tag, pool settings, its own canvas and group (the animator comes next).
-void MakeRoot(GameObject& root, int sortingOrder, int minCount)
-{
-    root.SetTag(Tags::GetTagFor(GameTags::UI));
-    root.AddComponent<PoolItem>()->minCount = minCount;
-    root.AddComponent<ui::Canvas>()->sortingOrder = sortingOrder;
-    root.AddComponent<ui::CanvasGroup>();
-}
-
-GameObject* Child(GameObject& parent, const char* name, Vector2 pos, Vector2 size)
-{
-    auto* go = GameObject::Create(name, &parent.GetTransform());
-    auto* rt = go->AddComponent<ui::RectTransform>();
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    return go;
-}
-
-ui::Image* Panel(GameObject& go, Color color, float radius, bool blocks)
-{
-    auto* image = go.AddComponent<ui::Image>();
-    image->color = color;
-    image->cornerRadius = radius;
-    image->raycastTarget = blocks;
-    return image;
-}
-
-ui::Text* Label(GameObject& parent, const char* name, Vector2 pos, Vector2 size, float fontSize, std::string text = {})
-{
-    auto* go = Child(parent, name, pos, size);
-    auto* t = go->AddComponent<ui::Text>();
-    t->fontSize = fontSize;
-    t->text = std::move(text);
-    return t;
-}
-
-/// A rounded button with a label; `onClick` runs on each click.
-void MakeButton(GameObject& parent, const char* name, const char* label, Vector2 pos, std::function<void()> onClick)
-{
-    auto* go = Child(parent, name, pos, {320, 120});
-    auto* image = Panel(*go, kAccent, 40, true);
-    auto* button = go->AddComponent<ui::Button>();
-    button->targetGraphic = image;
-    button->onClick.Subscribe(std::move(onClick));
-    go->AddComponent<UIButton>();
-    go->AddComponent<UIPlayClickSound>();
-    Label(*go, "Label", {0, 0}, {320, 120}, 52, label)->color = kPanel;
-}
-
-/// Full-screen dimmed background that also keeps touches from the game, and the moving container.
-GameObject& ScreenFrame(GameObject& root, UIAnimator& animator, Vector2 containerSize)
-{
-    auto* bg = Child(root, "FocusBG", {0, 0}, {0, 0});
-    bg->GetComponent<ui::RectTransform>()->StretchToParent();
-    animator.focusBG = Panel(*bg, kDim, 0, true);
-    auto* box = Child(root, "Container", {0, 0}, containerSize);
-    Panel(*box, kPanel, 48, true);
-    animator.MainUIContainer = box->GetComponent<ui::RectTransform>();
-    return *box;
-}
-
-template <class T> std::function<void()> On(T* component, void (T::*method)())
-{
-    Ref<T> ref(component);
-    return [ref, method]
-    {
-        if (ref)
-        {
-            (ref.Get()->*method)();
-        }
-    };
-}
+using namespace PrefabParts;
 
 void BuildInfoPopUp(GameObject& root)
 {
@@ -204,15 +126,6 @@ void BuildCloud(GameObject& root)
     auto* cloud = root.AddComponent<UICloud>();
     // A soft round blob; the creator sets its size and the cloud its alpha.
     cloud->cloud = Panel(root, Color{1, 1, 1, 0}, 25, false);
-}
-
-/// A picture of the drawn icon `name` (white on transparent), `size` canvas units square.
-ui::Image* IconImage(GameObject& parent, const char* name, Vector2 pos, float size, Color tint = Color::White())
-{
-    auto* go = Child(parent, name, pos, {size, size});
-    auto* image = Panel(*go, tint, 0, false);
-    image->texture = ui::Icons::MakeTexture(name, 96);
-    return image;
 }
 
 /// One ball-shop card: name, the ball (with a lock over it while locked, a ring and tick when

@@ -14,6 +14,7 @@
 #include "game/framework/GameLevels.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/ObjectPool.h"
+#include "game/progress/GameDataManager.h"
 #include "game/progress/VirtualStorage.h"
 #include "game/session/GameManager.h"
 
@@ -143,4 +144,23 @@ TEST(PathDrawing, CanCreateSplinePointNeedsAQuarterUnit)
 {
     EXPECT_FALSE(PlayerController::CanCreateSplinePoint({0, 0, 0}, {0.24f, 0, 0}));
     EXPECT_TRUE(PlayerController::CanCreateSplinePoint({0, 0, 0}, {0, 0, 0.25f}));
+}
+
+TEST(CrowdRules, ABoughtUpgradeIsOnDiskAtOnceWithThePriceTakenForIt)
+{
+    testing_support::TempDir dir;
+    {
+        HarnessOptions o;
+        o.dataDir = dir.Path();
+        GameHarness game(o);
+        ASSERT_TRUE(game.BootToMainLevel());
+        QAVVirtualStorage::VirtualStorage::GiveItem("Cash", 1000);
+        IncrementalManager::Instance()->UpgradeFor(UpgradeType::Earnings, false, {});
+        ASSERT_EQ(GameDataManager::Instance()->GetGameUpgradesData()->EarningsLevel, 2);
+    } // the game ends here without another save: as if it were killed
+    HarnessOptions o;
+    o.dataDir = dir.Path();
+    GameHarness game(o);
+    ASSERT_TRUE(game.BootToMainLevel());
+    EXPECT_EQ(GameDataManager::Instance()->GetGameUpgradesData()->EarningsLevel, 2);
 }

@@ -1,0 +1,257 @@
+#include "game/ui/prefabs/PlayScreens.h"
+
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/framework/ObjectPool.h"
+#include "game/progress/VirtualAssets.h"
+#include "game/ui/UIAnimator.h"
+#include "game/ui/UIComponentAnimator.h"
+#include "game/ui/UICurrencyReader.h"
+#include "game/ui/UIGameOver.h"
+#include "game/ui/UIMainGame.h"
+#include "game/ui/UIMainMenu.h"
+#include "game/ui/UIScoreCoins.h"
+#include "game/ui/UIUpgradeButton.h"
+#include "game/ui/prefabs/PrefabParts.h"
+#include "game/ui/prefabs/UiPrefabs.h"
+
+#include <functional>
+
+using namespace engine;
+using namespace PrefabParts;
+
+namespace
+{
+// Drawn above the level and below pop-ups (50), notifications (70) and the loading screens.
+constexpr int kHudOrder = 10;
+constexpr int kMenuOrder = 20;
+constexpr int kEndScreenOrder = 30;
+
+const Color kOutline{0.05f, 0.15f, 0.35f, 1.0f};
+const Color kGreen{0.30f, 0.82f, 0.36f, 1.0f};
+const Color kGreenShadow{0.13f, 0.52f, 0.20f, 1.0f};
+const Color kAccentShadow{0.78f, 0.49f, 0.06f, 1.0f};
+const Color kPill{1.0f, 1.0f, 1.0f, 0.95f};
+const Color kLoss{1.0f, 0.45f, 0.40f, 1.0f};
+const Color kSoft{0.72f, 0.78f, 0.95f, 1.0f};
+
+/// A bold white label with a dark outline, readable over the bright scene.
+ui::Text* Headline(GameObject& parent, const char* name, Vector2 pos, Vector2 size, float fontSize,
+                   std::string text = {}, Color color = Color::White())
+{
+    ui::Text* t = Label(parent, name, pos, size, fontSize, std::move(text));
+    t->color = color;
+    t->outlineWidth = 0.3f;
+    t->outlineColor = kOutline;
+    return t;
+}
+
+/// A chunky button: a darker base under a coloured face that shrinks while pressed. Both take
+/// touches, so no tap on it reaches the game. Returns the face's button; its label is `label`.
+ui::Button* BigButton(GameObject& parent, const char* name, Vector2 pos, Vector2 size, Color face, Color shadow,
+                      std::function<void()> onClick, ui::Text** label = nullptr, const char* text = "",
+                      float fontSize = 90, Color textColor = Color::White())
+{
+    const float radius = size.y * 0.3f;
+    GameObject* holder = Child(parent, name, pos, size);
+    GameObject* base = Child(*holder, "Base", {0, -14}, size);
+    Panel(*base, shadow, radius, true);
+    GameObject* faceObj = Child(*holder, "Face", {0, 0}, size);
+    ui::Button* button = MakePressable(*faceObj, Panel(*faceObj, face, radius, true), std::move(onClick));
+    ui::Text* t = Label(*faceObj, "Label", {0, 4}, size, fontSize, text);
+    t->color = textColor;
+    if (textColor == Color::White())
+    {
+        t->outlineWidth = 0.3f;
+        t->outlineColor = shadow;
+    }
+    if (label)
+    {
+        *label = t;
+    }
+    return button;
+}
+
+/// A white pill with the cash icon and an amount label on its right; returns the amount label.
+ui::Text* CashPill(GameObject& parent, const char* name, Vector2 pos, Vector2 size, float fontSize,
+                   std::string text = {})
+{
+    GameObject* pill = Child(parent, name, pos, size);
+    Panel(*pill, kPill, size.y * 0.5f, true);
+    const float iconSize = size.y * 0.72f;
+    IconImage(*pill, "Cash", {-size.x * 0.5f + size.y * 0.5f + 6.0f, 0}, iconSize);
+    ui::Text* amount =
+        Label(*pill, "Amount", {size.y * 0.4f, 0}, {size.x - size.y * 1.1f, size.y}, fontSize, std::move(text));
+    amount->color = kPanel;
+    return amount;
+}
+
+/// One upgrade card: white frame while affordable, a shadowed face in the upgrade's colour (grey
+/// when it cannot be bought), the upgrade's label and the price (or "MAX") in a dark pill.
+UIUpgradeButton* UpgradeCard(GameObject& parent, UpgradeType type, const char* name, Vector2 pos)
+{
+    const Vector2 size{320, 300};
+    GameObject* card = Child(parent, name, pos, size);
+    auto* upgrade = card->AddComponent<UIUpgradeButton>();
+    upgrade->Type = type;
+
+    GameObject* fx = Child(*card, "AvailableFX", {0, -4}, {size.x + 28, size.y + 40});
+    Panel(*fx, Color{1, 1, 1, 0.9f}, 58, true);
+    upgrade->AvailableFX = fx;
+    Panel(*Child(*card, "Base", {0, -12}, size), Color{0, 0, 0, 0.3f}, 44, true);
+    GameObject* face = Child(*card, "Face", {0, 0}, size);
+    ui::Image* image = Panel(*face, Color::White(), 44, true);
+    // The face keeps the colour Refresh gives it: the press feedback is the shrink, not a tint.
+    ui::Button* button = MakePressable(*face, image, On(upgrade, &UIUpgradeButton::OnClickUpgrade));
+    button->targetGraphic = nullptr;
+    upgrade->UpgradeBtn = button;
+    upgrade->UpgradeBtnImg = image;
+
+    upgrade->TitleText = Headline(*face, "Title", {0, 62}, {290, 140}, 44);
+    GameObject* price = Child(*face, "Price", {0, -82}, {268, 100});
+    Panel(*price, Color{0.0f, 0.0f, 0.0f, 0.3f}, 50, true);
+    upgrade->DefaultOption = price;
+    upgrade->CostIcon = &IconImage(*price, "Cash", {-86, 0}, 72)->GetGameObject();
+    upgrade->UpgradeAmtText = Headline(*price, "Amount", {34, 0}, {190, 100}, 60);
+    return upgrade;
+}
+
+void BuildMainMenu(GameObject& root)
+{
+    // The menu first wakes when it is taken from the pool, so the upgrade buttons read the upgrades
+    // and the balance when the menu opens, not while the pool fills during start-up.
+    root.SetActive(false);
+    MakeRoot(root, kMenuOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->openType = UIAnimator::OpenType::Fade;
+    anim->fadeInSpeed = 0.25f;
+    anim->fadeOutSpeed = 0.2f;
+    auto* menu = root.AddComponent<UIMainMenu>();
+
+    menu->LevelText = Headline(root, "Level", {0, 770}, {1000, 170}, 124, "LEVEL 1");
+    auto* reader = root.AddComponent<UICurrencyReader>();
+    reader->CurrencyID = QAVVirtualStorage::VirtualAssets::VID::Cash;
+    reader->Amount = CashPill(root, "Cash", {0, 610}, {420, 120}, 70);
+
+    // The play button breathes gently so the eye finds it; the press shrinks the face inside.
+    GameObject* pulse = Child(root, "PlayPulse", {0, -200}, {640, 210});
+    auto* breathe = pulse->AddComponent<UIComponentAnimator>();
+    breathe->animType = UIComponentAnimator::AnimType::Continuous;
+    breathe->contAnimType = UIComponentAnimator::ContinuousAnimType::SinScale;
+    breathe->ScaleFactor = 1.05f;
+    breathe->animSpeed = UIComponentAnimator::AnimSpeed::Slow;
+    BigButton(*pulse, "PlayButton", {0, 0}, {640, 210}, kGreen, kGreenShadow, On(menu, &UIMainMenu::PlayGame), nullptr,
+              "PLAY", 130);
+
+    GameObject* row = Child(root, "Upgrades", {0, -700}, {1040, 340});
+    menu->upgradeButtons = {
+        UpgradeCard(*row, UpgradeType::CharactersStart, "Upgrade_CharactersStart", {-345, 0}),
+        UpgradeCard(*row, UpgradeType::RocketCapacity, "Upgrade_RocketCapacity", {0, 0}),
+        UpgradeCard(*row, UpgradeType::Earnings, "Upgrade_Earnings", {345, 0}),
+    };
+}
+
+void BuildMainGame(GameObject& root)
+{
+    MakeRoot(root, kHudOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->openType = UIAnimator::OpenType::Fade;
+    anim->fadeInSpeed = 0.2f;
+    anim->fadeOutSpeed = 0.2f;
+    auto* display = root.AddComponent<UIMainGame>();
+
+    // The flash covers the screen but never takes touches: the path is drawn through it.
+    GameObject* flash = Child(root, "FXPanel", {0, 0}, {0, 0});
+    flash->GetComponent<ui::RectTransform>()->StretchToParent();
+    display->FXPanel = Panel(*flash, Color{1.0f, 0.15f, 0.1f, 0.45f}, 0, false);
+    display->FXPanelCG = flash->AddComponent<ui::CanvasGroup>();
+    display->FXPanelCG->blocksRaycasts = false;
+    display->FXPanelCG->interactable = false;
+
+    display->LevelText = Headline(root, "Level", {0, 820}, {1000, 150}, 100, "LEVEL 1");
+    GameObject* scores = Child(root, "Scores", {0, 680}, {400, 120});
+    display->ScoreText = CashPill(*scores, "Score", {0, 0}, {400, 120}, 72, "0");
+    display->ScoresObj = scores;
+}
+
+/// The score screen: title, the cash icon over the amount, a new-best mark, NEXT and RETRY.
+void BuildScoreCoins(GameObject& root)
+{
+    MakeRoot(root, kEndScreenOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
+    anim->smoothingCurveType = Ease::OutBack;
+    GameObject& box = ScreenFrame(root, *anim, {900, 1060});
+    auto* panel = root.AddComponent<UIScoreCoins>();
+
+    panel->ScoreText = Headline(box, "Title", {0, 380}, {840, 220}, 92);
+    GameObject* best = Child(box, "NewBest", {0, 560}, {420, 100});
+    Panel(*best, kAccent, 50, true);
+    Label(*best, "Label", {0, 2}, {420, 100}, 56, "NEW BEST!")->color = kPanel;
+    panel->NewHighScoreFX = best;
+    IconImage(box, "Cash", {0, 160}, 150);
+    panel->CoinsText = Headline(box, "Amount", {0, 10}, {840, 150}, 120, "", kAccent);
+
+    BigButton(box, "NextButton", {0, -210}, {600, 170}, kGreen, kGreenShadow, On(panel, &UIScoreCoins::NextLevel),
+              nullptr, "NEXT", 100);
+    BigButton(box, "RetryButton", {0, -410}, {400, 110}, kAccent, kAccentShadow, On(panel, &UIScoreCoins::RestartLevel),
+              nullptr, "RETRY", 60, kPanel);
+    panel->ResetToDefaults(); // labels hidden until the first Init
+}
+
+/// The retry screen: the loss, and one big button labelled with the text it is given.
+void BuildGameOver(GameObject& root)
+{
+    MakeRoot(root, kEndScreenOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
+    anim->smoothingCurveType = Ease::OutBack;
+    GameObject& box = ScreenFrame(root, *anim, {860, 660});
+    auto* screen = root.AddComponent<UIGameOver>();
+
+    Headline(box, "Title", {0, 190}, {800, 130}, 96, "LEVEL FAILED", kLoss);
+    Label(box, "Info", {0, 70}, {800, 80}, 48, "No runners left")->color = kSoft;
+    ui::Text* label = nullptr;
+    BigButton(box, "RetryButton", {0, -150}, {560, 170}, kAccent, kAccentShadow, On(screen, &UIGameOver::RestartGame),
+              &label, "RETRY", 96, kPanel);
+    screen->MsgText = label;
+}
+
+struct Entry
+{
+    const char* name;
+    void (*build)(GameObject&);
+};
+
+constexpr Entry kEntries[] = {
+    {"UI_MainMenu", BuildMainMenu},
+    {"UI_MainGame", BuildMainGame},
+    {"UI_ScoreCoins", BuildScoreCoins},
+    {"UI_GameOver", BuildGameOver},
+};
+} // namespace
+
+std::vector<std::string> PlayScreenPaths()
+{
+    std::vector<std::string> out;
+    for (const Entry& e : kEntries)
+    {
+        out.push_back(std::string(kUiPrefabFolder) + e.name);
+    }
+    return out;
+}
+
+void RegisterPlayScreens(ObjectPool& pool)
+{
+    for (const Entry& e : kEntries)
+    {
+        std::string path = std::string(kUiPrefabFolder) + e.name;
+        Resources::RegisterPrefab(path, e.build);
+        pool.AddAsset(path);
+    }
+}
