@@ -522,8 +522,10 @@ void NavCrowd::SetThreadCount(int threads)
 template <class F> void NavCrowd::ForEachAgent(F&& body)
 {
     constexpr int kSlice = 128; // agents per slice handed to a thread
+    // Below this many agents waking the workers costs more than it saves (measured).
+    constexpr int kMinParallel = 1500;
     const int n = int(m_agents.size());
-    if (!m_pool)
+    if (!m_pool || n < kMinParallel)
     {
         for (int i = 0; i < n; ++i)
         {

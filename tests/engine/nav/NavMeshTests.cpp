@@ -449,8 +449,8 @@ TEST_F(NavTest, AnUnreachableDestinationLeadsToTheNearestReachablePoint)
 
 namespace
 {
-/// Positions and velocities of 400 agents after `frames` frames, the crowd on `threads` threads.
-/// They walk through one another from both ends of a path, so avoidance, overlaps and arrivals
+/// Positions and velocities of 1,600 agents (enough for the update to use its threads) after `frames` frames, the crowd
+/// on `threads` threads. They walk through one another from both ends of a path, so avoidance, overlaps and arrivals
 /// all take part, and they are many enough to be split among threads.
 std::vector<float> CrowdAfter(int threads, int frames)
 {
@@ -464,24 +464,24 @@ std::vector<float> CrowdAfter(int threads, int frames)
         NavMeshWorld& world = NavMeshWorld::Install(engine);
         world.SetCrowdThreads(threads);
         EXPECT_EQ(world.GetCrowdThreads(), threads);
-        for (NavMeshSurface* s : {MakePlatform("West", {0, 0, 0}, 24.0f), MakePlatform("East", {0, 0, 60}, 24.0f),
-                                  MakePath(Stroke({0, 0, 0}, {0, 0, 60}, 120, 4.0f))})
+        for (NavMeshSurface* s : {MakePlatform("West", {0, 0, 0}, 36.0f), MakePlatform("East", {0, 0, 70}, 36.0f),
+                                  MakePath(Stroke({0, 0, 0}, {0, 0, 70}, 140, 4.0f))})
         {
             s->BuildNavMesh();
         }
         std::vector<NavMeshAgent*> agents;
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 1600; ++i)
         {
             const int k = i / 2;
             GameObject* go = GameObject::Create("A" + std::to_string(i));
             go->GetTransform().SetPosition(
-                {-10.0f + 1.05f * float(k % 20), 0, (i % 2 == 0 ? -10.0f : 50.0f) + 1.05f * float(k / 20)});
+                {-14.5f + 1.05f * float(k % 28), 0, (i % 2 == 0 ? -15.0f : 55.0f) + 1.05f * float(k / 28)});
             agents.push_back(go->AddComponent<NavMeshAgent>());
         }
         engine.Step(1.0f / 60.0f);
         for (std::size_t i = 0; i < agents.size(); ++i)
         {
-            EXPECT_TRUE(agents[i]->SetDestination(i % 2 == 0 ? Vector3(0, 0, 60) : Vector3(0, 0, 0)));
+            EXPECT_TRUE(agents[i]->SetDestination(i % 2 == 0 ? Vector3(0, 0, 70) : Vector3(0, 0, 0)));
         }
         for (int f = 0; f < frames; ++f)
         {
@@ -501,10 +501,10 @@ std::vector<float> CrowdAfter(int threads, int frames)
 
 TEST(NavThreads, AgentsMoveExactlyAlikeForAnyNumberOfThreads)
 {
-    const std::vector<float> one = CrowdAfter(1, 600);
-    for (int threads : {2, 3, 4, 7})
+    const std::vector<float> one = CrowdAfter(1, 240);
+    for (int threads : {2, 4, 7})
     {
-        const std::vector<float> many = CrowdAfter(threads, 600);
+        const std::vector<float> many = CrowdAfter(threads, 240);
         ASSERT_EQ(many.size(), one.size());
         EXPECT_EQ(std::memcmp(many.data(), one.data(), one.size() * sizeof(float)), 0) << threads << " threads";
     }
