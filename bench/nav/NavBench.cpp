@@ -1,7 +1,10 @@
-// Navigation figures: building the combined mesh for a level, and the crowd update for 100, 500
-// and 1,000 agents walking to one destination, beside the bare DetourCrowd update for the same
-// agents on the same mesh with the same settings (also run inside each engine iteration, so that
-// the ratio `vs_bare` compares the two under the same machine load).
+// Navigation figures: building the combined mesh for a level, and the crowd update for agents
+// walking to one destination (crowd sizes from --sizes, default 100 to 10,000; worker threads from
+// --threads, default 1 and 4; see bench/support/BenchSizes.h), beside the bare DetourCrowd update
+// for the same agents on the same mesh with the same settings (also run inside each engine
+// iteration, so that the ratio `vs_bare` compares the two under the same machine load). The start
+// platform grows with the crowd so that every crowd starts in the same spacing.
+#include "bench/support/BenchSizes.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -11,8 +14,10 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -50,16 +55,29 @@ void BM_NavBuildLevel(benchmark::State& state)
 }
 BENCHMARK(BM_NavBuildLevel)->Unit(benchmark::kMillisecond);
 
-/// The crowd scene: a 40 × 40 start platform, a drawn path 3.5 wide and 170 long, an end platform.
-std::vector<NavMeshSurface*> MakeCrowdScene()
+/// Agents start in rows 1.1 apart on a square start platform that holds `n` of them (40 wide at least).
+int StartColumns(int n)
 {
-    return {MakePlatform("Start", {0, 0, 0}, 40.0f), MakePlatform("End", kDestination, 20.0f),
+    return std::max(35, int(std::ceil(std::sqrt(double(n)))));
+}
+
+float StartPlatformSize(int n)
+{
+    return std::max(40.0f, 1.1f * float(StartColumns(n)) + 2.0f);
+}
+
+/// The crowd scene: the start platform, a drawn path 3.5 wide and 170 long, an end platform.
+std::vector<NavMeshSurface*> MakeCrowdScene(int n)
+{
+    return {MakePlatform("Start", {0, 0, 0}, StartPlatformSize(n)), MakePlatform("End", kDestination, 20.0f),
             MakePath(Stroke({0, 0, 0}, kDestination, 200, 8.0f))};
 }
 
-Vector3 AgentStart(int i)
+Vector3 AgentStart(int i, int n)
 {
-    return {-19.0f + 1.1f * float(i % 35), 0.0f, -19.0f + 1.1f * float(i / 35)};
+    const int columns = StartColumns(n);
+    const float corner = -19.0f - 0.55f * float(columns - 35); // centred on the platform
+    return {corner + 1.1f * float(i % columns), 0.0f, corner + 1.1f * float(i / columns)};
 }
 
 struct CrowdDeleter
@@ -83,7 +101,7 @@ double RunBareDetour(int n)
     auto engine = MakeEngine();
     NavMeshWorld& world = NavMeshWorld::Install(*engine);
     NavGeometry geometry;
-    for (NavMeshSurface* s : MakeCrowdScene())
+    for (NavMeshSurface* s : MakeCrowdScene(n))
     {
         s->BuildNavMesh();
         const TriangleMesh m = s->CollectedGeometry();
@@ -136,7 +154,7 @@ double RunBareDetour(int n)
     query->findNearestPoly(&kDestination.x, ext, &filter, &targetRef, target);
     for (int i = 0; i < n; ++i)
     {
-        const Vector3 at = AgentStart(i);
+        const Vector3 at = AgentStart(i, n);
         float pos[3];
         dtPolyRef ref = 0;
         query->findNearestPoly(&at.x, ext, &filter, &ref, pos);
@@ -159,6 +177,7 @@ void BM_CrowdUpdateEngine(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const int interval = int(state.range(1));
+    const int threads = int(state.range(2));
     double totalMs = 0.0, crowdMs = 0.0, bareMs = 0.0;
     long frames = 0;
     for (auto _ : state)
@@ -167,7 +186,8 @@ void BM_CrowdUpdateEngine(benchmark::State& state)
         auto engine = MakeEngine();
         NavMeshWorld& world = NavMeshWorld::Install(*engine);
         world.SetCrowdUpdateInterval(interval);
-        for (NavMeshSurface* s : MakeCrowdScene())
+        world.SetCrowdThreads(threads);
+        for (NavMeshSurface* s : MakeCrowdScene(n))
         {
             s->BuildNavMesh();
         }
@@ -176,7 +196,7 @@ void BM_CrowdUpdateEngine(benchmark::State& state)
         for (int i = 0; i < n; ++i)
         {
             GameObject* go = GameObject::Create("Character");
-            go->GetTransform().SetPosition(AgentStart(i));
+            go->GetTransform().SetPosition(AgentStart(i, n));
             agents.push_back(go->AddComponent<NavMeshAgent>());
         }
         for (NavMeshAgent* a : agents)
@@ -213,14 +233,6 @@ void BM_CrowdUpdateEngine(benchmark::State& state)
         state.counters["vs_bare"] = totalMs / bareMs; // our whole step over the bare dtCrowd update
     }
 }
-// Second argument: frames per crowd update (1 = every frame; 2 = a 30 Hz crowd at 60 frames/s).
-BENCHMARK(BM_CrowdUpdateEngine)
-    ->ArgsProduct({{100, 500, 1000}, {1}})
-    ->Args({1000, 2})
-    ->ArgNames({"agents", "interval"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-
 void BM_CrowdUpdateBareDetour(benchmark::State& state)
 {
     double totalMs = 0.0;
@@ -238,6 +250,42 @@ void BM_CrowdUpdateBareDetour(benchmark::State& state)
     }
     state.counters["ms_per_frame"] = totalMs / double(runs);
 }
-BENCHMARK(BM_CrowdUpdateBareDetour)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 } // namespace
+
+int main(int argc, char** argv)
+{
+    const bench::BenchSizes sizes = bench::TakeSizes(argc, argv);
+    // Arguments: agents, frames per crowd update (1 = every frame; 2 = a 30 Hz crowd at 60 frames/s),
+    // threads of the crowd update.
+    for (int n : sizes.sizes)
+    {
+        for (int threads : sizes.threads)
+        {
+            benchmark::RegisterBenchmark("BM_CrowdUpdateEngine", BM_CrowdUpdateEngine)
+                ->Args({n, 1, threads})
+                ->ArgNames({"agents", "interval", "threads"})
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
+    }
+    benchmark::RegisterBenchmark("BM_CrowdUpdateEngine", BM_CrowdUpdateEngine)
+        ->Args({1000, 2, 1})
+        ->ArgNames({"agents", "interval", "threads"})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    for (int n : sizes.sizes)
+    {
+        benchmark::RegisterBenchmark("BM_CrowdUpdateBareDetour", BM_CrowdUpdateBareDetour)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,9 @@
 // Play figures on the real game: one whole simulation frame (every engine phase but drawing) of a
-// level with 100 / 500 / 1,000 / 5,000 characters walking the drawn road through gates towards
+// level with crowds of the sizes given by --sizes (default 100 to 10,000; see
+// bench/support/BenchSizes.h) walking the drawn road through gates towards
 // the rocket, and the navigation rebuild after the stroke on the largest designed level. The
 // runtime is headless, exactly as `swarmline --headless` runs.
+#include "bench/support/BenchSizes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -21,10 +23,13 @@
 #include "game/session/GameManager.h"
 #include "game/session/LevelFileReader.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -48,23 +53,35 @@ bool MainLevelReady()
            (!loader->levelLoadingScreen || !loader->levelLoadingScreen->ActiveSelf());
 }
 
+/// Characters stand 0.75 apart in rows of this many on the start platform.
+int StartColumns(int crowd)
+{
+    return std::max(70, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(crowd)))));
+}
+
+/// The start platform's side: 60, or wider so that the crowd's rows fit with 5 to spare each side.
+float StartSide(int crowd)
+{
+    return std::max(60.0f, 0.75f * static_cast<float>(StartColumns(crowd)) + 10.0f);
+}
+
 /// A long level for a big crowd: a wide start platform, a road 400 long with a gate every 40
 /// units (each adds nothing, so the crowd stays the measured size) and the rocket at the end.
-void AddBenchLevel()
+void AddBenchLevel(float startSide)
 {
     LevelAssets::Catalog().clear();
-    LevelAssets::Catalog().push_back({1, [](GameObject& root)
-                                      {
-                                          LevelAssets::MakeLevelRoot(root, 1, {0, 0, 0}, {0, 0, kRoadLength + 1}, 0, "");
-                                          Transform& t = root.GetTransform();
-                                          LevelAssets::AddPlatform(t, ConnectablePlatformType::Start, {0, 0, 0}, 60, 60, 1, 0);
-                                          LevelAssets::AddPlatform(t, ConnectablePlatformType::End, {0, 0, kRoadLength}, 20,
-                                                                   20, 1, 0);
-                                          for (float z = 40; z < kRoadLength - 20; z += 40)
-                                          {
-                                              LevelAssets::AddGate(t, GateType::Addition, 0, {0, 0, z}, 10, 0);
-                                          }
-                                      }});
+    LevelAssets::Catalog().push_back(
+        {1, [startSide](GameObject& root)
+         {
+             LevelAssets::MakeLevelRoot(root, 1, {0, 0, 0}, {0, 0, kRoadLength + 1}, 0, "");
+             Transform& t = root.GetTransform();
+             LevelAssets::AddPlatform(t, ConnectablePlatformType::Start, {0, 0, 0}, startSide, startSide, 1, 0);
+             LevelAssets::AddPlatform(t, ConnectablePlatformType::End, {0, 0, kRoadLength}, 20, 20, 1, 0);
+             for (float z = 40; z < kRoadLength - 20; z += 40)
+             {
+                 LevelAssets::AddGate(t, GateType::Addition, 0, {0, 0, z}, 10, 0);
+             }
+         }});
 }
 
 /// The road as the path drawing leaves it: a spline with its mesh and surface, registered.
@@ -91,7 +108,7 @@ void BM_LevelFrame(benchmark::State& state)
     options.seed = 7;
     options.loadLevels = false;
     GameRuntime runtime(options);
-    AddBenchLevel();
+    AddBenchLevel(StartSide(crowd));
     runtime.Boot();
     for (int f = 0; f < 2000 && !MainLevelReady(); ++f)
     {
@@ -99,10 +116,11 @@ void BM_LevelFrame(benchmark::State& state)
     }
     PathManager* pm = PathManager::Instance();
     pm->DeleteCharacters(0);
-    for (int i = pm->CrowdCount(); i < crowd; ++i) // a grid on the start platform, 0.7 apart
+    const int cols = StartColumns(crowd);
+    const float firstRow = 5.0f - StartSide(crowd) * 0.5f;
+    for (int i = pm->CrowdCount(); i < crowd; ++i) // a grid on the start platform, 0.75 apart
     {
-        const int cols = 70;
-        pm->SpawnCharacter({(i % cols - cols / 2) * 0.75f, 0, -25.0f + (i / cols) * 0.75f}, false, Vector3(0));
+        pm->SpawnCharacter({(i % cols - cols / 2) * 0.75f, 0, firstRow + (i / cols) * 0.75f}, false, Vector3(0));
     }
     GameManager::Instance()->StartGame();
     LayRoad();
@@ -126,8 +144,6 @@ void BM_LevelFrame(benchmark::State& state)
     state.counters["us_per_character"] = total * 1000.0 / static_cast<double>(state.iterations()) / pm->CrowdCount();
     runtime.Shutdown();
 }
-BENCHMARK(BM_LevelFrame)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(300)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
 
 /// The rebuild after the stroke on the largest designed level: every surface built and combined.
 void BM_NavRebuildAfterStroke(benchmark::State& state)
@@ -170,7 +186,8 @@ void BM_NavRebuildAfterStroke(benchmark::State& state)
         for (float d = 0; d < len; d += 0.5f, ++n)
         {
             const float t = d / len;
-            spline->SetPoint(n, SplinePoint(Vector3(a.x + (b.x - a.x) * t, 0, a.z + (b.z - a.z) * t)), SplineSpace::World);
+            spline->SetPoint(n, SplinePoint(Vector3(a.x + (b.x - a.x) * t, 0, a.z + (b.z - a.z) * t)),
+                             SplineSpace::World);
             spline->SetPointSize(n, PlayerController::pathWidth);
         }
     }
@@ -189,5 +206,26 @@ void BM_NavRebuildAfterStroke(benchmark::State& state)
     state.SetLabel(largest->file.substr(largest->file.find_last_of('/') + 1));
     runtime.Shutdown();
 }
-BENCHMARK(BM_NavRebuildAfterStroke)->Unit(benchmark::kMillisecond);
 } // namespace
+
+int main(int argc, char** argv)
+{
+    const bench::BenchSizes sizes = bench::TakeSizes(argc, argv);
+    for (int n : sizes.sizes)
+    {
+        benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame)
+            ->Arg(n)
+            ->Iterations(300)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_NavRebuildAfterStroke", BM_NavRebuildAfterStroke)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

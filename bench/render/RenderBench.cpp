@@ -1,10 +1,12 @@
-// Render submission for crowds of animated stick figures (100, 500, 1000):
+// Render submission for crowds of animated stick figures, of the sizes given by --sizes (default
+// 100 to 10,000; see bench/support/BenchSizes.h):
 //  BM_BatchSubmission  the renderer's CPU work per frame without a GPU: walking every mesh
 //                      renderer, reading its world matrix and grouping it into instanced batches.
 //  BM_GlRenderFrame    one whole OpenGL frame on the offscreen window (llvmpipe here, so the
 //                      "GPU" is the CPU too); counters give draw calls and the main thread's CPU
 //                      time inside the renderer (submit_cpu_ms).
 // Figures walk (their joints move every frame) so matrices are recomputed as in play.
+#include "bench/support/BenchSizes.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +26,7 @@
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 using namespace engine;
 
@@ -82,7 +85,6 @@ static void BM_BatchSubmission(benchmark::State& state)
     }
     state.counters["instances"] = static_cast<double>(builder.InstanceCount());
 }
-BENCHMARK(BM_BatchSubmission)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 static void BM_GlRenderFrame(benchmark::State& state)
 {
@@ -120,7 +122,6 @@ static void BM_GlRenderFrame(benchmark::State& state)
     Renderer::Uninstall();
     s.engine.reset();
 }
-BENCHMARK(BM_GlRenderFrame)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The part of BM_BatchSubmission that is the transforms' own work: bringing the world matrices
 // of moved joints up to date (any renderer pays it once per frame).
@@ -140,4 +141,33 @@ static void BM_WorldMatricesOnly(benchmark::State& state)
     }
     benchmark::DoNotOptimize(sink);
 }
-BENCHMARK(BM_WorldMatricesOnly)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    const bench::BenchSizes sizes = bench::TakeSizes(argc, argv);
+    for (int n : sizes.sizes)
+    {
+        benchmark::RegisterBenchmark("BM_BatchSubmission", BM_BatchSubmission)->Arg(n)->Unit(benchmark::kMillisecond);
+    }
+    for (int n : sizes.sizes)
+    {
+        benchmark::RegisterBenchmark("BM_WorldMatricesOnly", BM_WorldMatricesOnly)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (int n : sizes.sizes)
+    {
+        benchmark::RegisterBenchmark("BM_GlRenderFrame", BM_GlRenderFrame)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

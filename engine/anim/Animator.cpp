@@ -53,7 +53,7 @@ bool Animator::AddParameter(std::string_view name, AnimatorParameterType type, f
             return true;
         }
     }
-    Parameter p{hash, std::string(name), type};
+    Parameter p{hash, type};
     if (type == AnimatorParameterType::Int)
     {
         p.intValue = int(defaultValue);
@@ -62,7 +62,8 @@ bool Animator::AddParameter(std::string_view name, AnimatorParameterType type, f
     {
         p.value = type == AnimatorParameterType::Float ? defaultValue : (defaultValue != 0.0f ? 1.0f : 0.0f);
     }
-    m_params.push_back(std::move(p));
+    m_params.push_back(p);
+    m_names.emplace_back(name);
     return true;
 }
 
@@ -84,8 +85,9 @@ const Animator::Parameter* Animator::Find(int hash, AnimatorParameterType type, 
             if (std::find(m_warned.begin(), m_warned.end(), hash) == m_warned.end())
             {
                 m_warned.push_back(hash);
-                Log::Warning("Animator '" + GetGameObject().GetName() + "': " + op + " on '" + p.name + "', which is a " +
-                             TypeName(p.type) + " parameter; ignored");
+                Log::Warning("Animator '" + GetGameObject().GetName() + "': " + op + " on '" +
+                             m_names[std::size_t(&p - m_params.data())] + "', which is a " + TypeName(p.type) +
+                             " parameter; ignored");
             }
             return nullptr;
         }

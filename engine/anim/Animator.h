@@ -65,10 +65,11 @@ public:
     void SetSpeed(float speed) { m_speed = speed; }
 
 private:
+    // Compact, so the lookups a pose system makes every frame read few cache lines; the names
+    // (for messages only) live apart in m_names.
     struct Parameter
     {
         int hash;
-        std::string name;
         AnimatorParameterType type;
         float value = 0.0f; ///< float, bool and trigger (0 or 1)
         int intValue = 0;
@@ -77,6 +78,7 @@ private:
     const Parameter* Find(int hash, AnimatorParameterType type, const char* op) const;
 
     std::vector<Parameter> m_params;
+    std::vector<std::string> m_names;  ///< m_params[i]'s name
     mutable std::vector<int> m_warned; ///< hashes already reported as missing or mistyped
     float m_speed = 1.0f;
 };

@@ -51,7 +51,10 @@ GameObject::~GameObject()
     }
 }
 
-GameObject* GameObject::Create(std::string name) { return Create(std::move(name), nullptr); }
+GameObject* GameObject::Create(std::string name)
+{
+    return Create(std::move(name), nullptr);
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent)
 {
@@ -62,6 +65,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent)
     {
         GameObject& p = parent->GetGameObject();
         raw->m_parent = &p;
+        raw->m_transform->m_parent = parent;
         p.m_children.push_back(std::move(object));
     }
     else
@@ -114,6 +118,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child)
     std::unique_ptr<GameObject> owned = std::move(*it);
     m_children.erase(it);
     owned->m_parent = nullptr;
+    owned->m_transform->m_parent = nullptr;
     return owned;
 }
 
@@ -129,18 +134,22 @@ void GameObject::SetSceneRecursive(Scene* scene)
 GameObject* GameObject::Find(std::string_view name)
 {
     GameObject* found = nullptr;
-    SceneManager::ForEachLoadedRoot([&](const GameObject& root) {
-        if (!found)
+    SceneManager::ForEachLoadedRoot(
+        [&](const GameObject& root)
         {
-            root.VisitDepthFirst(false, [&](const GameObject& go) {
-                if (go.GetName() == name && !IsBeingDestroyed(go))
-                {
-                    found = const_cast<GameObject*>(&go);
-                }
-                return found == nullptr;
-            });
-        }
-    });
+            if (!found)
+            {
+                root.VisitDepthFirst(false,
+                                     [&](const GameObject& go)
+                                     {
+                                         if (go.GetName() == name && !IsBeingDestroyed(go))
+                                         {
+                                             found = const_cast<GameObject*>(&go);
+                                         }
+                                         return found == nullptr;
+                                     });
+            }
+        });
     return found;
 }
 
@@ -153,15 +162,19 @@ GameObject* GameObject::FindWithTag(std::string_view tag)
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag)
 {
     std::vector<GameObject*> out;
-    SceneManager::ForEachLoadedRoot([&](const GameObject& root) {
-        root.VisitDepthFirst(false, [&](const GameObject& go) {
-            if (go.m_tag == tag && !IsBeingDestroyed(go))
-            {
-                out.push_back(const_cast<GameObject*>(&go));
-            }
-            return true;
+    SceneManager::ForEachLoadedRoot(
+        [&](const GameObject& root)
+        {
+            root.VisitDepthFirst(false,
+                                 [&](const GameObject& go)
+                                 {
+                                     if (go.m_tag == tag && !IsBeingDestroyed(go))
+                                     {
+                                         out.push_back(const_cast<GameObject*>(&go));
+                                     }
+                                     return true;
+                                 });
         });
-    });
     return out;
 }
 

@@ -15,7 +15,10 @@ Lifecycle* g_current = nullptr;
 int g_construction = 0;
 } // namespace
 
-Lifecycle::Lifecycle() { g_current = this; }
+Lifecycle::Lifecycle()
+{
+    g_current = this;
+}
 
 Lifecycle::~Lifecycle()
 {
@@ -31,9 +34,18 @@ Lifecycle& Lifecycle::Current()
     return *g_current;
 }
 
-void Lifecycle::BeginConstruction() { ++g_construction; }
-void Lifecycle::EndConstruction() { --g_construction; }
-bool Lifecycle::InConstruction() { return g_construction > 0; }
+void Lifecycle::BeginConstruction()
+{
+    ++g_construction;
+}
+void Lifecycle::EndConstruction()
+{
+    --g_construction;
+}
+bool Lifecycle::InConstruction()
+{
+    return g_construction > 0;
+}
 
 void Lifecycle::OnAttached(Component& c)
 {
@@ -133,7 +145,8 @@ void Lifecycle::OnEnabledChanged(Component& c)
 
 void Lifecycle::Forget(Component& c)
 {
-    if (c.m_updateIndex >= 0 && c.m_updateIndex < static_cast<int>(m_updates.size()) && m_updates[c.m_updateIndex] == &c)
+    if (c.m_updateIndex >= 0 && c.m_updateIndex < static_cast<int>(m_updates.size()) &&
+        m_updates[c.m_updateIndex] == &c)
     {
         m_updates[c.m_updateIndex] = nullptr;
         m_updatesDirty = true;
@@ -193,8 +206,13 @@ void Lifecycle::Compact(std::vector<Component*>& list, bool late)
 void Lifecycle::RunUpdates()
 {
     const std::size_t count = m_updates.size();
+    constexpr std::size_t kAhead = 4; // components whose memory is asked for before their turn
     for (std::size_t i = 0; i < count; ++i)
     {
+        if (i + kAhead < count)
+        {
+            __builtin_prefetch(m_updates[i + kAhead]); // a hint only: null is harmless
+        }
         Component* c = m_updates[i];
         if (c == nullptr || !c->m_started || !c->m_enabledCalled)
         {
@@ -244,18 +262,22 @@ namespace
 {
 template <class F> void ForEachActive(F&& f)
 {
-    SceneManager::ForEachLoadedRoot([&](const GameObject& root) {
-        root.VisitDepthFirst(false, [&](const GameObject& go) {
-            for (const auto& c : go.GetAllComponents())
-            {
-                if (c->IsActiveAndEnabled())
-                {
-                    f(*c);
-                }
-            }
-            return true;
+    SceneManager::ForEachLoadedRoot(
+        [&](const GameObject& root)
+        {
+            root.VisitDepthFirst(false,
+                                 [&](const GameObject& go)
+                                 {
+                                     for (const auto& c : go.GetAllComponents())
+                                     {
+                                         if (c->IsActiveAndEnabled())
+                                         {
+                                             f(*c);
+                                         }
+                                     }
+                                     return true;
+                                 });
         });
-    });
 }
 } // namespace
 

@@ -11,23 +11,53 @@
 namespace engine
 {
 
+namespace
+{
+/// Hands out change stamps: each is larger than every one before, across all transforms.
+std::uint64_t g_changeClock = 1;
+} // namespace
+
 void Transform::MarkDirty()
 {
+    m_version = ++g_changeClock;
+    if (!m_dirty)
+    {
+        MarkSubtreeDirty(); // a stale transform's descendants are stale already
+    }
+}
+
+void Transform::MarkSubtreeDirty()
+{
     m_dirty = true;
-    ++m_version;
     for (const auto& child : GetGameObject().m_children)
     {
-        child->GetTransform().MarkDirty();
+        Transform& t = child->GetTransform();
+        if (!t.m_dirty)
+        {
+            t.MarkSubtreeDirty();
+        }
     }
+}
+
+std::uint64_t Transform::Version() const
+{
+    // Stamps only grow, and a move of any ancestor (or a change of parent) stamps a transform on
+    // the chain, so the chain's latest stamp changes exactly when this transform may have moved.
+    std::uint64_t version = m_version;
+    for (const Transform* p = m_parent; p; p = p->m_parent)
+    {
+        version = std::max(version, p->m_version);
+    }
+    return version;
 }
 
 void Transform::Recompute() const
 {
     Matrix4 local = glm::translate(Matrix4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
                     glm::scale(Matrix4(1.0f), m_localScale);
-    if (const GameObject* parent = GetGameObject().m_parent)
+    if (const Transform* parent = m_parent)
     {
-        const Transform& p = parent->GetTransform();
+        const Transform& p = *parent;
         m_localToWorld = p.LocalToWorld() * local;
         m_worldRotation = p.GetRotation() * m_localRotation;
     }
@@ -48,7 +78,10 @@ const Matrix4& Transform::LocalToWorld() const
     return m_localToWorld;
 }
 
-Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Matrix4 Transform::WorldToLocal() const
+{
+    return glm::inverse(LocalToWorld());
+}
 
 void Transform::SetLocalPosition(const Vector3& p)
 {
@@ -68,7 +101,10 @@ void Transform::SetLocalScale(const Vector3& s)
     MarkDirty();
 }
 
-Vector3 Transform::GetPosition() const { return Vector3(LocalToWorld()[3]); }
+Vector3 Transform::GetPosition() const
+{
+    return Vector3(LocalToWorld()[3]);
+}
 
 void Transform::SetPosition(const Vector3& p)
 {
@@ -105,23 +141,39 @@ void Transform::SetRotation(const Quaternion& q)
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q)
 {
-    SetRotation(q);
-    SetPosition(p);
+    if (const GameObject* parent = GetGameObject().m_parent)
+    {
+        const Transform& t = parent->GetTransform();
+        m_localRotation = glm::normalize(glm::inverse(t.GetRotation()) * q);
+        m_localPosition = t.InverseTransformPoint(p);
+    }
+    else
+    {
+        m_localRotation = glm::normalize(q);
+        m_localPosition = p;
+    }
+    MarkDirty();
 }
 
 Vector3 Transform::GetLossyScale() const
 {
     Vector3 s = m_localScale;
-    for (const GameObject* p = GetGameObject().m_parent; p; p = p->m_parent)
+    for (const Transform* p = m_parent; p; p = p->m_parent)
     {
-        s *= p->GetTransform().m_localScale;
+        s *= p->m_localScale;
     }
     return s;
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(LocalToWorld() * Vector4(p, 1.0f)); }
+Vector3 Transform::TransformPoint(const Vector3& p) const
+{
+    return Vector3(LocalToWorld() * Vector4(p, 1.0f));
+}
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return Vector3(WorldToLocal() * Vector4(p, 1.0f)); }
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const
+{
+    return Vector3(WorldToLocal() * Vector4(p, 1.0f));
+}
 
 void Transform::LookAt(const Vector3& target, const Vector3& up)
 {
@@ -134,8 +186,7 @@ void Transform::LookAt(const Vector3& target, const Vector3& up)
 
 Transform* Transform::GetParent() const
 {
-    GameObject* parent = GetGameObject().m_parent;
-    return parent ? &parent->GetTransform() : nullptr;
+    return m_parent;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
@@ -163,6 +214,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (newParent)
     {
         owned->m_parent = newParent;
+        m_parent = parent;
         owned->SetSceneRecursive(newParent->m_scene);
         newParent->m_children.push_back(std::move(owned));
     }
@@ -170,6 +222,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     {
         Scene* scene = self.m_scene;
         scene->AddRoot(std::move(owned));
+        m_parent = nullptr;
     }
 
     if (worldPositionStays)
@@ -196,15 +249,18 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     }
 }
 
-int Transform::GetChildCount() const { return static_cast<int>(GetGameObject().m_children.size()); }
+int Transform::GetChildCount() const
+{
+    return static_cast<int>(GetGameObject().m_children.size());
+}
 
 Transform* Transform::GetChild(int index) const
 {
     const auto& children = GetGameObject().m_children;
     if (index < 0 || index >= static_cast<int>(children.size()))
     {
-        Log::Error("Transform child index " + std::to_string(index) + " out of range for '" + GetGameObject().GetName() +
-                   "'");
+        Log::Error("Transform child index " + std::to_string(index) + " out of range for '" +
+                   GetGameObject().GetName() + "'");
         return nullptr;
     }
     return &children[static_cast<std::size_t>(index)]->GetTransform();

@@ -1,7 +1,8 @@
 // Position, rotation and scale of a GameObject, local to its parent, and the hierarchy API.
-// World values are derived from the parent chain and cached until something up the chain moves.
-// Every change bumps Version() for this transform and its descendants, so other systems (physics,
-// navigation, rendering) can tell cheaply whether an object moved.
+// World values are derived from the parent chain and cached until something up the chain moves;
+// a change marks the subtree stale once (an already stale subtree is left alone). Every change also
+// changes Version() for this transform and its descendants, so other systems (physics, navigation,
+// rendering) can tell cheaply whether an object moved. Transforms belong to the main thread.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -73,22 +74,36 @@ public:
     /// The top of this hierarchy.
     Transform& Root();
 
-    /// Changes whenever this transform or one of its ancestors moves.
-    std::uint64_t Version() const { return m_version; }
+    /// Asks the processor to fetch what a change of `t` writes (a hint for loops over many objects).
+    static void Prefetch(const Transform& t)
+    {
+        const char* from = reinterpret_cast<const char*>(&t.m_version);
+        const char* end = reinterpret_cast<const char*>(&t.m_worldRotation + 1);
+        for (; from < end; from += 64)
+        {
+            __builtin_prefetch(from, 1);
+        }
+    }
 
+    /// Changes whenever this transform or one of its ancestors moves (never repeats a value).
+    std::uint64_t Version() const;
 
 private:
     friend class GameObject;
+    /// Stamps this transform as changed and marks its subtree stale.
     void MarkDirty();
+    void MarkSubtreeDirty();
     void Recompute() const;
 
-    Vector3 m_localPosition{0, 0, 0};
+    // What a change writes sits together, ahead of the cached world values.
+    std::uint64_t m_version = 1; ///< stamp of this transform's own last change; Version() takes the chain's latest
+    mutable bool m_dirty = true; ///< when set, every descendant is set too
     Quaternion m_localRotation{1, 0, 0, 0};
+    Vector3 m_localPosition{0, 0, 0};
     Vector3 m_localScale{1, 1, 1};
     mutable Matrix4 m_localToWorld{1.0f};
     mutable Quaternion m_worldRotation{1, 0, 0, 0};
-    mutable bool m_dirty = true;
-    std::uint64_t m_version = 1;
+    Transform* m_parent = nullptr; ///< the parent object's transform, kept by GameObject and SetParent
 };
 
 } // namespace engine

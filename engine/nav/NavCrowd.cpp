@@ -52,6 +52,8 @@ void NavCrowd::Reset(const dtNavMesh* nav, const dtNavMeshQuery* query, const dt
     m_nav = nav;
     m_query = query;
     m_filter = filter;
+    m_threadQueries.clear(); // made again for the new mesh at the next update
+    m_threadQueriesNav = nullptr;
     m_agents.clear();
     m_free.clear();
     m_groups.clear();
@@ -325,6 +327,222 @@ void NavCrowd::GatherNeighbours(int index)
     m_neighbourCount[std::size_t(index)] = count;
 }
 
+void NavCrowd::Prepare(int i)
+{
+    // Only the agent's own corner and neighbour list: independent of every other agent's.
+    Agent& a = m_agents[std::size_t(i)];
+    if (!a.active)
+    {
+        return;
+    }
+    if (a.group >= 0 && (!a.hasCorner || a.poly != a.cornerPoly || --a.refreshIn <= 0 ||
+                         (!a.cornerIsGoal && Dist2D(a.pos, a.corner) < a.params.radius)))
+    {
+        RefreshCorner(a, i);
+    }
+    GatherNeighbours(i);
+}
+
+void NavCrowd::Steer(int i, float seconds)
+{
+    // Agents are steered in index order: each sees the new velocities of the agents before it.
+    Agent& a = m_agents[std::size_t(i)];
+    if (!a.active)
+    {
+        return;
+    }
+    const NavCrowdAgentParams& p = a.params;
+    Vector3 desired(0.0f);
+    float speed = 0.0f;
+    if (a.group >= 0 && a.hasCorner && p.maxSpeed > 0.0f)
+    {
+        const float remaining = Remaining(i);
+        if (!a.arrived)
+        {
+            // Full speed, easing off so as to come to rest at the stopping distance.
+            const float left = std::max(0.0f, remaining - p.stoppingDistance);
+            speed = std::min(p.maxSpeed, 0.2f + 0.8f * std::sqrt(2.0f * p.maxAcceleration * left));
+        }
+        else
+        {
+            // At rest, but pushed out of the crowd resting round the goal: drift back to it.
+            const float beyond = remaining - PackedRadius(a, kLooseDensity) - p.radius;
+            speed = beyond > 0.0f ? std::min(0.5f * p.maxSpeed, beyond) : 0.0f;
+        }
+        Vector3 dir(a.corner.x - a.pos.x, 0.0f, a.corner.z - a.pos.z);
+        const float len = glm::length(dir);
+        desired = len > 1e-4f ? dir * (speed / len) : Vector3(0.0f);
+    }
+    if (speed > 0.0f)
+    {
+        Vector3 separation(0.0f), avoidance(0.0f);
+        const float horizon = p.avoidanceSeconds;
+        ForGathered(i,
+                    [&](int j)
+                    {
+                        const Agent& b = m_agents[std::size_t(j)];
+                        if (b.params.priority > p.priority)
+                        {
+                            return; // less important neighbours make way themselves
+                        }
+                        const Vector3 d(a.pos.x - b.pos.x, 0.0f, a.pos.z - b.pos.z);
+                        const float reach = p.radius + b.params.radius;
+                        const float distSq = d.x * d.x + d.z * d.z;
+                        if (distSq > (reach + kLookAhead) * (reach + kLookAhead))
+                        {
+                            return;
+                        }
+                        if (distSq < (reach + kSeparationGap) * (reach + kSeparationGap))
+                        {
+                            const float dist = std::sqrt(distSq);
+                            const float gap = dist - reach;
+                            const Vector3 away = dist > 1e-4f ? d / dist : PartingDirection(i, j);
+                            separation += away * std::min(2.0f, (kSeparationGap - gap) / kSeparationGap);
+                        }
+                        if (horizon > 0.0f && distSq > reach * reach)
+                        {
+                            // Time until the two touch if both keep their velocities.
+                            const Vector3 v(a.vel.x - b.vel.x, 0.0f, a.vel.z - b.vel.z);
+                            const float vv = v.x * v.x + v.z * v.z;
+                            const float dv = d.x * v.x + d.z * v.z;
+                            const float disc = dv * dv - vv * (distSq - reach * reach);
+                            if (vv > 1e-6f && dv < 0.0f && disc > 0.0f)
+                            {
+                                const float t = (-dv - std::sqrt(disc)) / vv;
+                                if (t < horizon)
+                                {
+                                    Vector3 side = d + v * t;
+                                    const float len = glm::length(side);
+                                    side = len > 1e-4f ? side / len : PartingDirection(i, j);
+                                    avoidance += side * ((horizon - t) / horizon);
+                                }
+                            }
+                        }
+                    });
+        desired += (separation * kSeparationWeight + avoidance * 0.5f) * speed;
+        const float len = glm::length(desired);
+        if (len > speed)
+        {
+            desired *= speed / len;
+        }
+        // Never close in on a walking neighbour faster than the gap allows, so a pressing crowd
+        // does not squeeze into itself; agents at rest, and less important ones, give way to
+        // walkers pressing on.
+        const float closeIn = speed * kCloseSeconds;
+        ForGathered(i,
+                    [&](int j)
+                    {
+                        const Agent& b = m_agents[std::size_t(j)];
+                        if ((b.arrived && !a.arrived) || b.params.priority > p.priority)
+                        {
+                            return;
+                        }
+                        const Vector3 d(b.pos.x - a.pos.x, 0.0f, b.pos.z - a.pos.z);
+                        const float reach = p.radius + b.params.radius;
+                        const float distSq = d.x * d.x + d.z * d.z;
+                        if (distSq > (reach + closeIn) * (reach + closeIn) || distSq < 1e-8f)
+                        {
+                            return;
+                        }
+                        const float dist = std::sqrt(distSq);
+                        const Vector3 u = d / dist;
+                        const float allowed = std::max(0.0f, dist - reach) / kCloseSeconds +
+                                              std::max(0.0f, b.vel.x * u.x + b.vel.z * u.z);
+                        const float along = desired.x * u.x + desired.z * u.z;
+                        if (along > allowed)
+                        {
+                            desired -= u * (along - allowed);
+                        }
+                    });
+    }
+    Vector3 dv(desired.x - a.vel.x, 0.0f, desired.z - a.vel.z);
+    const float maxDv = p.maxAcceleration * seconds;
+    const float dvLen = glm::length(dv);
+    if (dvLen > maxDv)
+    {
+        dv *= maxDv / dvLen;
+    }
+    a.vel = Vector3(a.vel.x + dv.x, 0.0f, a.vel.z + dv.z);
+    m_newPos[std::size_t(i)] = a.pos + a.vel * seconds;
+}
+
+void NavCrowd::MoveOntoMesh(int i, float seconds, const dtNavMeshQuery& query)
+{
+    Agent& a = m_agents[std::size_t(i)];
+    if (!a.active)
+    {
+        return;
+    }
+    float result[3];
+    dtPolyRef visited[kMaxVisited];
+    int nvisited = 0;
+    const Vector3 target = m_newPos[std::size_t(i)];
+    if (dtStatusSucceed(
+            query.moveAlongSurface(a.poly, &a.pos.x, &target.x, m_filter, result, visited, &nvisited, kMaxVisited)) &&
+        nvisited > 0)
+    {
+        a.poly = visited[nvisited - 1];
+        float h = a.pos.y;
+        if (dtStatusSucceed(query.getPolyHeight(a.poly, result, &h)))
+        {
+            result[1] = h;
+        }
+        else
+        {
+            result[1] = a.pos.y;
+        }
+        const Vector3 moved(result[0], result[1], result[2]);
+        a.movedSpeed = Dist2D(moved, a.pos) / seconds;
+        a.pos = moved;
+    }
+}
+
+void NavCrowd::QueryDeleter::operator()(dtNavMeshQuery* q) const
+{
+    dtFreeNavMeshQuery(q);
+}
+
+const dtNavMeshQuery& NavCrowd::QueryFor(int thread) const
+{
+    return thread == 0 ? *m_query : *m_threadQueries[std::size_t(thread - 1)];
+}
+
+void NavCrowd::SetThreadCount(int threads)
+{
+    threads = std::clamp(threads, 1, 64);
+    if (threads == GetThreadCount())
+    {
+        return;
+    }
+    m_threadQueries.clear();
+    m_threadQueriesNav = nullptr;
+    m_pool = threads > 1 ? std::make_unique<WorkerPool>(threads) : nullptr;
+}
+
+template <class F> void NavCrowd::ForEachAgent(F&& body)
+{
+    constexpr int kSlice = 128; // agents per slice handed to a thread
+    // Below this many agents waking the workers costs more than it saves (measured).
+    constexpr int kMinParallel = 1500;
+    const int n = int(m_agents.size());
+    if (!m_pool || n < kMinParallel)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            body(i, 0);
+        }
+        return;
+    }
+    m_pool->ParallelFor(n, kSlice,
+                        [&body](int begin, int end, int thread)
+                        {
+                            for (int i = begin; i < end; ++i)
+                            {
+                                body(i, thread);
+                            }
+                        });
+}
+
 void NavCrowd::Update(float seconds)
 {
     if (!m_nav || !m_query || seconds <= 0.0f)
@@ -334,180 +552,71 @@ void NavCrowd::Update(float seconds)
     ++m_frame;
     BuildGrid();
     const int n = int(m_agents.size());
+    if (m_pool && m_threadQueriesNav != m_nav)
+    {
+        // Each worker gets its own query on the current mesh (a query's scratch is not shared).
+        m_threadQueries.clear();
+        for (int t = 1; t < m_pool->ThreadCount(); ++t)
+        {
+            m_threadQueries.emplace_back(dtAllocNavMeshQuery());
+            m_threadQueries.back()->init(m_nav, 256);
+        }
+        m_threadQueriesNav = m_nav;
+    }
 
-    // Steering: towards the corner, apart from neighbours, around those about to collide.
+    // Steering: towards the corner, apart from neighbours, around those about to collide. Corners
+    // and neighbour lists first, on any thread; then the velocities, in order on this one.
+    ForEachAgent([&](int i, int) { Prepare(i); });
     for (int i = 0; i < n; ++i)
     {
-        Agent& a = m_agents[std::size_t(i)];
-        if (!a.active)
-        {
-            continue;
-        }
-        if (a.group >= 0 && (!a.hasCorner || a.poly != a.cornerPoly || --a.refreshIn <= 0 ||
-                             (!a.cornerIsGoal && Dist2D(a.pos, a.corner) < a.params.radius)))
-        {
-            RefreshCorner(a, i);
-        }
-        GatherNeighbours(i);
-        const NavCrowdAgentParams& p = a.params;
-        Vector3 desired(0.0f);
-        float speed = 0.0f;
-        if (a.group >= 0 && a.hasCorner && p.maxSpeed > 0.0f)
-        {
-            const float remaining = Remaining(i);
-            if (!a.arrived)
-            {
-                // Full speed, easing off so as to come to rest at the stopping distance.
-                const float left = std::max(0.0f, remaining - p.stoppingDistance);
-                speed = std::min(p.maxSpeed, 0.2f + 0.8f * std::sqrt(2.0f * p.maxAcceleration * left));
-            }
-            else
-            {
-                // At rest, but pushed out of the crowd resting round the goal: drift back to it.
-                const float beyond = remaining - PackedRadius(a, kLooseDensity) - p.radius;
-                speed = beyond > 0.0f ? std::min(0.5f * p.maxSpeed, beyond) : 0.0f;
-            }
-            Vector3 dir(a.corner.x - a.pos.x, 0.0f, a.corner.z - a.pos.z);
-            const float len = glm::length(dir);
-            desired = len > 1e-4f ? dir * (speed / len) : Vector3(0.0f);
-        }
-        if (speed > 0.0f)
-        {
-            Vector3 separation(0.0f), avoidance(0.0f);
-            const float horizon = p.avoidanceSeconds;
-            ForGathered(i,
-                        [&](int j)
-                        {
-                            const Agent& b = m_agents[std::size_t(j)];
-                            if (b.params.priority > p.priority)
-                            {
-                                return; // less important neighbours make way themselves
-                            }
-                            const Vector3 d(a.pos.x - b.pos.x, 0.0f, a.pos.z - b.pos.z);
-                            const float reach = p.radius + b.params.radius;
-                            const float distSq = d.x * d.x + d.z * d.z;
-                            if (distSq > (reach + kLookAhead) * (reach + kLookAhead))
-                            {
-                                return;
-                            }
-                            if (distSq < (reach + kSeparationGap) * (reach + kSeparationGap))
-                            {
-                                const float dist = std::sqrt(distSq);
-                                const float gap = dist - reach;
-                                const Vector3 away = dist > 1e-4f ? d / dist : PartingDirection(i, j);
-                                separation += away * std::min(2.0f, (kSeparationGap - gap) / kSeparationGap);
-                            }
-                            if (horizon > 0.0f && distSq > reach * reach)
-                            {
-                                // Time until the two touch if both keep their velocities.
-                                const Vector3 v(a.vel.x - b.vel.x, 0.0f, a.vel.z - b.vel.z);
-                                const float vv = v.x * v.x + v.z * v.z;
-                                const float dv = d.x * v.x + d.z * v.z;
-                                const float disc = dv * dv - vv * (distSq - reach * reach);
-                                if (vv > 1e-6f && dv < 0.0f && disc > 0.0f)
-                                {
-                                    const float t = (-dv - std::sqrt(disc)) / vv;
-                                    if (t < horizon)
-                                    {
-                                        Vector3 side = d + v * t;
-                                        const float len = glm::length(side);
-                                        side = len > 1e-4f ? side / len : PartingDirection(i, j);
-                                        avoidance += side * ((horizon - t) / horizon);
-                                    }
-                                }
-                            }
-                        });
-            desired += (separation * kSeparationWeight + avoidance * 0.5f) * speed;
-            const float len = glm::length(desired);
-            if (len > speed)
-            {
-                desired *= speed / len;
-            }
-            // Never close in on a walking neighbour faster than the gap allows, so a pressing crowd
-            // does not squeeze into itself; agents at rest, and less important ones, give way to
-            // walkers pressing on.
-            const float closeIn = speed * kCloseSeconds;
-            ForGathered(i,
-                        [&](int j)
-                        {
-                            const Agent& b = m_agents[std::size_t(j)];
-                            if ((b.arrived && !a.arrived) || b.params.priority > p.priority)
-                            {
-                                return;
-                            }
-                            const Vector3 d(b.pos.x - a.pos.x, 0.0f, b.pos.z - a.pos.z);
-                            const float reach = p.radius + b.params.radius;
-                            const float distSq = d.x * d.x + d.z * d.z;
-                            if (distSq > (reach + closeIn) * (reach + closeIn) || distSq < 1e-8f)
-                            {
-                                return;
-                            }
-                            const float dist = std::sqrt(distSq);
-                            const Vector3 u = d / dist;
-                            const float allowed = std::max(0.0f, dist - reach) / kCloseSeconds +
-                                                  std::max(0.0f, b.vel.x * u.x + b.vel.z * u.z);
-                            const float along = desired.x * u.x + desired.z * u.z;
-                            if (along > allowed)
-                            {
-                                desired -= u * (along - allowed);
-                            }
-                        });
-        }
-        Vector3 dv(desired.x - a.vel.x, 0.0f, desired.z - a.vel.z);
-        const float maxDv = p.maxAcceleration * seconds;
-        const float dvLen = glm::length(dv);
-        if (dvLen > maxDv)
-        {
-            dv *= maxDv / dvLen;
-        }
-        a.vel = Vector3(a.vel.x + dv.x, 0.0f, a.vel.z + dv.z);
-        m_newPos[std::size_t(i)] = a.pos + a.vel * seconds;
+        Steer(i, seconds);
     }
 
     // Overlaps: push every touching pair apart (each side takes half), a couple of passes.
     for (int pass = 0; pass < kOverlapPasses; ++pass)
     {
-        for (int i = 0; i < n; ++i)
-        {
-            const Agent& a = m_agents[std::size_t(i)];
-            if (!a.active)
+        ForEachAgent(
+            [&](int i, int)
             {
-                continue;
-            }
-            const Vector3 pi = m_newPos[std::size_t(i)];
-            Vector3 push(0.0f);
-            ForGathered(i,
-                        [&](int j)
-                        {
-                            const Vector3& pj = m_newPos[std::size_t(j)];
-                            const Vector3 d(pi.x - pj.x, 0.0f, pi.z - pj.z);
-                            const float reach = a.params.radius + m_agents[std::size_t(j)].params.radius;
-                            const float distSq = d.x * d.x + d.z * d.z;
-                            if (distSq >= reach * reach)
+                const Agent& a = m_agents[std::size_t(i)];
+                if (!a.active)
+                {
+                    return;
+                }
+                const Vector3 pi = m_newPos[std::size_t(i)];
+                Vector3 push(0.0f);
+                ForGathered(i,
+                            [&](int j)
                             {
-                                return;
-                            }
-                            const float dist = std::sqrt(distSq);
-                            const Vector3 away = dist > 1e-4f ? d / dist : PartingDirection(i, j);
-                            // An agent at rest gives way to one still walking, and among walkers (or
-                            // among resting agents) the less important one to the more important:
-                            // it takes most of the correction.
-                            const Agent& b = m_agents[std::size_t(j)];
-                            float share = 0.5f;
-                            if (a.arrived != b.arrived)
-                            {
-                                share = a.arrived ? 0.8f : 0.2f;
-                            }
-                            else if (a.params.priority != b.params.priority)
-                            {
-                                share = a.params.priority > b.params.priority ? 0.8f : 0.2f;
-                            }
-                            push += away * ((reach - dist) * share);
-                        });
-            const float len = glm::length(push);
-            const float cap = a.params.radius * 0.5f;
-            m_push[std::size_t(i)] = len > cap ? push * (cap / len) : push;
-        }
+                                const Vector3& pj = m_newPos[std::size_t(j)];
+                                const Vector3 d(pi.x - pj.x, 0.0f, pi.z - pj.z);
+                                const float reach = a.params.radius + m_agents[std::size_t(j)].params.radius;
+                                const float distSq = d.x * d.x + d.z * d.z;
+                                if (distSq >= reach * reach)
+                                {
+                                    return;
+                                }
+                                const float dist = std::sqrt(distSq);
+                                const Vector3 away = dist > 1e-4f ? d / dist : PartingDirection(i, j);
+                                // An agent at rest gives way to one still walking, and among walkers (or
+                                // among resting agents) the less important one to the more important:
+                                // it takes most of the correction.
+                                const Agent& b = m_agents[std::size_t(j)];
+                                float share = 0.5f;
+                                if (a.arrived != b.arrived)
+                                {
+                                    share = a.arrived ? 0.8f : 0.2f;
+                                }
+                                else if (a.params.priority != b.params.priority)
+                                {
+                                    share = a.params.priority > b.params.priority ? 0.8f : 0.2f;
+                                }
+                                push += away * ((reach - dist) * share);
+                            });
+                const float len = glm::length(push);
+                const float cap = a.params.radius * 0.5f;
+                m_push[std::size_t(i)] = len > cap ? push * (cap / len) : push;
+            });
         for (int i = 0; i < n; ++i)
         {
             if (m_agents[std::size_t(i)].active)
@@ -518,36 +627,7 @@ void NavCrowd::Update(float seconds)
     }
 
     // Onto the mesh: slide along it from the polygon the agent stands on.
-    for (int i = 0; i < n; ++i)
-    {
-        Agent& a = m_agents[std::size_t(i)];
-        if (!a.active)
-        {
-            continue;
-        }
-        float result[3];
-        dtPolyRef visited[kMaxVisited];
-        int nvisited = 0;
-        const Vector3 target = m_newPos[std::size_t(i)];
-        if (dtStatusSucceed(m_query->moveAlongSurface(a.poly, &a.pos.x, &target.x, m_filter, result, visited, &nvisited,
-                                                      kMaxVisited)) &&
-            nvisited > 0)
-        {
-            a.poly = visited[nvisited - 1];
-            float h = a.pos.y;
-            if (dtStatusSucceed(m_query->getPolyHeight(a.poly, result, &h)))
-            {
-                result[1] = h;
-            }
-            else
-            {
-                result[1] = a.pos.y;
-            }
-            const Vector3 moved(result[0], result[1], result[2]);
-            a.movedSpeed = Dist2D(moved, a.pos) / seconds;
-            a.pos = moved;
-        }
-    }
+    ForEachAgent([&](int i, int thread) { MoveOntoMesh(i, seconds, QueryFor(thread)); });
 
     // Arrival: within the stopping distance, or held up against agents already resting at the same
     // goal (so a crowd packs round its goal instead of squeezing onto one point).

@@ -2,9 +2,13 @@
 // steering corner; agents walking to the same destination share one NavFlowField. Each update
 // steers, avoids neighbours (a spatial hash rebuilt every update), resolves overlaps and keeps
 // every agent on the mesh. Driven by NavMeshWorld, which owns it; it never touches a transform.
+// The phases where each agent's result depends only on the state at the start of the phase (its
+// corner and neighbours, overlap pushes, the move along the mesh) may run on worker threads, so
+// the outcome is the same for any number of threads.
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/nav/NavFlowField.h"
 
 #include <cstdint>
@@ -56,6 +60,10 @@ public:
 
     /// Moves every agent `seconds` forward.
     void Update(float seconds);
+    /// Threads an update may use, the caller's included (1: none besides it). Results do not
+    /// depend on it.
+    int GetThreadCount() const { return m_pool ? m_pool->ThreadCount() : 1; }
+    void SetThreadCount(int threads);
 
     /// The agent's foot point on the mesh.
     Vector3 Position(int index) const { return m_agents[std::size_t(index)].pos; }
@@ -103,6 +111,12 @@ private:
     float PackedRadius(const Agent& a, float density) const;
     void BuildGrid();
     void GatherNeighbours(int index);
+    void Prepare(int index);
+    void Steer(int index, float seconds);
+    void MoveOntoMesh(int index, float seconds, const dtNavMeshQuery& query);
+    const dtNavMeshQuery& QueryFor(int thread) const;
+    /// Runs `body(i, thread)` for every agent index, on the worker threads when there are some.
+    template <class F> void ForEachAgent(F&& body);
     template <class F> void ForGathered(int index, F&& visit) const;
 
     const dtNavMesh* m_nav = nullptr;
@@ -130,6 +144,15 @@ private:
     std::vector<int> m_neighbourCount;    ///< per agent, slots used
     std::vector<Vector3> m_newPos;        ///< per agent, the position being solved this update
     std::vector<Vector3> m_push;          ///< per agent, overlap correction of one pass
+
+    // Worker threads, and a query object of its own for each worker (queries keep scratch state).
+    std::unique_ptr<WorkerPool> m_pool;
+    struct QueryDeleter
+    {
+        void operator()(dtNavMeshQuery* q) const;
+    };
+    std::vector<std::unique_ptr<dtNavMeshQuery, QueryDeleter>> m_threadQueries;
+    const dtNavMesh* m_threadQueriesNav = nullptr; ///< the mesh m_threadQueries were made for
 };
 
 } // namespace engine

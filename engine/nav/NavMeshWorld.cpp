@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace engine
 {
@@ -82,7 +83,20 @@ struct NavMeshWorld::Impl
     }
 };
 
-NavMeshWorld::NavMeshWorld() : m_impl(std::make_unique<Impl>()) {}
+NavMeshWorld::NavMeshWorld() : m_impl(std::make_unique<Impl>())
+{
+    SetCrowdThreads(std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4));
+}
+
+int NavMeshWorld::GetCrowdThreads() const
+{
+    return m_impl->crowd.GetThreadCount();
+}
+
+void NavMeshWorld::SetCrowdThreads(int threads)
+{
+    m_impl->crowd.SetThreadCount(threads);
+}
 
 NavMeshWorld::~NavMeshWorld()
 {

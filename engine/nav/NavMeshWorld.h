@@ -41,6 +41,10 @@ public:
     /// frames' time and agents coast on their velocity in between: half the cost, a 30 Hz crowd.
     int GetCrowdUpdateInterval() const { return m_crowdInterval; }
     void SetCrowdUpdateInterval(int frames) { m_crowdInterval = frames < 1 ? 1 : frames; }
+    /// Threads the crowd update may use, this one included (default: half the processors, at most
+    /// 4). Agents move exactly alike for any number.
+    int GetCrowdThreads() const;
+    void SetCrowdThreads(int threads);
     /// One frame: rebuild if dirty, follow moved agents, update the crowd, write transforms back.
     void Step(float deltaSeconds);
     /// Rebuilds the combined mesh now if a surface changed. Returns whether a mesh exists.

@@ -32,8 +32,25 @@ void BatchBuilder::Build(const Camera& camera)
     Matrix4 view = camera.WorldToCameraMatrix();
     Key lastKey{0, 0};
     std::size_t lastIndex = static_cast<std::size_t>(-1);
-    for (MeshRenderer* r : MeshRenderer::All())
+    const std::vector<MeshRenderer*>& all = MeshRenderer::All();
+    const std::size_t count = all.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
+        // The renderers, their objects and transforms lie scattered in memory: ask for them a few
+        // renderers ahead, one hop per stage, so that a large crowd does not wait on each in turn.
+        if (i + 12 < count)
+        {
+            __builtin_prefetch(all[i + 12]);
+        }
+        if (i + 6 < count)
+        {
+            __builtin_prefetch(&all[i + 6]->GetGameObject());
+        }
+        if (i + 3 < count)
+        {
+            Transform::Prefetch(all[i + 3]->GetGameObject().GetTransform());
+        }
+        MeshRenderer* r = all[i];
         const Material* mat = r->ActiveMaterial();
         MeshFilter* filter = r->Filter();
         if (!mat || !filter || !filter->GetMesh())

@@ -149,6 +149,7 @@ int RunDemo(const CommandLineOptions& o, const RuntimeOptions& runtimeOptions)
     demo.width = o.width.value_or(540);
     demo.height = o.height.value_or(960);
     demo.offscreen = o.headless;
+    demo.headless = o.headless;
     return RunDemoCrowd(demo);
 }
 

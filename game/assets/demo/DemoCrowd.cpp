@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FrameLoop.h"
@@ -28,6 +29,9 @@
 #include "game/assets/look/LookPalette.h"
 #include "game/assets/look/StickmanLook.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -174,9 +178,14 @@ void BuildInterface(int crowd)
 }
 } // namespace
 
-DemoScene BuildDemoCrowdScene(int crowd, std::uint32_t seed)
+DemoScene BuildDemoCrowdScene(int crowd, std::uint32_t seed, DemoArea area)
 {
     DemoScene scene;
+    // The fitted area grows both sides by the same factor; what lies beyond the start platform
+    // moves back by the platform's extra half length.
+    const float grow =
+        area == DemoArea::FitCrowd ? std::max(1.0f, std::sqrt(static_cast<float>(crowd) / 100.0f)) : 1.0f;
+    const float beyond = 19.0f * (grow - 1.0f) * 0.5f;
     EnvironmentLook::ApplySky(LookPalette::kSkyTop, LookPalette::kSkyHorizon);
 
     GameObject* camGo = GameObject::Create("Main Camera");
@@ -188,26 +197,26 @@ DemoScene BuildDemoCrowdScene(int crowd, std::uint32_t seed)
     scene.camera->farClipPlane = 400.0f;
 
     EnvironmentLook::BuildWater(420.0f, -1.4f, LookPalette::kWaterShallow, LookPalette::kWaterDeep);
-    GameObject* start =
-        EnvironmentLook::BuildPlatform(nullptr, {15, 3, 19}, LookPalette::kPlatformTop, LookPalette::kPlatformSide);
+    GameObject* start = EnvironmentLook::BuildPlatform(nullptr, {15 * grow, 3, 19 * grow}, LookPalette::kPlatformTop,
+                                                       LookPalette::kPlatformSide);
     start->GetTransform().SetPosition({0, 0, 1.5f});
     GameObject* end =
         EnvironmentLook::BuildPlatform(nullptr, {13, 3, 11}, LookPalette::kPlatformTop, Color(0.55f, 0.45f, 1.0f));
-    end->GetTransform().SetPosition({2, 0, 27.5f});
+    end->GetTransform().SetPosition({2, 0, 27.5f + beyond});
 
     std::vector<Vector3> path;
     for (int i = 0; i <= 40; ++i)
     {
         float t = static_cast<float>(i) / 40.0f;
-        path.push_back({std::sin(t * Mathf::Pi) * 3.0f + t * 2.0f, 0.0f, 10.0f + t * 13.5f});
+        path.push_back({std::sin(t * Mathf::Pi) * 3.0f + t * 2.0f, 0.0f, 10.0f + beyond + t * 13.5f});
     }
     GameObject* road = GameObject::Create("SplinePath");
     road->AddComponent<MeshFilter>()->SetMesh(EnvironmentLook::BuildStrip(path, 3.5f, 0.04f));
     road->AddComponent<MeshRenderer>()->SetSharedMaterial(EnvironmentLook::PathMaterial());
 
-    BuildGate({0.9f, 0.0f, 16.5f}, "<color=#FFFFFFFF>X</color>2", LookPalette::kMultiplicationColor);
-    BuildGate({4.6f, 0.0f, 16.5f}, "÷2", LookPalette::kDivisionColor);
-    BuildRocket({3.5f, 0.0f, 28.5f}, crowd * 2);
+    BuildGate({0.9f, 0.0f, 16.5f + beyond}, "<color=#FFFFFFFF>X</color>2", LookPalette::kMultiplicationColor);
+    BuildGate({4.6f, 0.0f, 16.5f + beyond}, "÷2", LookPalette::kDivisionColor);
+    BuildRocket({3.5f, 0.0f, 28.5f + beyond}, crowd * 2);
     TextLabel* floating = Label(nullptr, {-3.5f, 3.0f, 8.0f}, "<color=#FFD21FFF>+$25</color>", 14.0f);
     floating->billboard = true;
 
@@ -215,6 +224,12 @@ DemoScene BuildDemoCrowdScene(int crowd, std::uint32_t seed)
     scene.director = crowdRoot->AddComponent<DemoCrowdDirector>();
     scene.director->areaMin = {-6.6f, -6.8f};
     scene.director->areaMax = {6.6f, 10.0f};
+    if (grow > 1.0f)
+    {
+        const Vector2 center(0.0f, 1.6f);
+        scene.director->areaMin = center + (scene.director->areaMin - center) * grow;
+        scene.director->areaMax = center + (scene.director->areaMax - center) * grow;
+    }
     RandomStream random(seed);
     const Color colors[] = {LookPalette::kCharacterBlue, LookPalette::kCharacterBlue, LookPalette::kCharacterBlue,
                             LookPalette::kCharacterYellow, LookPalette::kCharacterRed};
@@ -243,6 +258,40 @@ void UseShowcaseCamera(const DemoScene& scene)
     scene.camera->fieldOfView = 52.0f;
 }
 
+namespace
+{
+std::string Hex(std::uint64_t v)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+/// The demo without a window: fixed frames until the frame or game-time limit (or a quit).
+void RunHeadless(const DemoOptions& options, const std::string& dataFolder)
+{
+    constexpr float kFrameSeconds = 1.0f / 60.0f;
+    EngineSettings settings;
+    settings.dataFolder = dataFolder;
+    settings.seed = options.seed;
+    settings.headless = true;
+    Engine engine(settings);
+    const DemoScene scene = BuildDemoCrowdScene(options.crowd, options.seed);
+    const auto started = std::chrono::steady_clock::now();
+    long long frames = 0;
+    while ((options.frames <= 0 || frames < options.frames) &&
+           (options.seconds <= 0.0 || Time::GameTime() < options.seconds - 1e-9) && !Application::IsQuitRequested())
+    {
+        engine.Step(kFrameSeconds);
+        ++frames;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    Log::Info("Ran " + std::to_string(frames) + " frames of the crowd demo (" + std::to_string(options.crowd) +
+              " figures) in " + std::to_string(wall) + " s; figures at " + Hex(scene.director->Fingerprint()));
+    engine.Shutdown();
+}
+} // namespace
+
 int RunDemoCrowd(const DemoOptions& options)
 {
     if (options.crowd < 1 || options.crowd > 5000)
@@ -264,6 +313,11 @@ int RunDemoCrowd(const DemoOptions& options)
         dataFolder = temp.string();
     }
     int status = 0;
+    if (options.headless && options.screenshotPath.empty())
+    {
+        RunHeadless(options, dataFolder);
+    }
+    else
     {
         EngineSettings settings;
         settings.dataFolder = dataFolder;

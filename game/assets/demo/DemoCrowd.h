@@ -19,10 +19,13 @@ struct DemoOptions
     std::uint32_t seed = 1;     ///< colours and first positions
     std::string screenshotPath; ///< write a PNG of the last frame here (empty: none)
     int frames = 0;             ///< stop after this many frames (0: until closed; 90 with a screenshot)
-    double seconds = 0.0;       ///< stop after this much wall-clock time (0: no limit)
+    double seconds = 0.0;       ///< stop after this much wall-clock time, game time when headless (0: no limit)
     int width = 540;            ///< window or picture size in pixels
     int height = 960;
     bool offscreen = false; ///< no visible window (forced when there is no display)
+    /// No window and no drawing unless a screenshot is asked for: fixed 1/60 s frames, as fast as
+    /// the machine allows, so runs repeat exactly.
+    bool headless = false;
     std::string dataFolder; ///< the engine's data folder (empty: a temporary one)
     bool showcase = false;  ///< a low, close camera that shows the sky and the poses
 };
@@ -33,11 +36,19 @@ struct DemoScene
     DemoCrowdDirector* director = nullptr;
 };
 
+/// How large the start platform and the figures' walking area are.
+enum class DemoArea
+{
+    Fixed,   ///< the demo's own area, whatever the crowd
+    FitCrowd ///< grown with crowds over 100 so that every crowd walks as densely as 100 figures do
+};
+
 /// Builds the demo scene with `crowd` figures into the active scene of the running engine.
-DemoScene BuildDemoCrowdScene(int crowd, std::uint32_t seed);
+DemoScene BuildDemoCrowdScene(int crowd, std::uint32_t seed, DemoArea area = DemoArea::Fixed);
 /// Moves the demo camera low and close, looking across the crowd towards the rocket.
 void UseShowcaseCamera(const DemoScene& scene);
 
 /// Runs the demo; 0 on success, 1 when the window or the screenshot failed, 2 for bad options.
-/// Every failure prints one line naming what went wrong.
+/// Every failure prints one line naming what went wrong. A headless run without a screenshot
+/// opens no window and creates no GL context.
 int RunDemoCrowd(const DemoOptions& options);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 using namespace engine;
 
@@ -31,6 +33,33 @@ void DemoCrowdDirector::Add(GameObject* figure)
     m_agents.push_back(a);
 }
 
+std::uint64_t DemoCrowdDirector::Fingerprint() const
+{
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a over the raw bits
+    auto mix = [&h](float v)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 4; ++i)
+        {
+            h = (h ^ ((bits >> (8 * i)) & 0xffu)) * 1099511628211ull;
+        }
+    };
+    for (const Agent& a : m_agents)
+    {
+        if (const Transform* t = a.transform.Get())
+        {
+            const Vector3 p = t->GetLocalPosition();
+            const Quaternion q = t->GetLocalRotation();
+            for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z})
+            {
+                mix(v);
+            }
+        }
+    }
+    return h;
+}
+
 void DemoCrowdDirector::Update()
 {
     float dt = Time::DeltaTime();
@@ -38,23 +67,55 @@ void DemoCrowdDirector::Update()
     {
         return;
     }
-    // A grid of cells `separation` wide over the area, for the neighbour search.
-    const float cell = std::max(separation, 0.1f);
-    int cols = std::max(1, static_cast<int>(std::ceil((areaMax.x - areaMin.x) / cell)) + 2);
-    int rows = std::max(1, static_cast<int>(std::ceil((areaMax.y - areaMin.y) / cell)) + 2);
-    m_cellHeads.assign(static_cast<std::size_t>(cols * rows), -1);
-    m_next.assign(m_agents.size(), -1);
+    // The neighbour grid covers where the figures stand, in cells `separation` wide: a 3 × 3 block
+    // of cells holds every figure near enough to push. A crowd spread so thin that the grid would
+    // have many more cells than figures gets wider cells instead.
+    std::vector<Transform*> transforms(m_agents.size());
+    for (std::size_t i = 0; i < m_agents.size(); ++i)
+    {
+        transforms[i] = m_agents[i].transform.Get();
+        if (transforms[i])
+        {
+            Transform::Prefetch(*transforms[i]);
+        }
+    }
     std::vector<Vector3> positions(m_agents.size());
+    Vector2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (std::size_t i = 0; i < m_agents.size(); ++i)
+    {
+        positions[i] = transforms[i] ? transforms[i]->GetPosition() : Vector3(1e6f);
+        if (transforms[i])
+        {
+            lo = glm::min(lo, Vector2(positions[i].x, positions[i].z));
+            hi = glm::max(hi, Vector2(positions[i].x, positions[i].z));
+        }
+    }
+    if (lo.x > hi.x)
+    {
+        return; // no figure left
+    }
+    float cell = std::max(separation, 0.1f);
+    const double maxCells = 4.0 * static_cast<double>(m_agents.size()) + 64.0;
+    while ((static_cast<double>(hi.x - lo.x) / cell + 3.0) * (static_cast<double>(hi.y - lo.y) / cell + 3.0) > maxCells)
+    {
+        cell *= 2.0f;
+    }
+    const int cols = static_cast<int>((hi.x - lo.x) / cell) + 3;
+    const int rows = static_cast<int>((hi.y - lo.y) / cell) + 3;
+    m_cellHeads.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), -1);
+    m_next.assign(m_agents.size(), -1);
     auto cellOf = [&](const Vector3& p)
     {
-        int cx = std::clamp(static_cast<int>((p.x - areaMin.x) / cell) + 1, 0, cols - 1);
-        int cz = std::clamp(static_cast<int>((p.z - areaMin.y) / cell) + 1, 0, rows - 1);
+        int cx = std::clamp(static_cast<int>((p.x - lo.x) / cell) + 1, 0, cols - 1);
+        int cz = std::clamp(static_cast<int>((p.z - lo.y) / cell) + 1, 0, rows - 1);
         return std::pair{cx, cz};
     };
     for (std::size_t i = 0; i < m_agents.size(); ++i)
     {
-        Transform* t = m_agents[i].transform.Get();
-        positions[i] = t ? t->GetPosition() : Vector3(1e6f);
+        if (!transforms[i])
+        {
+            continue;
+        }
         auto [cx, cz] = cellOf(positions[i]);
         int& head = m_cellHeads[static_cast<std::size_t>(cz * cols + cx)];
         m_next[i] = head;
@@ -63,7 +124,7 @@ void DemoCrowdDirector::Update()
     for (std::size_t i = 0; i < m_agents.size(); ++i)
     {
         Agent& a = m_agents[i];
-        Transform* t = a.transform.Get();
+        Transform* t = transforms[i];
         Animator* anim = a.animator.Get();
         if (!t)
         {

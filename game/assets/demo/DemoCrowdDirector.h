@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine
@@ -28,6 +29,8 @@ public:
     /// Adds a figure (its root transform, which carries the Animator) to the crowd.
     void Add(engine::GameObject* figure);
     int Count() const { return static_cast<int>(m_agents.size()); }
+    /// A digest of every figure's position and rotation, bit for bit (equal runs give equal digests).
+    std::uint64_t Fingerprint() const;
 
     void Update() override;
 

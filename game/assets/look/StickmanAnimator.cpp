@@ -266,6 +266,17 @@ void StickmanAnimator::Tick(float seconds)
     {
         return; // a disabled animator freezes the figure
     }
+    // Look the joints up first and ask for their memory, so that in a large crowd fetching them
+    // overlaps the pose arithmetic below instead of stalling each write in turn.
+    Transform* const bones[] = {joints.body.Get(),      joints.torso.Get(), joints.head.Get(), joints.shoulderL.Get(),
+                                joints.shoulderR.Get(), joints.hipL.Get(),  joints.hipR.Get()};
+    for (Transform* bone : bones)
+    {
+        if (bone)
+        {
+            Transform::Prefetch(*bone);
+        }
+    }
     float dt = seconds * (animator ? std::max(animator->GetSpeed(), 0.0f) : 1.0f);
     if (animator)
     {
@@ -279,13 +290,13 @@ void StickmanAnimator::Tick(float seconds)
     }
     float k = 1.0f - std::exp(-blendRate * dt);
     m_pose = StickmanPose::Lerp(m_pose, TargetPose(), k);
-    Apply();
+    Apply(bones);
 }
 
-void StickmanAnimator::Apply()
+void StickmanAnimator::Apply(Transform* const (&bones)[7])
 {
     const StickmanPose& p = m_pose;
-    if (Transform* body = joints.body.Get())
+    if (Transform* body = bones[0])
     {
         body->SetLocalPosition({0.0f, joints.restHipHeight + p.hipHeight, 0.0f});
         body->SetLocalScale(
@@ -293,16 +304,16 @@ void StickmanAnimator::Apply()
     }
     // Limbs hang along −Y: a swing forward turns them towards +Z (a negative angle about X in
     // this left-handed frame), a raise turns the left limb towards −X and the right towards +X.
-    if (Transform* torso = joints.torso.Get())
+    if (Transform* torso = bones[1])
         torso->SetLocalEulerAngles({p.torsoPitch, p.torsoYaw, p.torsoRoll});
-    if (Transform* head = joints.head.Get())
+    if (Transform* head = bones[2])
         head->SetLocalEulerAngles({p.headPitch, p.headYaw, 0.0f});
-    if (Transform* s = joints.shoulderL.Get())
+    if (Transform* s = bones[3])
         s->SetLocalEulerAngles({-p.armLSwing, 0.0f, -p.armLRaise});
-    if (Transform* s = joints.shoulderR.Get())
+    if (Transform* s = bones[4])
         s->SetLocalEulerAngles({-p.armRSwing, 0.0f, p.armRRaise});
-    if (Transform* h = joints.hipL.Get())
+    if (Transform* h = bones[5])
         h->SetLocalEulerAngles({-p.legLSwing, 0.0f, -p.legLSpread});
-    if (Transform* h = joints.hipR.Get())
+    if (Transform* h = bones[6])
         h->SetLocalEulerAngles({-p.legRSwing, 0.0f, p.legRSpread});
 }

@@ -57,7 +57,8 @@ public:
 private:
     StickmanPose TargetPose() const;
     void ChooseState(engine::Animator& animator);
-    void Apply();
+    /// Turns the joints, resolved in StickmanJoints order (body, torso, head, shoulders, hips).
+    void Apply(engine::Transform* const (&bones)[7]);
 
     engine::Ref<engine::Animator> m_animator;
     State m_state = State::Idle;

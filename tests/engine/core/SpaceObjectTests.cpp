@@ -1,7 +1,6 @@
 // Space (axes, Euler order and round trip, LookRotation) and the object model: hierarchy,
 // world and local poses, re-parenting, activation cascade and generational references.
 #include "CoreFixture.h"
-
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -107,6 +106,51 @@ TEST(Space, LookRotationTurnsForwardToTheDirectionAndKeepsUpUp)
 // --- Objects ----------------------------------------------------------------------------------
 
 using Objects = EngineTest;
+
+// A stale subtree is marked once: later changes above or inside it must still reach every
+// descendant's world pose and Version(), in any order of reads and writes, and across a change
+// of parent.
+TEST_F(Objects, ChangesToAStaleHierarchyReachEveryDescendant)
+{
+    Transform& a = GameObject::Create("A")->GetTransform();
+    Transform& b = GameObject::Create("B", &a)->GetTransform();
+    Transform& c = GameObject::Create("C", &b)->GetTransform();
+    Transform& other = GameObject::Create("Other")->GetTransform();
+    other.SetPosition({0, 10, 0});
+    c.SetLocalPosition({0, 0, 1});
+
+    // Nothing read yet (all stale): each move still changes the grandchild's version.
+    auto seen = c.Version();
+    a.SetPosition({1, 0, 0});
+    EXPECT_NE(c.Version(), seen);
+    seen = c.Version();
+    b.SetLocalPosition({0, 2, 0});
+    EXPECT_NE(c.Version(), seen);
+    seen = c.Version();
+    a.SetLocalScale({2, 2, 2});
+    EXPECT_NE(c.Version(), seen);
+    ExpectNear(c.GetPosition(), {1, 4, 2});
+
+    // The grandchild is fresh, its parent is read too; moving the root makes both stale again.
+    ExpectNear(b.GetPosition(), {1, 4, 0});
+    seen = c.Version();
+    a.SetPositionAndRotation({0, 0, 0}, QuaternionFromEuler({0, 90, 0}));
+    EXPECT_NE(c.Version(), seen);
+    ExpectNear(c.GetPosition(), {2, 4, 0});
+    ExpectNear(b.GetPosition(), {0, 4, 0});
+    const auto unchanged = c.Version();
+    EXPECT_EQ(c.Version(), unchanged) << "reading changes nothing";
+
+    // A new parent whose own stamp is older still yields a new version, and the new pose.
+    seen = c.Version();
+    b.SetParent(&other, false);
+    EXPECT_NE(c.Version(), seen);
+    ExpectNear(c.GetPosition(), {0, 12, 1});
+    seen = c.Version();
+    other.SetPosition({0, 20, 0});
+    EXPECT_NE(c.Version(), seen);
+    ExpectNear(c.GetPosition(), {0, 22, 1});
+}
 
 TEST_F(Objects, ChildWorldPoseFollowsParentPositionRotationAndScale)
 {

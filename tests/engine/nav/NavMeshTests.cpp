@@ -6,6 +6,7 @@
 #include "engine/nav/NavMeshWorld.h"
 #include "tests/support/EngineTest.h"
 
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -444,6 +445,69 @@ TEST_F(NavTest, AnUnreachableDestinationLeadsToTheNearestReachablePoint)
     EXPECT_LT(Flat(a->GetTransform().GetPosition(), nearest), 0.8f) << "stops at the edge nearest the target";
     EXPECT_GT(a->GetTransform().GetPosition().z, 4.0f);
     EXPECT_TRUE(a->HasPath());
+}
+
+namespace
+{
+/// Positions and velocities of 1,600 agents (enough for the update to use its threads) after `frames` frames, the crowd
+/// on `threads` threads. They walk through one another from both ends of a path, so avoidance, overlaps and arrivals
+/// all take part, and they are many enough to be split among threads.
+std::vector<float> CrowdAfter(int threads, int frames)
+{
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("swarmline-test-nav-threads-" + std::to_string(::getpid()) + "-" + std::to_string(threads));
+    std::vector<float> state;
+    {
+        EngineSettings settings;
+        settings.dataFolder = dir.string();
+        Engine engine(settings);
+        NavMeshWorld& world = NavMeshWorld::Install(engine);
+        world.SetCrowdThreads(threads);
+        EXPECT_EQ(world.GetCrowdThreads(), threads);
+        for (NavMeshSurface* s : {MakePlatform("West", {0, 0, 0}, 36.0f), MakePlatform("East", {0, 0, 70}, 36.0f),
+                                  MakePath(Stroke({0, 0, 0}, {0, 0, 70}, 140, 4.0f))})
+        {
+            s->BuildNavMesh();
+        }
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < 1600; ++i)
+        {
+            const int k = i / 2;
+            GameObject* go = GameObject::Create("A" + std::to_string(i));
+            go->GetTransform().SetPosition(
+                {-14.5f + 1.05f * float(k % 28), 0, (i % 2 == 0 ? -15.0f : 55.0f) + 1.05f * float(k / 28)});
+            agents.push_back(go->AddComponent<NavMeshAgent>());
+        }
+        engine.Step(1.0f / 60.0f);
+        for (std::size_t i = 0; i < agents.size(); ++i)
+        {
+            EXPECT_TRUE(agents[i]->SetDestination(i % 2 == 0 ? Vector3(0, 0, 70) : Vector3(0, 0, 0)));
+        }
+        for (int f = 0; f < frames; ++f)
+        {
+            engine.Step(1.0f / 60.0f);
+        }
+        for (NavMeshAgent* a : agents)
+        {
+            const Vector3 p = a->GetTransform().GetPosition(), v = a->GetVelocity();
+            state.insert(state.end(), {p.x, p.y, p.z, v.x, v.z, a->GetRemainingDistance()});
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return state;
+}
+} // namespace
+
+TEST(NavThreads, AgentsMoveExactlyAlikeForAnyNumberOfThreads)
+{
+    const std::vector<float> one = CrowdAfter(1, 240);
+    for (int threads : {2, 4, 7})
+    {
+        const std::vector<float> many = CrowdAfter(threads, 240);
+        ASSERT_EQ(many.size(), one.size());
+        EXPECT_EQ(std::memcmp(many.data(), one.data(), one.size() * sizeof(float)), 0) << threads << " threads";
+    }
 }
 
 } // namespace engine::test

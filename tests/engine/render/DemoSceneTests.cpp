@@ -8,7 +8,10 @@
 #include "game/assets/look/StickmanAnimator.h"
 #include "game/assets/look/StickmanLook.h"
 
+#include <cstdlib>
+#include <optional>
 #include <set>
+#include <string>
 
 using namespace engine;
 
@@ -136,4 +139,73 @@ TEST_F(StickmanPoses, AnimatorParametersDriveTheStates)
     anim->SetEnabled(false);
     step(5);
     EXPECT_EQ(poser->CurrentState(), StickmanAnimator::State::Idle);
+}
+
+namespace
+{
+/// Sets an environment variable for one scope and puts the old value back.
+struct ScopedEnv
+{
+    ScopedEnv(const char* name, const char* value) : name(name)
+    {
+        if (const char* old = std::getenv(name))
+        {
+            before = old;
+        }
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (before)
+        {
+            ::setenv(name, before->c_str(), 1);
+        }
+        else
+        {
+            ::unsetenv(name);
+        }
+    }
+    const char* name;
+    std::optional<std::string> before;
+};
+
+std::uint64_t FingerprintAfter(int crowd, int frames, std::uint32_t seed)
+{
+    test::TempFolder folder;
+    EngineSettings settings;
+    settings.dataFolder = folder.path;
+    settings.seed = seed;
+    Engine engine(settings);
+    DemoScene scene = BuildDemoCrowdScene(crowd, seed);
+    for (int i = 0; i < frames; ++i)
+    {
+        engine.Step(1.0f / 60.0f);
+    }
+    return scene.director->Fingerprint();
+}
+} // namespace
+
+// With no video driver at all a headless run still works (it never asks for a window or a GL
+// context), while a screenshot, which needs one, reports the failure.
+TEST(DemoHeadless, RunsWithoutAWindowUnlessAScreenshotIsAsked)
+{
+    ScopedEnv noVideo("SDL_VIDEODRIVER", "swarmline-no-such-driver");
+    test::TempFolder folder;
+    DemoOptions options;
+    options.crowd = 50;
+    options.frames = 20;
+    options.headless = true;
+    options.offscreen = true;
+    options.dataFolder = folder.path + "/data";
+    EXPECT_EQ(RunDemoCrowd(options), 0);
+    options.screenshotPath = folder.path + "/shot.png";
+    EXPECT_EQ(RunDemoCrowd(options), 1);
+    EXPECT_FALSE(std::filesystem::exists(options.screenshotPath));
+}
+
+TEST(DemoHeadless, RunsRepeatExactly)
+{
+    const std::uint64_t first = FingerprintAfter(300, 240, 4);
+    EXPECT_EQ(FingerprintAfter(300, 240, 4), first);
+    EXPECT_NE(FingerprintAfter(300, 240, 5), first) << "the digest must see the figures move";
 }
