@@ -67,8 +67,10 @@ void BuildCharacter(GameObject& root)
     agent->SetAngularSpeed(720.0f);
     agent->SetObstacleAvoidance(ObstacleAvoidance::Medium);
     agent->SetEnabled(false); // enabled when a destination is given
+    // The touch body is thinner than the walking radius, so neighbours in a packed crowd (kept
+    // 0.6 apart by avoidance) do not overlap and the physics world has no pairs to sift among them.
     auto* body = root.AddComponent<CapsuleCollider>();
-    body->SetRadius(0.3f);
+    body->SetRadius(0.2f);
     body->SetHeight(1.7f);
     body->SetCenter({0.0f, 0.85f, 0.0f});
     body->SetIsTrigger(true);
