@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string inner = doc.Value().Root().InnerXml();
     if (doc.Value().Root().ChildNodeCount() > 1)
     {
-        if (!XMLEncrypter::EncryptDocument(doc.Value()).Value() || !XMLEncrypter::DecryptDocument(doc.Value()).Value() ||
-            doc.Value().Root().InnerXml() != inner)
+        if (!XMLEncrypter::EncryptDocument(doc.Value()).Value() ||
+            !XMLEncrypter::DecryptDocument(doc.Value()).Value() || doc.Value().Root().InnerXml() != inner)
         {
             std::abort(); // the cipher lost content
         }

@@ -14,8 +14,10 @@ namespace fuzz
 /// The scratch folder, made once per process.
 inline const std::string& ScratchFolder()
 {
-    static const std::string folder = [] {
-        std::string pattern = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/swarmline-fuzz-XXXXXX";
+    static const std::string folder = []
+    {
+        std::string pattern =
+            std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/swarmline-fuzz-XXXXXX";
         return std::string(::mkdtemp(pattern.data()));
     }();
     return folder;

@@ -4,9 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/TextLabel.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,6 +13,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextLabel.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineMesh.h"
 #include "game/assets/look/EnvironmentLook.h"
@@ -154,8 +153,8 @@ void PlayPrefabs::ConfigureLayers()
 void PlayPrefabs::Register(ObjectPool& pool)
 {
     const std::pair<const char*, PrefabBuilder> prefabs[] = {
-        {kPlayerPath, BuildPlayer},   {kCharacterPath, BuildCharacter}, {kStickmanPath, BuildStickman},
-        {kSplinePathPath, BuildSplinePath}, {kRocketPath, BuildRocket}, {kGatePath, BuildGate},
+        {kPlayerPath, BuildPlayer},         {kCharacterPath, BuildCharacter}, {kStickmanPath, BuildStickman},
+        {kSplinePathPath, BuildSplinePath}, {kRocketPath, BuildRocket},       {kGatePath, BuildGate},
     };
     for (const auto& [path, build] : prefabs)
     {

@@ -1,8 +1,6 @@
 // The pieces of a level on a booted game: a gate's sign and its single passage, the rocket's
 // counter and climb, the camera rig that trails the crowd and glides to the rocket, and the model
 // a reused character keeps.
-#include "tests/game/crowd/PlayTestLevel.h"
-
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -17,6 +15,7 @@
 #include "game/crowd/PathManager.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
+#include "tests/game/crowd/PlayTestLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +58,8 @@ TEST(GatePiece, SignsAndColoursByType)
     const UIUXData& colours = GameManager::Instance()->m_UIUXData;
     EXPECT_EQ(gate->VisualMR->GetMaterial().GetColor(), colours.MultiplicationColor);
     gate->Init(GateType::Division, 3);
-    EXPECT_EQ(gate->m_MsgText->GetText(), "\xC3\xB7" "3");
+    EXPECT_EQ(gate->m_MsgText->GetText(), "\xC3\xB7"
+                                          "3");
     gate->Init(GateType::Subtraction, 5);
     EXPECT_EQ(gate->m_MsgText->GetText(), "-5");
     EXPECT_EQ(gate->VisualMR->GetMaterial().GetColor(), colours.SubtractionColor);
@@ -153,6 +153,6 @@ TEST(CharacterPiece, AReusedCharacterKeepsItsModelAndStartsIdle)
     auto* reused = again->GetComponent<CharacterController>();
     EXPECT_NE(reused->m_modelController.Get(), nullptr);
     EXPECT_EQ(reused->m_state, CharacterController::CharacterState::Idle);
-    ASSERT_EQ(reused, cc);                               // the one returned last comes back first
+    ASSERT_EQ(reused, cc);                             // the one returned last comes back first
     EXPECT_EQ(reused->m_modelController.Get(), model); // with its model, not a second one
 }
