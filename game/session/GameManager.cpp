@@ -14,6 +14,7 @@
 #include "engine/tween/TweenService.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/VibrationManager.h"
+#include "game/content/EnvironmentManager.h"
 #include "game/crowd/FinishTrigger.h"
 #include "game/crowd/PlayerController.h"
 #include "game/framework/GameLevels.h"
@@ -226,6 +227,10 @@ void GameManager::StartGame()
 void GameManager::EndGame(bool cancelScore)
 {
     isGameInProgress = false;
+    if (EnvironmentManager::isCreated())
+    {
+        EnvironmentManager::Instance()->EndGame(true);
+    }
     ScoringSystem::Instance()->EndSession(cancelScore);
     if (!cancelScore)
     {

@@ -69,7 +69,7 @@ void AddManagers(Transform& parent)
     AddManager<CharacterDataManager>(parent);
     AddManager<IncrementalManager>(parent);
     AddManager<PathManager>(parent);
-    AddManager<EnvironmentManager>(parent);
+    AddManager<EnvironmentManager>(parent)->DefaultLevels.LevelsList = levels->LevelsList;
     AddManager<PlatformManager>(parent);
     AddManager<SpecialPlatformsManager>(parent);
     AddManager<QAV_AdManager>(parent);

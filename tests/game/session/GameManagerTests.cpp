@@ -5,6 +5,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/services/Analytics.h"
+#include "game/content/EnvironmentManager.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GameStatistics.h"
@@ -63,9 +64,13 @@ TEST(GameManager, ALostSessionCountsAFailureSavesVibratesAndTellsAnalytics)
     GameManager* gm = GameManager::Instance();
     gm->StartGame();
     EXPECT_TRUE(gm->isGameInProgress);
+    EnvironmentManager* env = EnvironmentManager::Instance();
+    EXPECT_FALSE(env->LevelsDict.empty()) << "the level table holds the game's levels";
+    ASSERT_TRUE(env->Enqueue(engine::GameObject::Create("placed block")));
     const int before = PlainVibrations();
     gm->EndGame(false);
     EXPECT_FALSE(gm->isGameInProgress);
+    EXPECT_TRUE(env->Queue().empty()) << "a game over resets the environment's run";
     EXPECT_EQ(GameDataManager::Instance()->GetPlayerData()->CurrLevelFails, 1);
     EXPECT_EQ(GameStatistics::Instance()->GetStatValue("STAT_PLAY_COUNT"), 1);
     EXPECT_EQ(PlainVibrations(), before + 1);
