@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeName.h"
 #include "engine/physics/LayerMask.h"
+#include "game/assets/prefabs/EnvironmentPrefabs.h"
 #include "game/assets/prefabs/LevelAssets.h"
 #include "game/assets/prefabs/PlayPrefabs.h"
 #include "game/audio/AudioManager.h"
@@ -53,6 +54,7 @@ void AddManagers(Transform& parent)
     RegisterUiPrefabs(*pool);
     RegisterPlayScreens(*pool);
     PlayPrefabs::Register(*pool);
+    EnvironmentPrefabs::Register(*pool);
     AddManager<GameDataManager>(parent);
     AddManager<QAVVirtualStorage::VirtualStorageManager>(parent); // before anything reads a balance
     AddManager<GameStatistics>(parent);                           // after GameDataManager

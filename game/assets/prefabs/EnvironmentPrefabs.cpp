@@ -1,0 +1,167 @@
+#include "game/assets/prefabs/EnvironmentPrefabs.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/spline/Spline.h"
+#include "game/assets/look/EnvironmentLook.h"
+#include "game/assets/look/LookPalette.h"
+#include "game/assets/prefabs/PlayPrefabs.h"
+#include "game/content/PlatformV2.h"
+#include "game/crowd/MultiplierPlatform.h"
+#include "game/framework/GameTags.h"
+#include "game/framework/ObjectPool.h"
+#include "game/framework/PoolItem.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace
+{
+
+constexpr float kWidth = 10.0f;
+constexpr float kHeight = 2.0f;
+/// Length of one visual slab laid along a platform's spline.
+constexpr float kSlab = 10.0f;
+
+void Pooled(GameObject& root)
+{
+    root.SetTag(Tags::GetTagFor(GameTags::EnvBlock));
+    root.AddComponent<PoolItem>()->minCount = 0; // made on demand: the play flow never asks for them
+}
+
+/// A main spline in the platform's own space through `points`, turning by `turnDegrees` in total.
+Spline* AddMainSpline(GameObject& root, const std::vector<Vector3>& points)
+{
+    GameObject* go = GameObject::Create("MainSpline", &root.GetTransform());
+    auto* spline = go->AddComponent<Spline>();
+    spline->SetSpace(SplineSpace::Local);
+    std::vector<SplinePoint> sp;
+    for (const Vector3& p : points)
+    {
+        sp.emplace_back(p);
+    }
+    spline->SetPoints(sp, SplineSpace::Local);
+    return spline;
+}
+
+/// Points of an arc of `length` turning by `turnDegrees` (0 = straight), from the origin along +Z.
+std::vector<Vector3> Arc(float length, float turnDegrees, int count = 9)
+{
+    std::vector<Vector3> points;
+    const float turn = turnDegrees * 3.14159265f / 180.0f;
+    Vector3 at{0, 0, 0};
+    const float step = length / static_cast<float>(count - 1);
+    points.push_back(at);
+    for (int i = 1; i < count; ++i)
+    {
+        const float heading = turn * (static_cast<float>(i) - 0.5f) / static_cast<float>(count - 1);
+        at += Vector3(std::sin(heading), 0.0f, std::cos(heading)) * step;
+        points.push_back(at);
+    }
+    return points;
+}
+
+/// Slabs of the platform look laid along the spline (so curves look curved).
+void LaySlabs(GameObject& root, const Spline& spline, const Color& top)
+{
+    const float length = spline.CalculateLength();
+    const int slabs = std::max(1, static_cast<int>(std::round(length / kSlab)));
+    for (int i = 0; i < slabs; ++i)
+    {
+        const double percent = (static_cast<double>(i) + 0.5) / slabs;
+        const SplineSample s = spline.Evaluate(percent);
+        GameObject* slab = EnvironmentLook::BuildPlatform(
+            &root.GetTransform(), {kWidth, kHeight, length / slabs + 0.6f}, top, LookPalette::kPlatformSide);
+        slab->SetLayer(PlayPrefabs::kEnvironmentLayer);
+        slab->GetTransform().SetLocalPosition(s.position);
+        slab->GetTransform().SetLocalRotation(s.rotation);
+    }
+}
+
+void BuildRunPlatform(GameObject& root, float length, float turnDegrees, const Color& top)
+{
+    Pooled(root);
+    auto* platform = root.AddComponent<PlatformV2>();
+    Spline* spline = AddMainSpline(root, Arc(length, turnDegrees));
+    platform->mainSpline = spline;
+    LaySlabs(root, *spline, top);
+}
+
+/// A unit box standing on its base and starting at its back face, so scaling it by (w, h, l)
+/// gives a step of that width, height and length in front of its origin.
+std::shared_ptr<Mesh> StepBox()
+{
+    static std::shared_ptr<Mesh> mesh = []
+    {
+        auto m = MeshPrimitives::Box(Vector3(1.0f));
+        for (Vector3& p : m->positions)
+        {
+            p += Vector3(0.0f, 0.5f, 0.5f);
+        }
+        m->MarkChanged();
+        return m;
+    }();
+    return mesh;
+}
+
+void BuildMultiplier(GameObject& root, float length)
+{
+    Pooled(root);
+    auto* platform = root.AddComponent<PlatformV2>();
+    platform->mainSpline = AddMainSpline(root, {{0, 0, 0}, {0, 0, length}});
+    GameObject* body = GameObject::Create("Body", &root.GetTransform());
+    body->SetLayer(PlayPrefabs::kEnvironmentLayer);
+    body->AddComponent<MeshFilter>()->SetMesh(StepBox());
+    auto* renderer = body->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(std::make_shared<Material>(ShaderKind::Toon, LookPalette::kPlatformSide));
+    root.AddComponent<MultiplierPlatform>()->VisualMR = renderer;
+}
+
+void BuildStart(GameObject& root)
+{
+    Pooled(root);
+    GameObject* slab = EnvironmentLook::BuildPlatform(&root.GetTransform(), {kWidth, kHeight, 20.0f},
+                                                      LookPalette::kPlatformTop, LookPalette::kPlatformSide);
+    slab->GetTransform().SetLocalPosition({0.0f, 0.0f, 10.0f});
+}
+
+const Color kGatesTop{0.80f, 0.93f, 1.00f, 1.0f};
+const Color kPickupsTop{1.00f, 0.95f, 0.75f, 1.0f};
+const Color kObstacleTop{1.00f, 0.82f, 0.80f, 1.0f};
+const Color kFinishTop{0.75f, 1.00f, 0.78f, 1.0f};
+
+} // namespace
+
+void EnvironmentPrefabs::Register(ObjectPool& pool)
+{
+    const std::pair<const char*, PrefabBuilder> prefabs[] = {
+        {"PlatformClassic", BuildStart},
+        {"PlatformStraight",
+         [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, 0.0f, LookPalette::kPlatformTop); }},
+        {"PlatformCurveLeft",
+         [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, -30.0f, LookPalette::kPlatformTop); }},
+        {"PlatformCurveRight",
+         [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, 30.0f, LookPalette::kPlatformTop); }},
+        {"PlatformGates", [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, 0.0f, kGatesTop); }},
+        {"PlatformPickups", [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, 0.0f, kPickupsTop); }},
+        {"PlatformObstacle", [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, 0.0f, kObstacleTop); }},
+        {"PlatformFinish", [](GameObject& r) { BuildRunPlatform(r, 30.0f, 0.0f, kFinishTop); }},
+        {"PlatformMult", [](GameObject& r) { BuildMultiplier(r, 15.0f); }},
+        {"PlatformMultBonus", [](GameObject& r) { BuildMultiplier(r, 120.0f); }},
+    };
+    for (const auto& [name, build] : prefabs)
+    {
+        const std::string path = std::string("Prefabs/Environment/") + name;
+        Resources::RegisterPrefab(path, build);
+        pool.AddAsset(path);
+    }
+}

@@ -1,0 +1,241 @@
+// The run generator in a booted game: the static run's chain (template platforms, finish, the 14
+// multiplier steps and the bonus platform, each at the previous end joint), the dynamic run from a
+// level map and from the catalogue, the queue limit and returns, progress, and the game-over reset.
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/spline/Spline.h"
+#include "game/content/EnvironmentManager.h"
+#include "game/content/PlatformManager.h"
+#include "game/content/PlatformV2.h"
+#include "game/crowd/MultiplierPlatform.h"
+#include "game/framework/GameTags.h"
+#include "game/framework/ObjectPool.h"
+#include "game/session/CurrentGame.h"
+#include "game/session/GameManager.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using testing_support::GameHarness;
+
+namespace
+{
+
+std::unique_ptr<GameHarness> Boot()
+{
+    auto game = std::make_unique<GameHarness>();
+    EXPECT_TRUE(game->BootToMainLevel());
+    return game;
+}
+
+/// A level template of `count` straight spline platforms laid end to end along +Z.
+GameObject* Template(int count)
+{
+    GameObject* root = GameObject::Create("Template");
+    for (int i = 0; i < count; ++i)
+    {
+        GameObject* go = GameObject::Create("P" + std::to_string(i), &root->GetTransform());
+        go->GetTransform().SetPosition({0, 0, 40.0f * i});
+        auto* spline = go->AddComponent<Spline>();
+        spline->SetSpace(SplineSpace::Local);
+        spline->SetPoints({SplinePoint({0, 0, 0}), SplinePoint({0, 0, 40})}, SplineSpace::Local);
+        go->AddComponent<PlatformV2>()->mainSpline = spline;
+    }
+    return root;
+}
+
+/// Every platform starts where the one before it ends, numbered one after the other.
+void ExpectChain(const std::vector<PlatformV2*>& chain, int firstNumber)
+{
+    for (std::size_t i = 0; i < chain.size(); ++i)
+    {
+        ASSERT_NE(chain[i], nullptr) << i;
+        EXPECT_EQ(chain[i]->GetPlatformNumber(), firstNumber + static_cast<int>(i));
+        if (i == 0)
+        {
+            continue;
+        }
+        const Vector3 start = chain[i]->GetMainSpline()->EvaluatePosition(0.0);
+        const Vector3 end = chain[i - 1]->GetEndPos();
+        EXPECT_LT(glm::length(start - end), 1e-3f) << "platform " << chain[i]->GetPlatformNumber();
+        EXPECT_EQ(chain[i - 1]->GetNextSpline(), chain[i]->GetMainSpline());
+        EXPECT_EQ(chain[i]->GetPrevSpline(), chain[i - 1]->GetMainSpline());
+    }
+}
+
+} // namespace
+
+TEST(RunGenerator, AStaticRunNumbersTheTemplateThenTheFinishAndTheStaircase)
+{
+    auto game = Boot();
+    EnvironmentManager* env = EnvironmentManager::Instance();
+    CurrentGame::totalBlks = 3;
+    GameObject* level = Template(3);
+    env->BuildStaticRun(*level);
+
+    std::vector<PlatformV2*> chain = level->GetComponentsInChildren<PlatformV2>();
+    ASSERT_EQ(chain.size(), 3u);
+    EXPECT_EQ(env->InitialSpline(), chain[0]->GetMainSpline());
+    EXPECT_EQ(chain[1]->GetGameObject().GetTransform().GetPosition().z, 40.0f) << "template platforms stay put";
+    PlatformV2* finish = env->GetLastRegisteredPlatform();
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(finish->GetPlatformType(), PlatformType::Finish);
+    chain.push_back(finish);
+    EXPECT_EQ(env->FinishPoint(), finish->GetGameObject().GetTransform().GetPosition());
+    EXPECT_EQ(CurrentGame::totalBlks, 4);
+
+    game->Step(20);
+    const auto& steps = env->ScoreMultPlatforms();
+    ASSERT_EQ(steps.size(), 15u);
+    float lastHeight = 0.0f;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+    {
+        chain.push_back(steps[i]->GetComponent<PlatformV2>());
+        const MultiplierDetails& d = steps[i]->GetComponent<MultiplierPlatform>()->_data;
+        const bool bonus = i == 14;
+        EXPECT_EQ(d.multValue, bonus ? 15 : static_cast<int>(i) + 2);
+        EXPECT_EQ(d.isBonusPlatform, bonus);
+        EXPECT_EQ(d.length, bonus ? 120.0f : 15.0f);
+        EXPECT_GE(d.height, lastHeight);
+        lastHeight = d.height;
+    }
+    EXPECT_NEAR(lastHeight, 13.9f, 1e-4f) << "(0.08 + 0.02) x 14 x 10 - 0.1";
+    ExpectChain(chain, 1);
+    EXPECT_EQ(chain.back()->GetPlatformNumber(), 19) << "the multiplier platforms are 5 to 19";
+    EXPECT_EQ(env->TotalBlkCount(), 19);
+
+    EXPECT_FLOAT_EQ(env->GetCurrLevelProgress({0, 5, 0}), 0.0f);
+    const Vector3 f = env->FinishPoint();
+    EXPECT_NEAR(env->GetCurrLevelProgress({3, 9, f.z * 0.5f}), 0.5f, 0.01f);
+    EXPECT_LT(env->GetCurrLevelProgress(f * 0.9f), 0.95f);
+    EXPECT_GT(env->GetCurrLevelProgress(f * 0.97f), 0.95f);
+    EXPECT_FLOAT_EQ(env->GetCurrLevelProgress({0, 0, 0}), 1.0f) << "the finish once reached stays reached";
+
+    env->EndGame(true);
+    EXPECT_EQ(env->TotalBlkCount(), 0);
+    EXPECT_EQ(env->InitialSpline(), nullptr);
+    EXPECT_TRUE(env->ScoreMultPlatforms().empty());
+    EXPECT_FLOAT_EQ(env->GetCurrLevelProgress({0, 0, 0}), 0.0f);
+}
+
+TEST(RunGenerator, ALevelMapRunKeepsTenQueuedAndFallsBackForUnknownTemplates)
+{
+    auto game = Boot();
+    EnvironmentManager* env = EnvironmentManager::Instance();
+    PlatformManager::Instance()->m_fallbackPlatformData.prefabs = {{{"EnvBlock", "PlatformStraight"}, 100}};
+    LevelMap map;
+    for (int i = 0; i < 12; ++i)
+    {
+        map.platforms.push_back(
+            {i == 3 ? "NoSuchPlatform" : (i % 2 ? "PlatformCurveLeft" : "PlatformStraight"), PlatformType::Normal});
+    }
+    env->EndGame(true);
+    env->SetLevelMap(&map);
+    std::vector<PlatformV2*> chain;
+    for (int i = 0; i < 11; ++i)
+    {
+        env->DecideAndGenerateNextBlock();
+        if (chain.empty() || env->GetLastSpawnedBlock() != &chain.back()->GetGameObject())
+        {
+            chain.push_back(env->GetLastSpawnedBlock()->GetComponent<PlatformV2>());
+        }
+    }
+    ASSERT_EQ(chain.size(), 10u) << "the queue holds at most 10";
+    EXPECT_TRUE(env->QueueFull());
+    EXPECT_EQ(chain[3]->GetGameObject().GetName(), "PlatformStraight") << "the unknown template's fallback";
+    ExpectChain(chain, 1);
+    EXPECT_GT(env->TraveledDistance(), 10 * 70.0f);
+
+    // Returning the head makes room; the map then runs out into the finish and the staircase.
+    for (int i = 0; i < 6; ++i)
+    {
+        env->ReturnEnvBlock(env->Queue().front().Get());
+        env->DecideAndGenerateNextBlock();
+        chain.push_back(env->GetLastSpawnedBlock()->GetComponent<PlatformV2>());
+    }
+    EXPECT_EQ(chain[11]->GetPlatformNumber(), 12);
+    EXPECT_EQ(chain[12]->GetPlatformType(), PlatformType::Finish);
+    EXPECT_EQ(chain[12]->GetPlatformNumber(), 13);
+    EXPECT_TRUE(env->ScoreMultsGenerated());
+    chain.resize(13);
+    ExpectChain(chain, 1);
+    game->Step(20);
+    EXPECT_EQ(env->ScoreMultPlatforms().size(), 15u);
+    EXPECT_EQ(env->TotalBlkCount(), 28);
+    env->SetLevelMap(nullptr);
+    env->EndGame(true);
+}
+
+TEST(RunGenerator, TheDynamicRoutineBuildsACataloguedRunToItsFinish)
+{
+    auto game = Boot();
+    EnvironmentManager* env = EnvironmentManager::Instance();
+    PlatformManager* pm = PlatformManager::Instance();
+    pm->m_fallbackPlatformData.prefabs = {{{"EnvBlock", "PlatformStraight"}, 100}};
+    PlatformData curves;
+    curves.prefabs = {{{"EnvBlock", "PlatformCurveLeft"}, 50}, {{"EnvBlock", "PlatformCurveRight"}, 50}};
+    PlatformGroupData group{0, 1, -1, {{pm->m_fallbackPlatformData, 50}, {curves, 50}}};
+    pm->LoadData(PlatformCollectionData{"run", {group}}, 1);
+    env->EndGame(true);
+    CurrentGame::totalBlks = 6;
+    env->StartDynamicGen();
+    game->Step(30);
+    EXPECT_TRUE(env->FinishBlockShown());
+    EXPECT_EQ(env->Queue().size(), 7u) << "six platforms and the finish";
+    std::vector<PlatformV2*> chain;
+    for (const auto& obj : env->Queue())
+    {
+        chain.push_back(obj->GetComponent<PlatformV2>());
+    }
+    for (const auto& obj : env->ScoreMultPlatforms())
+    {
+        chain.push_back(obj->GetComponent<PlatformV2>());
+    }
+    ASSERT_EQ(chain.size(), 22u);
+    ExpectChain(chain, 1);
+    EXPECT_EQ(chain[6]->GetPlatformType(), PlatformType::Finish);
+    env->EndGame(true);
+    EXPECT_TRUE(env->Queue().empty());
+}
+
+TEST(RunPieces, APassedPlatformGoesBackToThePoolOnlyPastFiftyUnits)
+{
+    auto game = Boot();
+    EnvironmentManager* env = EnvironmentManager::Instance();
+    env->EndGame(true);
+    GameManager* gm = GameManager::Instance();
+    GameObject* player = GameObject::Create("test player");
+    gm->LocalPlayer = player;
+
+    GameObject* obj = ObjectPool::Instance()->GetItemFromPool(GameTags::EnvBlock, "PlatformStraight");
+    ASSERT_NE(obj, nullptr);
+    auto* platform = obj->GetComponent<PlatformV2>();
+    SplinePlatformDetails details;
+    details.platformNumber = 1;
+    details.dontReturnToPool = true;
+    platform->Initialize(details);
+    ASSERT_TRUE(env->Enqueue(obj));
+    const Vector3 end = platform->GetEndPos();
+    EXPECT_NEAR(end.z, 80.0f, 0.01f);
+
+    struct Case
+    {
+        int currPlatformNumber;
+        float beyondEnd;
+        bool returned;
+    };
+    const Case cases[] = {{1, 500.0f, false}, {2, 50.0f, false}, {2, 50.1f, true}};
+    for (const Case& c : cases)
+    {
+        CurrentGame::currPlatformNumber = c.currPlatformNumber;
+        player->GetTransform().SetPosition(end + Vector3(0, 0, c.beyondEnd));
+        game->Step(2);
+        EXPECT_EQ(ObjectPool::Instance()->IsInFreeSet(obj), c.returned) << c.beyondEnd;
+        EXPECT_EQ(platform->IsInit(), !c.returned) << c.beyondEnd;
+    }
+    EXPECT_TRUE(env->Queue().empty()) << "the returned platform leaves the queue";
+    game->Step(2);
+    EXPECT_TRUE(ObjectPool::Instance()->IsInFreeSet(obj)) << "an uninitialised platform does nothing";
+    CurrentGame::currPlatformNumber = 0;
+}
