@@ -12,11 +12,13 @@
 #include "game/assets/look/EnvironmentLook.h"
 #include "game/assets/look/LookPalette.h"
 #include "game/assets/prefabs/PlayPrefabs.h"
+#include "game/content/EnvironmentManager.h"
 #include "game/content/PlatformV2.h"
 #include "game/crowd/MultiplierPlatform.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 #include "game/framework/PoolItem.h"
+#include "game/session/GameTuningFiles.h"
 
 #include <cmath>
 #include <string>
@@ -141,8 +143,25 @@ const Color kFinishTop{0.75f, 1.00f, 0.78f, 1.0f};
 
 } // namespace
 
+void EnvironmentPrefabs::RegisterThemeMaterials()
+{
+    const auto installed = Resources::Load<ThemeSetData>(GameTuningFiles::ThemeSetPath);
+    const ThemeSetData themes = installed ? *installed : GameTuningFiles::BuiltInThemes();
+    for (std::size_t i = 0; i < themes.themes.size(); ++i)
+    {
+        const ThemeData& theme = themes.themes[i];
+        const std::string index = (i < 10 ? "0" : "") + std::to_string(i);
+        auto material = std::make_shared<Material>(ShaderKind::Lit, theme.WaterColor);
+        material->name = theme.name.empty() ? std::string("Theme") + index : theme.name;
+        material->SetColor("_DeepColor", theme.WaterDeepColor);
+        Resources::Add(std::string(EnvironmentManager::EnvColorMaterialsPath) + "/" + index + "_" + material->name,
+                       material);
+    }
+}
+
 void EnvironmentPrefabs::Register(ObjectPool& pool)
 {
+    RegisterThemeMaterials();
     const std::pair<const char*, PrefabBuilder> prefabs[] = {
         {"PlatformClassic", BuildStart},
         {"PlatformStraight",

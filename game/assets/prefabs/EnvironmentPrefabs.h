@@ -1,6 +1,7 @@
 // The run generator's pooled platforms, built in code and added to the pool's environment group:
 // the start platform "PlatformClassic", straight and curved spline platforms, platforms marked for
-// gates, pickup rows and obstacles, the finish, the multiplier step and the bonus platform.
+// gates, pickup rows and obstacles, the finish, the multiplier step and the bonus platform. Also
+// one colour material per water theme under "Materials/ThemeColors" (in theme order).
 #pragma once
 
 #include <array>
@@ -15,6 +16,10 @@ inline constexpr std::array<const char*, 7> kRunPlatforms = {
     "PlatformPickups",  "PlatformObstacle",  "PlatformFinish"};
 /// Length of a run platform's main spline.
 inline constexpr float kPlatformLength = 80.0f;
-/// Registers every template (under "Prefabs/Environment/") and adds each to the pool.
+/// One material per theme of the installed theme set (the built-in set when none is installed):
+/// its water colour as "_Color", its deep colour as "_DeepColor", named "NN_<theme name>".
+void RegisterThemeMaterials();
+/// Registers the theme materials and every template (under "Prefabs/Environment/"), and adds each
+/// template to the pool.
 void Register(ObjectPool& pool);
 } // namespace EnvironmentPrefabs

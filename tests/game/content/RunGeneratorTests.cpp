@@ -3,6 +3,7 @@
 // level map and from the catalogue, the queue limit and returns, progress, and the game-over reset.
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
 #include "engine/spline/Spline.h"
 #include "game/content/EnvironmentManager.h"
 #include "game/content/PlatformManager.h"
@@ -238,4 +239,18 @@ TEST(RunPieces, APassedPlatformGoesBackToThePoolOnlyPastFiftyUnits)
     game->Step(2);
     EXPECT_TRUE(ObjectPool::Instance()->IsInFreeSet(obj)) << "an uninitialised platform does nothing";
     CurrentGame::currPlatformNumber = 0;
+}
+
+TEST(RunPieces, TheThemeColourMaterialsFollowTheThemesInOrder)
+{
+    auto game = Boot();
+    EnvironmentManager* env = EnvironmentManager::Instance();
+    const ThemeSetData& themes = GameManager::Instance()->m_themeSet;
+    ASSERT_EQ(env->themeMaterials.size(), themes.themes.size());
+    for (std::size_t i = 0; i < themes.themes.size(); ++i)
+    {
+        EXPECT_EQ(env->themeMaterials[i]->name, themes.themes[i].name);
+        EXPECT_EQ(env->themeMaterials[i]->GetColor(), themes.themes[i].WaterColor);
+        EXPECT_EQ(env->themeMaterials[i]->GetColor("_DeepColor"), themes.themes[i].WaterDeepColor);
+    }
 }
