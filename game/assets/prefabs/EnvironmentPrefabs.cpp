@@ -12,6 +12,7 @@
 #include "game/assets/look/EnvironmentLook.h"
 #include "game/assets/look/LookPalette.h"
 #include "game/assets/prefabs/PlayPrefabs.h"
+#include "game/content/Cloud.h"
 #include "game/content/EnvironmentManager.h"
 #include "game/content/PlatformV2.h"
 #include "game/crowd/MultiplierPlatform.h"
@@ -136,6 +137,28 @@ void BuildStart(GameObject& root)
     slab->GetTransform().SetLocalPosition({0.0f, 0.0f, 10.0f});
 }
 
+/// A cloud of `puffs` white spheres on one mesh, transparent so it can fade.
+void BuildCloud(GameObject& root, int puffs)
+{
+    root.SetTag(Tags::GetTagFor(GameTags::Misc));
+    root.AddComponent<PoolItem>()->minCount = 0;
+    auto mesh = std::make_shared<Mesh>("Cloud");
+    for (int i = 0; i < puffs; ++i)
+    {
+        const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(puffs - 1)) * 9.0f;
+        const float r = i % 2 == 0 ? 9.0f : 7.0f;
+        Matrix4 m = glm::translate(Matrix4(1.0f), Vector3(x, i % 2 == 0 ? 0.0f : 2.0f, 0.0f)) *
+                    glm::scale(Matrix4(1.0f), Vector3(r * 2.0f));
+        mesh->Append(*MeshPrimitives::Sphere(0.5f, 16, 10), m);
+    }
+    GameObject* body = GameObject::Create("Puffs", &root.GetTransform());
+    body->AddComponent<MeshFilter>()->SetMesh(mesh);
+    auto material = std::make_shared<Material>(ShaderKind::Unlit, Color(1.0f, 1.0f, 1.0f, 0.0f));
+    material->SetQueue(RenderQueue::Transparent);
+    body->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    root.AddComponent<Cloud>();
+}
+
 const Color kGatesTop{0.80f, 0.93f, 1.00f, 1.0f};
 const Color kPickupsTop{1.00f, 0.95f, 0.75f, 1.0f};
 const Color kObstacleTop{1.00f, 0.82f, 0.80f, 1.0f};
@@ -176,6 +199,8 @@ void EnvironmentPrefabs::Register(ObjectPool& pool)
         {"PlatformFinish", [](GameObject& r) { BuildRunPlatform(r, 30.0f, 0.0f, kFinishTop); }},
         {"PlatformMult", [](GameObject& r) { BuildMultiplier(r, 15.0f); }},
         {"PlatformMultBonus", [](GameObject& r) { BuildMultiplier(r, 120.0f); }},
+        {"Cloud_1", [](GameObject& r) { BuildCloud(r, 3); }},
+        {"Cloud_2", [](GameObject& r) { BuildCloud(r, 5); }},
     };
     for (const auto& [name, build] : prefabs)
     {

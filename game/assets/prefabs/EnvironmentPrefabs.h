@@ -1,7 +1,8 @@
 // The run generator's pooled platforms, built in code and added to the pool's environment group:
 // the start platform "PlatformClassic", straight and curved spline platforms, platforms marked for
 // gates, pickup rows and obstacles, the finish, the multiplier step and the bonus platform. Also
-// one colour material per water theme under "Materials/ThemeColors" (in theme order).
+// one colour material per water theme under "Materials/ThemeColors" (in theme order), and the
+// two sky clouds "Cloud_1" and "Cloud_2" (misc group).
 #pragma once
 
 #include <array>

@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/spline/Spline.h"
+#include "game/content/Cloud.h"
+#include "game/content/CloudCreator.h"
 #include "game/content/EnvironmentManager.h"
 #include "game/content/PlatformManager.h"
 #include "game/content/PlatformV2.h"
@@ -253,4 +255,48 @@ TEST(RunPieces, TheThemeColourMaterialsFollowTheThemesInOrder)
         EXPECT_EQ(env->themeMaterials[i]->GetColor(), themes.themes[i].WaterColor);
         EXPECT_EQ(env->themeMaterials[i]->GetColor("_DeepColor"), themes.themes[i].WaterDeepColor);
     }
+}
+
+TEST(Clouds, FadeInAndOutWithTheirDistanceFromThePlayer)
+{
+    const std::pair<float, float> cases[] = {{10.0f, 0.0f}, {25.0f, 0.0f}, {37.5f, 0.5f}, {50.0f, 1.0f}, {55.0f, 1.0f},
+                                             {60.0f, 1.0f}, {70.0f, 0.5f}, {80.0f, 0.0f}, {200.0f, 0.0f}};
+    for (const auto& [d, alpha] : cases)
+    {
+        EXPECT_NEAR(Cloud::AlphaForDistance(d), alpha, 1e-5f) << d;
+    }
+}
+
+TEST(Clouds, TheCreatorMakesCloudsThatDriftFadeAndGoBack)
+{
+    auto game = Boot();
+    GameManager* gm = GameManager::Instance();
+    GameObject* player = GameObject::Create("test player");
+    gm->LocalPlayer = nullptr;
+    auto* creator = GameObject::Create("Clouds")->AddComponent<CloudCreator>();
+    creator->minInterval = creator->maxInterval = 1000.0f;
+    game->Step(30);
+    ASSERT_GE(creator->CloudCount(), 1) << "the first clouds come after the delay";
+    const int made = creator->CloudCount();
+
+    std::vector<Cloud*> clouds = engine::FindObjectsOfType<Cloud>(false);
+    ASSERT_FALSE(clouds.empty());
+    Cloud* cloud = clouds.front();
+    const Vector3 before = cloud->GetGameObject().GetTransform().GetPosition();
+    game->Step(60);
+    EXPECT_GT(glm::length(cloud->GetGameObject().GetTransform().GetPosition() - before), 0.3f)
+        << "without a player clouds still drift";
+    EXPECT_EQ(cloud->Alpha(), 0.0f) << "but never fade in";
+
+    gm->LocalPlayer = player;
+    player->GetTransform().SetPosition({0, 0, cloud->GetGameObject().GetTransform().GetPosition().z - 55.0f});
+    game->Step(1);
+    EXPECT_NEAR(cloud->Alpha(), 1.0f, 1e-4f);
+
+    cloud->destPos = cloud->GetGameObject().GetTransform().GetPosition();
+    game->Step(2);
+    EXPECT_FALSE(cloud->alive);
+    EXPECT_TRUE(ObjectPool::Instance()->IsInFreeSet(&cloud->GetGameObject()));
+    EXPECT_EQ(creator->CloudCount(), made - 1);
+    gm->LocalPlayer = nullptr;
 }
