@@ -1,8 +1,7 @@
 // The crowd that moves every navigation agent: per agent a position on the mesh, a velocity and a
 // steering corner; agents walking to one destination share a NavFlowField. Each update steers,
-// avoids neighbours (a spatial hash), resolves overlaps and keeps agents on the mesh; phases whose
-// agents do not depend on each other run on worker threads, with the same outcome for any number.
-// Owned by NavMeshWorld; it never touches a transform.
+// avoids neighbours (a spatial hash), resolves overlaps, keeps agents on the mesh; phases whose agents
+// are independent run on worker threads, alike for any number. Owned by NavMeshWorld; no transforms.
 #pragma once
 
 #include "engine/core/Math.h"
