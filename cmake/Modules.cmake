@@ -1,9 +1,19 @@
 # Helpers that every engine and game module uses, so each folder's CMakeLists.txt is a list of
 # sources and dependencies and nothing else.
 
-# Warnings are errors in our own code only; library headers come in as SYSTEM.
+# Warnings in our own code only; library headers come in as SYSTEM. They are errors only when
+# SWARMLINE_WERROR is on (the project's scripts and CI switch it on; other builds never fail on a
+# warning a newer or older compiler invents).
 add_library(swarmline_warnings INTERFACE)
-target_compile_options(swarmline_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+target_compile_options(swarmline_warnings INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+if(SWARMLINE_WERROR)
+  target_compile_options(swarmline_warnings INTERFACE -Werror)
+  # GCC 12 warns of overlapping copies inside std::string's operator+ at -O3 (a known false
+  # positive of its -Wrestrict); it stays a warning so Release builds pass with -Werror too.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    target_compile_options(swarmline_warnings INTERFACE -Wno-error=restrict)
+  endif()
+endif()
 
 # swarmline_module(<target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # A static library whose headers are included as "engine/<sub>/X.h" or "game/<sub>/X.h".

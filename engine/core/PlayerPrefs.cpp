@@ -2,6 +2,7 @@
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/io/PrintableText.h"
 
 #include <cerrno>
 #include <climits>
@@ -87,6 +88,9 @@ void PlayerPrefs::Open(const std::string& folder)
         Log::Warning("Preferences not read: " + error);
         return;
     }
+    // Every line the writer makes ends in a line feed: a last line without one was cut off (a
+    // full disk, a copy that stopped), and its value may be cut too, so it is not taken.
+    const bool lastLineCut = !bytes->empty() && bytes->back() != '\n';
     std::istringstream in(std::string(bytes->begin(), bytes->end()));
     std::string line;
     int lineNo = 0;
@@ -96,6 +100,12 @@ void PlayerPrefs::Open(const std::string& folder)
         if (line.empty())
         {
             continue;
+        }
+        if (lastLineCut && in.eof())
+        {
+            Log::Warning(g_store.file + ":" + std::to_string(lineNo) + ": the last line is cut off (no line end): \"" +
+                         Printable(line) + "\" skipped");
+            break;
         }
         std::istringstream fields(line);
         std::string type, key, value, extra;
@@ -129,7 +139,8 @@ void PlayerPrefs::Open(const std::string& folder)
         }
         if (!ok)
         {
-            Log::Warning(g_store.file + ":" + std::to_string(lineNo) + ": unreadable preference line skipped");
+            Log::Warning(g_store.file + ":" + std::to_string(lineNo) + ": unreadable preference line skipped: \"" +
+                         Printable(line) + "\"");
         }
     }
 }
@@ -167,13 +178,16 @@ void PlayerPrefs::Flush()
     }
 }
 
-void PlayerPrefs::Close() { g_store = Store{}; }
+void PlayerPrefs::Close()
+{
+    g_store = Store{};
+}
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue)
 {
     auto it = g_store.values.find(key);
     return it != g_store.values.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second)
-                                                                                  : defaultValue;
+                                                                                 : defaultValue;
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value)
@@ -186,7 +200,7 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue)
 {
     auto it = g_store.values.find(key);
     return it != g_store.values.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second)
-                                                                                    : defaultValue;
+                                                                                   : defaultValue;
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value)
@@ -195,7 +209,10 @@ void PlayerPrefs::SetFloat(std::string_view key, float value)
     g_store.dirty = true;
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return g_store.values.find(key) != g_store.values.end(); }
+bool PlayerPrefs::HasKey(std::string_view key)
+{
+    return g_store.values.find(key) != g_store.values.end();
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key)
 {
@@ -213,6 +230,9 @@ void PlayerPrefs::DeleteAll()
     g_store.dirty = true;
 }
 
-void PlayerPrefs::Save() { Flush(); }
+void PlayerPrefs::Save()
+{
+    Flush();
+}
 
 } // namespace engine

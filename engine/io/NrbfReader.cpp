@@ -1,5 +1,7 @@
 #include "engine/io/NrbfReader.h"
 
+#include "engine/io/PrintableText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -8,7 +10,8 @@
 // The reader is one loop over records with an explicit stack of objects whose members or elements
 // are still being read, so nesting costs no native stack. Every length and count is checked
 // against the bytes left before anything is allocated; null runs (ObjectNullMultiple) are the only
-// records that cover more slots than they have bytes, and the total number of slots is capped.
+// records that cover more slots than they have bytes, so everything the graph holds is charged
+// against a memory budget proportional to the input (ReaderLimits) before it is made.
 // Errors are thrown inside the parser as Failure and turned into an Error at the boundary.
 
 namespace engine::nrbf
@@ -23,15 +26,26 @@ struct Failure
 
 constexpr uint32_t kNotClass = UINT32_MAX;
 
-std::string Num(uint64_t v) { return std::to_string(v); }
+// Upper bounds of what each thing costs while the graph grows (a vector may hold its old and its
+// doubled buffer at once: three times the bytes in use).
+constexpr uint64_t kSlotCost = 3 * sizeof(Value);
+constexpr uint64_t kObjectCost = 3 * (sizeof(Object) + 2 * sizeof(int32_t) + sizeof(size_t) + sizeof(ObjectIndex));
+constexpr uint64_t kArrayCost = 3 * sizeof(ArrayInfo);
+constexpr uint64_t kMemberCost = sizeof(MemberDecl);
+constexpr uint64_t kFixupCost = 3 * 24;
+
+std::string Num(uint64_t v)
+{
+    return std::to_string(v);
+}
 
 class Parser
 {
-  public:
+public:
     Parser(std::span<const uint8_t> bytes, const ReaderLimits& limits)
         : m_data(bytes.data()), m_size(bytes.size()), m_limits(limits)
     {
-        m_slotLimit = uint64_t(m_size) * limits.valuesPerInputByte + 4096;
+        m_budget = uint64_t(m_size) * limits.memoryPerInputByte + limits.memoryAllowance;
         m_graph.Reserve(m_size / 32 + 8, m_size / 8 + 8);
         m_ids.reserve(m_size / 32 + 8);
         m_fixups.reserve(m_size / 64 + 8);
@@ -40,15 +54,15 @@ class Parser
 
     Graph Run();
 
-  private:
+private:
     struct Frame
     {
         ObjectIndex object;
         uint32_t next;
         uint32_t count;
-        uint32_t cls;         // class index, or kNotClass for arrays
-        uint32_t arrayInfo;   // array info index when cls == kNotClass
-        bool typed;           // member types known
+        uint32_t cls;       // class index, or kNotClass for arrays
+        uint32_t arrayInfo; // array info index when cls == kNotClass
+        bool typed;         // member types known
         size_t recordStart;
         uint8_t recordType;
     };
@@ -68,7 +82,8 @@ class Parser
 
     [[noreturn]] void Fail(const std::string& what) const
     {
-        throw Failure{std::string(RecordTypeName(m_recordType)) + " record at offset " + Num(m_recordStart) + ": " + what};
+        throw Failure{std::string(RecordTypeName(m_recordType)) + " record at offset " + Num(m_recordStart) + ": " +
+                      what};
     }
     void Need(size_t n) const
     {
@@ -127,6 +142,7 @@ class Parser
     void TypeInfo(BinaryType type, TypeRef& ref, const char* memberName);
     const std::string& Library(int32_t id);
     void CheckSlots(uint64_t count);
+    void Charge(uint64_t bytes, const std::string& what);
     void Register(int32_t id, ObjectIndex object);
     void Push(ObjectIndex object, uint32_t count, uint32_t cls, uint32_t arrayInfo, bool typed);
     ObjectIndex ObjectRecord(uint8_t type, bool nested);
@@ -142,7 +158,8 @@ class Parser
     size_t m_recordStart = 0;
     uint8_t m_recordType = 0;
     ReaderLimits m_limits;
-    uint64_t m_slotLimit;
+    uint64_t m_budget;
+    uint64_t m_charged = 0;
     Graph m_graph;
     std::vector<Frame> m_stack;
     std::vector<Fixup> m_fixups;
@@ -168,6 +185,7 @@ std::string Parser::String()
         }
     }
     Need(length);
+    Charge(length, "a string of " + Num(length) + " bytes");
     std::string s(reinterpret_cast<const char*>(m_data + m_pos), length);
     m_pos += length;
     return s;
@@ -177,19 +195,27 @@ uint64_t Parser::Primitive(PrimitiveType type, ObjectIndex& decimalText)
 {
     switch (type)
     {
-    case PrimitiveType::Boolean: return U8() != 0 ? 1 : 0;
-    case PrimitiveType::Byte: return U8();
-    case PrimitiveType::SByte: return static_cast<uint64_t>(int64_t(int8_t(U8())));
-    case PrimitiveType::Int16: return static_cast<uint64_t>(int64_t(int16_t(U16())));
-    case PrimitiveType::UInt16: return U16();
-    case PrimitiveType::Int32: return static_cast<uint64_t>(int64_t(I32()));
+    case PrimitiveType::Boolean:
+        return U8() != 0 ? 1 : 0;
+    case PrimitiveType::Byte:
+        return U8();
+    case PrimitiveType::SByte:
+        return static_cast<uint64_t>(int64_t(int8_t(U8())));
+    case PrimitiveType::Int16:
+        return static_cast<uint64_t>(int64_t(int16_t(U16())));
+    case PrimitiveType::UInt16:
+        return U16();
+    case PrimitiveType::Int32:
+        return static_cast<uint64_t>(int64_t(I32()));
     case PrimitiveType::UInt32:
-    case PrimitiveType::Single: return U32();
+    case PrimitiveType::Single:
+        return U32();
     case PrimitiveType::Int64:
     case PrimitiveType::UInt64:
     case PrimitiveType::Double:
     case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime: return U64();
+    case PrimitiveType::DateTime:
+        return U64();
     case PrimitiveType::Char:
     {
         size_t at = m_pos;
@@ -212,9 +238,11 @@ uint64_t Parser::Primitive(PrimitiveType type, ObjectIndex& decimalText)
         return cp;
     }
     case PrimitiveType::Decimal:
+        Charge(kObjectCost, "one Decimal more");
         decimalText = m_graph.AddString(String());
         return 0;
-    default: Fail(std::string("primitive type ") + PrimitiveTypeName(type) + " cannot hold a value");
+    default:
+        Fail(std::string("primitive type ") + PrimitiveTypeName(type) + " cannot hold a value");
     }
 }
 
@@ -248,23 +276,38 @@ void Parser::TypeInfo(BinaryType type, TypeRef& ref, const char* memberName)
     switch (type)
     {
     case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray: ref.primitive = PrimitiveByte(memberName); break;
-    case BinaryType::SystemClass: ref.className = String(); break;
+    case BinaryType::PrimitiveArray:
+        ref.primitive = PrimitiveByte(memberName);
+        break;
+    case BinaryType::SystemClass:
+        ref.className = String();
+        break;
     case BinaryType::Class:
         ref.className = String();
         ref.library = Library(I32());
         break;
-    default: break;
+    default:
+        break;
     }
+}
+
+void Parser::Charge(uint64_t bytes, const std::string& what)
+{
+    if (bytes > m_budget - m_charged)
+    {
+        Fail(what + ", more than a stream of " + Num(m_size) + " bytes may claim (" + Num(m_budget) +
+             " bytes of memory at most)");
+    }
+    m_charged += bytes;
 }
 
 void Parser::CheckSlots(uint64_t count)
 {
-    if (m_graph.ValueCount() + count > m_slotLimit)
+    if (count > m_budget / kSlotCost)
     {
-        Fail("declares " + Num(count) + " members or elements, more than a stream of " + Num(m_size) +
-             " bytes can hold");
+        Charge(m_budget + 1, "declares " + Num(count) + " members or elements");
     }
+    Charge(count * kSlotCost, "declares " + Num(count) + " members or elements");
 }
 
 void Parser::Register(int32_t id, ObjectIndex object)
@@ -273,6 +316,7 @@ void Parser::Register(int32_t id, ObjectIndex object)
     {
         Fail("object id 0 is not allowed");
     }
+    Charge(kObjectCost, "one object more");
     m_graph.GetMutable(object).streamId = id;
     m_ids.push_back({id, object, m_recordStart});
 }
@@ -311,10 +355,12 @@ ObjectIndex Parser::ClassRecord(uint8_t type, bool nested)
     if (rt == RecordType::ClassWithId)
     {
         int32_t metadataId = I32();
-        auto it = std::find_if(m_metadata.begin(), m_metadata.end(), [&](const auto& m) { return m.first == metadataId; });
+        auto it =
+            std::find_if(m_metadata.begin(), m_metadata.end(), [&](const auto& m) { return m.first == metadataId; });
         if (it == m_metadata.end())
         {
-            Fail("refers to class metadata of object id " + std::to_string(metadataId) + ", which no earlier class record defined");
+            Fail("refers to class metadata of object id " + std::to_string(metadataId) +
+                 ", which no earlier class record defined");
         }
         ClassIndex cls = it->second;
         const ClassDecl& decl = m_graph.Class(cls);
@@ -327,6 +373,7 @@ ObjectIndex Parser::ClassRecord(uint8_t type, bool nested)
     ClassDecl decl;
     decl.name = String();
     int32_t memberCount = Count("member count", 1);
+    Charge(uint64_t(memberCount) * kMemberCost + kObjectCost, "declares " + Num(uint64_t(memberCount)) + " members");
     decl.members.resize(size_t(memberCount));
     for (auto& m : decl.members)
     {
@@ -343,8 +390,8 @@ ObjectIndex Parser::ClassRecord(uint8_t type, bool nested)
             uint8_t b = U8();
             if (b > 7)
             {
-                Fail("member '" + m.name + "' has binary type " + std::to_string(b) + " at offset " + Num(at) +
-                     ", which the format does not define");
+                Fail("member '" + Printable(m.name) + "' has binary type " + std::to_string(b) + " at offset " +
+                     Num(at) + ", which the format does not define");
             }
             m.type.binaryType = static_cast<BinaryType>(b);
         }
@@ -397,11 +444,12 @@ ObjectIndex Parser::ArrayRecord(uint8_t type)
         {
             Fail("a single or jagged array has rank " + std::to_string(rank));
         }
+        Charge(kArrayCost + uint64_t(rank) * 2 * sizeof(int32_t) * 3, "an array of rank " + Num(uint64_t(rank)));
         info.lengths.resize(size_t(rank));
         for (auto& len : info.lengths)
         {
             len = Count("array length", 0);
-            if (__builtin_mul_overflow(count, uint64_t(len), &count) || count > m_slotLimit)
+            if (__builtin_mul_overflow(count, uint64_t(len), &count) || count > m_budget / kSlotCost)
             {
                 CheckSlots(UINT32_MAX);
             }
@@ -436,6 +484,7 @@ ObjectIndex Parser::ArrayRecord(uint8_t type)
         {
             info.itemType.binaryType = rt == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
         }
+        Charge(kArrayCost, "one array more");
         info.lengths.push_back(int32_t(count));
     }
     bool primitive = info.itemType.binaryType == BinaryType::Primitive;
@@ -472,7 +521,8 @@ ObjectIndex Parser::ObjectRecord(uint8_t type, bool nested)
     case RecordType::SystemClassWithMembers:
     case RecordType::ClassWithMembers:
     case RecordType::SystemClassWithMembersAndTypes:
-    case RecordType::ClassWithMembersAndTypes: return ClassRecord(type, nested);
+    case RecordType::ClassWithMembersAndTypes:
+        return ClassRecord(type, nested);
     case RecordType::BinaryObjectString:
     {
         int32_t id = I32();
@@ -483,10 +533,13 @@ ObjectIndex Parser::ObjectRecord(uint8_t type, bool nested)
     case RecordType::BinaryArray:
     case RecordType::ArraySinglePrimitive:
     case RecordType::ArraySingleObject:
-    case RecordType::ArraySingleString: return ArrayRecord(type);
+    case RecordType::ArraySingleString:
+        return ArrayRecord(type);
     case RecordType::MethodCall:
-    case RecordType::MethodReturn: Fail("remoting calls are not supported in data files");
-    case RecordType::SerializedStreamHeader: Fail("a second SerializationHeader inside the stream");
+    case RecordType::MethodReturn:
+        Fail("remoting calls are not supported in data files");
+    case RecordType::SerializedStreamHeader:
+        Fail("a second SerializationHeader inside the stream");
     default:
         if (type > 22 || (type >= 18 && type <= 20))
         {
@@ -528,12 +581,17 @@ void Parser::Slot(Frame& frame)
     m_recordType = U8();
     switch (static_cast<RecordType>(m_recordType))
     {
-    case RecordType::BinaryLibrary: ReadLibrary(); return;
-    case RecordType::ObjectNull: ++frame.next; return;
+    case RecordType::BinaryLibrary:
+        ReadLibrary();
+        return;
+    case RecordType::ObjectNull:
+        ++frame.next;
+        return;
     case RecordType::ObjectNullMultiple256:
     case RecordType::ObjectNullMultiple:
     {
-        uint32_t n = m_recordType == uint8_t(RecordType::ObjectNullMultiple256) ? U8() : uint32_t(Count("null count", 0));
+        uint32_t n =
+            m_recordType == uint8_t(RecordType::ObjectNullMultiple256) ? U8() : uint32_t(Count("null count", 0));
         if (n == 0 || n > frame.count - frame.next)
         {
             Fail("covers " + Num(n) + " values where " + Num(frame.count - frame.next) + " remain");
@@ -544,6 +602,7 @@ void Parser::Slot(Frame& frame)
     case RecordType::MemberReference:
     {
         int32_t id = I32();
+        Charge(kFixupCost, "one reference more");
         m_fixups.push_back({parent, slot, id, m_recordStart});
         ++frame.next;
         return;
@@ -580,12 +639,14 @@ void Parser::Resolve()
         {
             size_t a = std::min(m_ids[i].offset, m_ids[i - 1].offset);
             size_t b = std::max(m_ids[i].offset, m_ids[i - 1].offset);
-            throw Failure{"object id " + std::to_string(m_ids[i].id) + " is defined twice (records at offsets " + Num(a) +
-                          " and " + Num(b) + ")"};
+            throw Failure{"object id " + std::to_string(m_ids[i].id) + " is defined twice (records at offsets " +
+                          Num(a) + " and " + Num(b) + ")"};
         }
     }
-    auto find = [&](int32_t id) -> ObjectIndex {
-        auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id, [](const IdEntry& e, int32_t v) { return e.id < v; });
+    auto find = [&](int32_t id) -> ObjectIndex
+    {
+        auto it =
+            std::lower_bound(m_ids.begin(), m_ids.end(), id, [](const IdEntry& e, int32_t v) { return e.id < v; });
         return it != m_ids.end() && it->id == id ? it->object : kNoObject;
     };
     for (const Fixup& f : m_fixups)
@@ -597,6 +658,9 @@ void Parser::Resolve()
                           std::to_string(f.id) + ", which the stream never defines"};
         }
         m_graph.Values(f.object)[f.slot] = Value::Ref(target);
+        // An object written inside another's record and also referenced by id is shared (and may
+        // close a cycle): it is one object, written once and referenced, never copied inline.
+        m_graph.GetMutable(target).nested = false;
     }
 }
 
@@ -652,7 +716,8 @@ Graph Parser::Run()
         ObjectRecord(m_recordType, false);
     }
     Resolve();
-    auto it = std::lower_bound(m_ids.begin(), m_ids.end(), rootId, [](const IdEntry& e, int32_t v) { return e.id < v; });
+    auto it =
+        std::lower_bound(m_ids.begin(), m_ids.end(), rootId, [](const IdEntry& e, int32_t v) { return e.id < v; });
     if (it == m_ids.end() || it->id != rootId)
     {
         throw Failure{"the header names root object id " + std::to_string(rootId) + ", which the stream never defines"};

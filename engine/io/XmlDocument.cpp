@@ -2,6 +2,7 @@
 
 #include "engine/io/AtomicFile.h"
 
+#include <cstdio>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -158,11 +159,61 @@ void XmlElement::RemoveAll()
     }
 }
 
+namespace
+{
+/// Where `text` breaks XML's character rules (UTF-8; no control characters but tab, line feed
+/// and carriage return; no U+FFFE or U+FFFF), as "offset N: why"; empty when it keeps them.
+std::string CharacterFault(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;)
+    {
+        const unsigned char lead = p[i];
+        const size_t at = i;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", lead);
+        if (lead < 0x80)
+        {
+            if (lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r')
+            {
+                return "offset " + std::to_string(at) + ": control character " + hex + " is not allowed in XML";
+            }
+            ++i;
+            continue;
+        }
+        const int extra = (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+        uint32_t cp = extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
+        bool ok = extra > 0 && i + size_t(extra) < size;
+        for (int k = 1; ok && k <= extra; ++k)
+        {
+            ok = (p[i + size_t(k)] & 0xC0) == 0x80;
+            cp = (cp << 6) | (p[i + size_t(k)] & 0x3F);
+        }
+        static constexpr uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        {
+            return "offset " + std::to_string(at) + ": byte " + hex + " does not start a UTF-8 character";
+        }
+        if (cp == 0xFFFE || cp == 0xFFFF)
+        {
+            return "offset " + std::to_string(at) + ": U+FFFE and U+FFFF are not allowed in XML";
+        }
+        i += size_t(extra) + 1;
+    }
+    return {};
+}
+} // namespace
+
 Status XmlElement::SetInnerXml(std::string_view xml)
 {
     if (!Valid())
     {
         return Error{FileName() + ": no element to fill"};
+    }
+    if (std::string fault = CharacterFault(xml); !fault.empty())
+    {
+        return Error{FileName() + ": <" + Name() + ">: inner XML is not well-formed at " + fault};
     }
     pugi::xml_document fragment;
     pugi::xml_parse_result r = fragment.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment);

@@ -59,9 +59,15 @@ const char* Analytics::ToString(ProgressionStatus status)
     return "start";
 }
 
-void Analytics::Initialize() { s_sink->initialized = true; }
+void Analytics::Initialize()
+{
+    s_sink->initialized = true;
+}
 
-bool Analytics::IsInitialized() { return s_sink->initialized; }
+bool Analytics::IsInitialized()
+{
+    return s_sink->initialized;
+}
 
 void Analytics::NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
                                     const std::string& progression02)

@@ -2,10 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/PrintableText.h"
 
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <sys/stat.h>
 #include <vector>
 
 namespace engine
@@ -13,7 +15,9 @@ namespace engine
 
 namespace
 {
-constexpr const char* kHeader = "# swarmline local games service: signed-in 0|1, achievement ID PERCENT, leaderboard ID SCORE";
+constexpr int kLinesShown = 5; ///< unreadable lines logged one by one; the rest are counted
+constexpr const char* kHeader =
+    "# swarmline local games service: signed-in 0|1, achievement ID PERCENT, leaderboard ID SCORE";
 
 std::vector<std::string> SplitTabs(const std::string& line)
 {
@@ -47,7 +51,10 @@ void Finish(const GamesService::Completion& done, bool success)
 }
 } // namespace
 
-LocalGamesService::LocalGamesService(std::string folder) : m_path(std::move(folder) + "/" + kFileName) { Load(); }
+LocalGamesService::LocalGamesService(std::string folder) : m_path(std::move(folder) + "/" + kFileName)
+{
+    Load();
+}
 
 bool LocalGamesService::ValidID(const std::string& id)
 {
@@ -70,8 +77,16 @@ void LocalGamesService::Load()
     auto bytes = AtomicFile::Read(m_path);
     if (!bytes)
     {
+        struct stat st
+        {
+        };
+        if (::lstat(m_path.c_str(), &st) == 0) // there is something, but it cannot be read
+        {
+            Log::Warning("Games service: " + bytes.ErrorMessage() + "; starting signed out");
+        }
         return; // no file yet: signed out, nothing reported
     }
+    int unreadable = 0;
     std::string text(bytes.Value().begin(), bytes.Value().end());
     std::istringstream in(text);
     std::string line;
@@ -108,10 +123,18 @@ void LocalGamesService::Load()
                 m_state.leaderboards[parts[1]] = score;
             }
         }
-        if (!ok)
+        if (!ok && ++unreadable <= kLinesShown)
         {
-            Log::Warning(m_path + ":" + std::to_string(number) + ": unreadable line skipped: " + line);
+            Log::Warning(m_path + ":" + std::to_string(number) + ": unreadable line skipped: " + Printable(line));
         }
+    }
+    if (unreadable > 0)
+    {
+        // The next write would replace what could not be read: a copy of the file is kept first.
+        auto kept = AtomicFile::KeepCopy(m_path, bytes.Value());
+        Log::Warning(
+            "Games service: " + std::to_string(unreadable) + " unreadable lines in " + m_path + "; " +
+            (kept ? "the file as it was is kept as " + kept.Value() : "no copy could be kept: " + kept.ErrorMessage()));
     }
 }
 
@@ -201,7 +224,7 @@ void LocalGamesService::ShowLeaderboardUI()
     Log::Info("Games service: leaderboards (" + std::to_string(m_state.leaderboards.size()) + ")");
     for (const auto& [id, score] : m_state.leaderboards)
     {
-        Log::Info("  " + id + ": " + std::to_string(score));
+        Log::Info("  " + Printable(id) + ": " + std::to_string(score));
     }
 }
 
@@ -210,7 +233,7 @@ void LocalGamesService::ShowAchievementsUI()
     Log::Info("Games service: achievements (" + std::to_string(m_state.achievements.size()) + ")");
     for (const auto& [id, percent] : m_state.achievements)
     {
-        Log::Info("  " + id + ": " + std::to_string(int(percent)) + "%");
+        Log::Info("  " + Printable(id) + ": " + std::to_string(int(percent)) + "%");
     }
 }
 

@@ -84,7 +84,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
     for (std::size_t i = 0; i < args.size(); ++i)
     {
         const std::string& flag = args[i];
-        auto value = [&](std::string& out) {
+        auto value = [&](std::string& out)
+        {
             if (i + 1 >= args.size())
             {
                 result.error = "swarmline: " + flag + " needs a value (see --help)";
@@ -113,9 +114,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             {
                 return result;
             }
-            if (!ParseInteger(v, 1, std::numeric_limits<long long>::max(), n))
+            if (!ParseInteger(v, 1, std::numeric_limits<int32_t>::max(), n))
             {
-                result.error = "swarmline: --frames needs a whole number of 1 or more, not '" + v + "'";
+                result.error = "swarmline: --frames needs a whole number from 1 to 2147483647, not '" + v + "'";
                 return result;
             }
             o.frames = n;

@@ -13,11 +13,16 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/EventSystem.h"
+#include "game/app/AssetsFolder.h"
 #include "game/assets/scenes/GameContent.h"
 #include "game/framework/GameLevels.h"
 #include "game/session/GameTuningFiles.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 GameRuntime::GameRuntime(const RuntimeOptions& options)
 {
@@ -55,7 +60,23 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     }
     m_audio = std::make_unique<engine::AudioDevice>(*m_engine);
     m_haptics = std::make_unique<engine::Haptics>(*m_engine);
-    m_assetsFolder = options.assetsDir.empty() ? DefaultAssetsFolder() : options.assetsDir;
+    m_assetsFolder = options.assetsDir;
+    if (m_assetsFolder.empty())
+    {
+        AssetsLookup lookup = FindOwnAssetsFolder();
+        m_assetsFolder = lookup.folder;
+        if (m_assetsFolder.empty())
+        {
+            std::string places;
+            for (const std::string& place : lookup.tried)
+            {
+                places += (places.empty() ? "" : "; ") + place;
+            }
+            engine::Log::Error("No assets folder found (one holding " + std::string(kAssetsMarker) + "); looked in " +
+                               places + ". Set SWARMLINE_ASSETS to the folder.");
+            m_assetsFolder = SWARMLINE_SOURCE_ASSETS;
+        }
+    }
     if (engine::InstallAudioClips(m_assetsFolder) == 0)
     {
         engine::Log::Warning("No sounds found in '" + m_assetsFolder + "/audio'; the game runs silently");
@@ -68,13 +89,24 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     }
 }
 
-std::string DefaultAssetsFolder()
+std::string PrepareDataFolder(const std::string& folder)
 {
-    if (const char* env = std::getenv("SWARMLINE_ASSETS"); env && *env)
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string what = "the data folder '" + folder + "'";
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
     {
-        return env;
+        return what + " is not a folder";
     }
-    return SWARMLINE_SOURCE_ASSETS;
+    if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec))
+    {
+        return what + " cannot be created: " + (ec ? ec.message() : std::string("unknown reason"));
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    {
+        return what + " cannot be written to: " + std::strerror(errno);
+    }
+    return {};
 }
 
 GameRuntime::~GameRuntime()

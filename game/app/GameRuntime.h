@@ -35,12 +35,13 @@ struct RuntimeOptions
     int windowHeight = 960;
     int screenWidth = 1080;  ///< pixels
     int screenHeight = 1920; ///< pixels
-    std::string assetsDir;   ///< the assets folder; empty = $SWARMLINE_ASSETS, else the source tree's
+    std::string assetsDir;   ///< the assets folder; empty = found by FindOwnAssetsFolder()
     bool loadLevels = true;  ///< read the designed levels of the assets folder into the level list
 };
 
-/// The assets folder: $SWARMLINE_ASSETS when set, else the one in the source tree this was built from.
-std::string DefaultAssetsFolder();
+/// Creates the data folder when missing; returns "" when it is a folder the game can write into,
+/// else one line saying what is wrong (it is a file, it cannot be created, it is read-only).
+std::string PrepareDataFolder(const std::string& folder);
 
 class GameRuntime
 {

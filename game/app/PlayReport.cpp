@@ -34,7 +34,10 @@ const char* GateName(GateType type)
     return "Unknown";
 }
 
-long long Cash() { return static_cast<long long>(QAVVirtualStorage::CurrencyManager::GetCurrencyBalance(CurrencyType::Cash)); }
+long long Cash()
+{
+    return static_cast<long long>(QAVVirtualStorage::CurrencyManager::GetCurrencyBalance(CurrencyType::Cash));
+}
 
 std::string Number(double v)
 {
@@ -71,7 +74,8 @@ PlayRecorder::PlayRecorder()
         });
     m_hit = PathManager::onCharacterHitObstacle.Subscribe([this](engine::Vector3) { ++m_report.lostToObstacles; });
     m_reached = PathManager::onCharacterReachedDestination.Subscribe([this](engine::Vector3) { ++m_report.paid; });
-    m_score = ScoringSystem::onScoreUpdated.Subscribe([this] { m_lastScore = ScoringSystem::Instance()->GetSessionScore(); });
+    m_score =
+        ScoringSystem::onScoreUpdated.Subscribe([this] { m_lastScore = ScoringSystem::Instance()->GetSessionScore(); });
     m_finished = GameManager::onLevelFinished.Subscribe([this](int) { m_finishedAt = engine::Time::GameTime(); });
     m_end = GameManager::onGameEnd.Subscribe([this] { m_lost = true; });
 }
@@ -159,8 +163,9 @@ std::string PlayReport::ToJson() const
     for (std::size_t i = 0; i < gates.size(); ++i)
     {
         g += (i ? ", " : "") + std::string("{\"type\": ") + text(gates[i].type) +
-             ", \"amount\": " + std::to_string(gates[i].amount) + ", \"crowd_before\": " +
-             std::to_string(gates[i].crowdBefore) + ", \"crowd_after\": " + std::to_string(gates[i].crowdAfter) + "}";
+             ", \"amount\": " + std::to_string(gates[i].amount) +
+             ", \"crowd_before\": " + std::to_string(gates[i].crowdBefore) +
+             ", \"crowd_after\": " + std::to_string(gates[i].crowdAfter) + "}";
     }
     field("gates", g + "]");
     std::string p = "[";

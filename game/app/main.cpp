@@ -23,9 +23,11 @@
 
 #include <algorithm>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 
 namespace
@@ -101,8 +103,10 @@ int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
     {
         engine::ScreenshotOptions shot;
         shot.path = o.screenshot;
-        shot.frames = static_cast<int>(o.frames.value_or(
-            o.seconds ? static_cast<long long>(*o.seconds / GameRuntime::kHeadlessFrameSeconds + 0.5) : 120));
+        const double frames = o.frames    ? double(*o.frames)
+                              : o.seconds ? *o.seconds / GameRuntime::kHeadlessFrameSeconds + 0.5
+                                          : 120.0;
+        shot.frames = static_cast<int>(std::min(frames, double(std::numeric_limits<int>::max())));
         std::string error;
         if (!engine::RunAndCapture(runtime.GetEngine(), *window, shot, &error))
         {
@@ -328,6 +332,11 @@ int main(int argc, char** argv)
     runtime.dataDir = o.dataDir.empty() ? engine::DefaultDataFolder("swarmline") : o.dataDir;
     runtime.seed = PickSeed(o);
     runtime.headless = o.headless;
+    if (std::string problem = PrepareDataFolder(runtime.dataDir); !problem.empty())
+    {
+        std::fprintf(stderr, "swarmline: %s\n", problem.c_str());
+        return 1;
+    }
     engine::Log::Info("swarmline 0.1.0, data folder '" + runtime.dataDir + "', seed " + std::to_string(runtime.seed));
     if (o.demoCrowd)
     {

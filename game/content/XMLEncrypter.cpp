@@ -12,7 +12,10 @@ std::string XMLEncrypter::key = XMLEncrypter::kDefaultKey;
 
 namespace
 {
-std::span<const uint8_t> AsBytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> AsBytes(std::string_view s)
+{
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
 
 Status CheckKey()
 {
@@ -24,9 +27,15 @@ Status CheckKey()
 }
 } // namespace
 
-XMLEncrypter::XMLEncrypter(std::string dataFolder) : m_dataFolder(std::move(dataFolder)) { Awake(); }
+XMLEncrypter::XMLEncrypter(std::string dataFolder) : m_dataFolder(std::move(dataFolder))
+{
+    Awake();
+}
 
-void XMLEncrypter::Awake() { xmlFilesPath = m_dataFolder + "/Resources/XML Files/"; }
+void XMLEncrypter::Awake()
+{
+    xmlFilesPath = m_dataFolder + "/Resources/XML Files/";
+}
 
 void XMLEncrypter::Log(const std::string& line) const
 {
@@ -124,7 +133,9 @@ Result<bool> XMLEncrypter::DecryptDocument(XmlDocument& doc)
     }
     if (Status s = root.SetInnerXml(plain.Value()); !s)
     {
-        return Error{s.ErrorMessage()};
+        return Error{
+            doc.FileName() + ": cannot decrypt <" + root.Name() +
+            ">: the decrypted text is not well-formed XML (wrong key or damaged cipher text): " + s.ErrorMessage()};
     }
     return true;
 }

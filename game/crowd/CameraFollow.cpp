@@ -25,7 +25,8 @@ void CameraFollow::OnEnable()
     m_end = GameManager::onGameEnd.Subscribe([this] { GameManager_onGameEnd(); });
     m_start = GameManager::onGameStart.Subscribe([this] { GameManager_onGameStart(); });
     m_mult = GameManager::onScoreMultProcessed.Subscribe([](ScoreMultiplierInfo, std::function<void()>) {});
-    m_loaded = LevelLoader::afterLevelLoad.Subscribe([this](const std::string& name) { LevelLoader_afterLevelLoad(name); });
+    m_loaded =
+        LevelLoader::afterLevelLoad.Subscribe([this](const std::string& name) { LevelLoader_afterLevelLoad(name); });
     m_reached = PathManager::onCharacterReachedDestination.Subscribe([this](Vector3 p) { pm_onDestinationReached(p); });
 }
 

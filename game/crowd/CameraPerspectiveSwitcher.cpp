@@ -13,8 +13,8 @@ using namespace engine;
 void CameraPerspectiveSwitcher::Start()
 {
     aspect = static_cast<float>(Screen::Width()) / static_cast<float>(std::max(1, Screen::Height()));
-    ortho = glm::ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize, orthographicSize,
-                       near, far);
+    ortho = glm::ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize, orthographicSize, near,
+                       far);
     perspective = glm::perspective(glm::radians(fov), aspect, near, far);
     if (Camera* cam = Camera::main())
     {

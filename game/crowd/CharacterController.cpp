@@ -16,15 +16,21 @@
 
 using namespace engine;
 
-void CharacterController::Awake() { m_navAgent = GetComponent<NavMeshAgent>(); }
+void CharacterController::Awake()
+{
+    m_navAgent = GetComponent<NavMeshAgent>();
+}
 
 void CharacterController::OnEnable()
 {
-    m_destinationSet =
-        PlayerController::onDesitnationSet.Subscribe([this](Vector3 target) { PlayerController_onDestinationSet(target); });
+    m_destinationSet = PlayerController::onDesitnationSet.Subscribe([this](Vector3 target)
+                                                                    { PlayerController_onDestinationSet(target); });
 }
 
-void CharacterController::OnDisable() { PlayerController::onDesitnationSet.Unsubscribe(m_destinationSet); }
+void CharacterController::OnDisable()
+{
+    PlayerController::onDesitnationSet.Unsubscribe(m_destinationSet);
+}
 
 void CharacterController::Init()
 {

@@ -8,14 +8,46 @@
 
 using namespace engine;
 
-int CharacterModel::idle() { static const int h = Animator::StringToHash("Idle"); return h; }
-int CharacterModel::fall() { static const int h = Animator::StringToHash("Fall"); return h; }
-int CharacterModel::sadIdle() { static const int h = Animator::StringToHash("SadIdle"); return h; }
-int CharacterModel::jumpready() { static const int h = Animator::StringToHash("JumpReady"); return h; }
-int CharacterModel::jump() { static const int h = Animator::StringToHash("Jump"); return h; }
-int CharacterModel::falling() { static const int h = Animator::StringToHash("Falling"); return h; }
-int CharacterModel::land() { static const int h = Animator::StringToHash("Land"); return h; }
-int CharacterModel::dance() { static const int h = Animator::StringToHash("Dance"); return h; }
+int CharacterModel::idle()
+{
+    static const int h = Animator::StringToHash("Idle");
+    return h;
+}
+int CharacterModel::fall()
+{
+    static const int h = Animator::StringToHash("Fall");
+    return h;
+}
+int CharacterModel::sadIdle()
+{
+    static const int h = Animator::StringToHash("SadIdle");
+    return h;
+}
+int CharacterModel::jumpready()
+{
+    static const int h = Animator::StringToHash("JumpReady");
+    return h;
+}
+int CharacterModel::jump()
+{
+    static const int h = Animator::StringToHash("Jump");
+    return h;
+}
+int CharacterModel::falling()
+{
+    static const int h = Animator::StringToHash("Falling");
+    return h;
+}
+int CharacterModel::land()
+{
+    static const int h = Animator::StringToHash("Land");
+    return h;
+}
+int CharacterModel::dance()
+{
+    static const int h = Animator::StringToHash("Dance");
+    return h;
+}
 
 void CharacterModel::Awake()
 {

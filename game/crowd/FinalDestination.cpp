@@ -73,4 +73,7 @@ void FinalDestination::OnEnable()
     CameraFollow::finalDestination() = &GetGameObject();
 }
 
-void FinalDestination::OnDisable() { PathManager::onCharacterReachedDestination.Unsubscribe(m_reached); }
+void FinalDestination::OnDisable()
+{
+    PathManager::onCharacterReachedDestination.Unsubscribe(m_reached);
+}

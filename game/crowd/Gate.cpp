@@ -27,7 +27,10 @@ std::string Gate::SignFor(GateType type)
     return {};
 }
 
-void Gate::Awake() { gm = GameManager::Instance(); }
+void Gate::Awake()
+{
+    gm = GameManager::Instance();
+}
 
 void Gate::Init(GateType gtype, int amt)
 {

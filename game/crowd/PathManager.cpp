@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshSurface.h"
-#include "engine/core/Resources.h"
 #include "engine/tween/TweenService.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/VibrationManager.h"
@@ -32,7 +32,8 @@ using namespace engine;
 
 void PathManager::Init(std::function<void()> callBack)
 {
-    m_beforeLoad = LevelLoader::beforeLevelLoad.Subscribe([this](const std::string& id) { LevelLoader_beforeLevelLoad(id); });
+    m_beforeLoad =
+        LevelLoader::beforeLevelLoad.Subscribe([this](const std::string& id) { LevelLoader_beforeLevelLoad(id); });
     m_sceneLoaded = SceneManager::SceneLoaded().Subscribe([this](Scene& scene) { OnSceneLoaded(scene); });
     m_gate = Gate::onGateEntered.Subscribe([this](GateType t, int v, Vector3 p) { ProcessGateEntered(t, v, p); });
     m_upgrade = IncrementalManager::onUpgradeType.Subscribe([this](UpgradeType u) { IncrementalManager_onUpgrade(u); });

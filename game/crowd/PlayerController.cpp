@@ -41,7 +41,10 @@ bool CastTouchRay(RaycastHit& hit)
                             hit);
 }
 
-bool IsPlatform(const Collider& c) { return c.CompareTag(Tags::GetTagFor(GameTags::Platform)); }
+bool IsPlatform(const Collider& c)
+{
+    return c.CompareTag(Tags::GetTagFor(GameTags::Platform));
+}
 } // namespace
 
 void PlayerController::OnEnable()

@@ -21,7 +21,10 @@ GameDataManager::GameDataManager()
 {
 }
 
-std::string GameDataManager::SaveFilePath() { return ProgressFile::PathOf(SaveFileName); }
+std::string GameDataManager::SaveFilePath()
+{
+    return ProgressFile::PathOf(SaveFileName);
+}
 
 void GameDataManager::Init(std::function<void()> callBack)
 {
@@ -36,14 +39,44 @@ void GameDataManager::InitDataManager()
     _upgradesData = std::make_shared<GameUpgradesData>();
     gameStats = std::make_shared<GameStatMap>();
     _pickupWordsData = std::make_shared<PickupWordsData>();
+    m_unkeptFile.reset();
+    ProgressFile::MoveAsideIfNotAFile(SaveFilePath(), kWhat);
     if (engine::FileSystem::Exists(SaveFilePath()))
     {
         Load();
     }
-    else
+    else if (!Recover())
     {
         Save();
     }
+}
+
+bool GameDataManager::Recover()
+{
+    const std::string path = SaveFilePath();
+    for (const std::string& candidate : ProgressFile::Leftovers(path))
+    {
+        engine::Result<std::vector<uint8_t>> bytes = engine::AtomicFile::Read(candidate);
+        engine::Result<PartialRead<SaveData>> read =
+            bytes ? SaveDataCodec::ReadPartial(bytes.Value()) : engine::Error{bytes.ErrorMessage()};
+        if (!read)
+        {
+            continue;
+        }
+        size_t dropped = read.Value().dropped.size() + Merge(read.Value().data).size();
+        const bool isCopy = candidate.find(".corrupt") != std::string::npos;
+        Log::Warning("Save file " + path + " was missing; recovered the progress from " + candidate +
+                     (dropped == 0 ? std::string()
+                                   : " (" + std::to_string(dropped) + " records could not be taken over" +
+                                         (isCopy ? "; that file is kept)" : "; a copy is kept)")));
+        if (dropped > 0 && !isCopy)
+        {
+            m_unkeptFile = bytes.Take(); // a writer's leftover goes with the next write: keep a copy first
+        }
+        Save();
+        return true;
+    }
+    return false;
 }
 
 void GameDataManager::Load()
@@ -62,11 +95,18 @@ void GameDataManager::Load()
     engine::Result<std::vector<uint8_t>> bytes = engine::AtomicFile::Read(path);
     engine::Result<PartialRead<SaveData>> read =
         bytes ? SaveDataCodec::ReadPartial(bytes.Value()) : engine::Error{bytes.ErrorMessage()};
+    if (!bytes)
+    {
+        Log::Error("Error loading save file! Overwriting new one..." + bytes.ErrorMessage());
+        ProgressFile::KeepAside(path, kWhat); // unreadable: moved aside, as no copy can be made
+        Save();                               // the live records: defaults
+        return;
+    }
     if (!read)
     {
         Log::Error("Error loading save file! Overwriting new one..." + read.ErrorMessage());
-        ProgressFile::KeepAside(path, kWhat);
-        Save(); // the live records: defaults
+        m_unkeptFile = bytes.Take(); // kept as a copy before the new file replaces it
+        Save();                      // the live records: defaults
         return;
     }
     std::vector<std::string> dropped = std::move(read.Value().dropped);
@@ -80,8 +120,8 @@ void GameDataManager::Load()
     {
         Log::Warning("Save file " + path + ": kept everything else, dropped " + line);
     }
-    ProgressFile::KeepAside(path, kWhat); // the rewrite would lose what was dropped
-    Save(); // what was taken over, not defaults
+    m_unkeptFile = bytes.Take(); // the rewrite would lose what was dropped: a copy is kept first
+    Save();                      // what was taken over, not defaults
 }
 
 std::vector<std::string> GameDataManager::Merge(const SaveData& loaded)
@@ -125,7 +165,8 @@ std::vector<std::string> GameDataManager::Merge(const SaveData& loaded)
             }
             if (!_playerCharacterData->InfoDict)
             {
-                _playerCharacterData->InfoDict = std::make_shared<StringMap<std::shared_ptr<PlayerCharacterDataInfo>>>();
+                _playerCharacterData->InfoDict =
+                    std::make_shared<StringMap<std::shared_ptr<PlayerCharacterDataInfo>>>();
             }
             _playerCharacterData->CurrSelected = in.CurrSelected && m_catalogue.HasCharacter(*in.CurrSelected)
                                                      ? *in.CurrSelected
@@ -159,7 +200,8 @@ void GameDataManager::Save()
     const std::string path = SaveFilePath();
     // A missing file is simply written again from the live records: the progress in memory is the
     // player's, whether the file vanished, was kept aside or an earlier write failed.
-    SaveData save{gameStats, _pickupWordsData, _gameItemsNewStatusMap, _playerCharacterData, _playerData, _upgradesData};
+    SaveData save{gameStats,   _pickupWordsData, _gameItemsNewStatusMap, _playerCharacterData,
+                  _playerData, _upgradesData};
     engine::Result<std::vector<uint8_t>> bytes = SaveDataCodec::Write(save);
     bool written = false;
     if (!bytes)
@@ -168,7 +210,7 @@ void GameDataManager::Save()
     }
     else
     {
-        written = ProgressFile::Store(path, bytes.Value(), kWhat);
+        written = ProgressFile::Store(path, bytes.Value(), kWhat, &m_unkeptFile);
     }
     isBusySaving = false;
     if (written)

@@ -21,7 +21,7 @@ using GameDataManagerEvent = engine::Event<>;
 /// The progress records and their save file.
 class GameDataManager : public QAV_Singleton<GameDataManager>, public IInitCallBack
 {
-  public:
+public:
     /// The save file's name, appended to the persistent-data folder.
     static constexpr const char* SaveFileName = "/MainData.QAV";
 
@@ -39,10 +39,14 @@ class GameDataManager : public QAV_Singleton<GameDataManager>, public IInitCallB
 
     /// InitDataManager, then reports completion (unregister, then `callBack`).
     void Init(std::function<void()> callBack) override;
-    /// Fresh default records, then Load() when the file exists, else Save().
+    /// Fresh default records, then Load() when the file exists, else Recover() or Save().
     void InitDataManager();
-    /// Reads and merges the file; an unreadable one is kept aside and replaced by the live records.
+    /// Reads and merges the file. One that reads only in part, or not as a save at all, is kept as
+    /// NAME.corrupt before the first rewrite replaces it; one that cannot be read is moved aside.
     void Load();
+    /// With the file missing: merges the newest kept copy or leftover temporary file that reads as
+    /// a save, logs one line and saves; false when there is none.
+    bool Recover();
     /// Writes the live records; a failed write logs one error and keeps the previous file.
     void Save();
     /// Saves once after `seconds` of game time, unless a delayed save is pending or one is running.
@@ -116,7 +120,7 @@ class GameDataManager : public QAV_Singleton<GameDataManager>, public IInitCallB
     /// The save file's full path.
     static std::string SaveFilePath();
 
-  private:
+private:
     /// Takes over every record of `loaded` that fits; returns one line per record left out.
     std::vector<std::string> Merge(const SaveData& loaded);
     engine::Routine AutoSave(float afterSeconds);
@@ -133,4 +137,6 @@ class GameDataManager : public QAV_Singleton<GameDataManager>, public IInitCallB
     engine::RoutineHandle autoSaveCoroutine;
 
     ItemCatalogue m_catalogue;
+    /// The loaded file's bytes while they hold records the live ones lack; copied aside first.
+    std::optional<std::vector<uint8_t>> m_unkeptFile;
 };

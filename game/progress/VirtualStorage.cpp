@@ -16,6 +16,7 @@ struct Registry
 {
     StringMap<std::shared_ptr<VirtualItem>> virtualItemsDict;
     engine::SubscriptionId balanceListener = 0;
+    std::optional<std::vector<uint8_t>> unkeptFile; ///< a partly read file, copied aside before the first rewrite
 };
 
 engine::RunStatic<Registry> s_registry;
@@ -41,9 +42,15 @@ void VirtualStorage::Initialize(IVirtualAssets& va)
         }
     }
     std::string path = ProgressFile::PathOf(SaveFileName);
+    registry.unkeptFile.reset();
+    ProgressFile::MoveAsideIfNotAFile(path, kWhat);
     if (engine::FileSystem::Exists(path))
     {
         Load(path);
+    }
+    else
+    {
+        Recover(path);
     }
     Write();
     onVirtualStorageInit.Raise();
@@ -55,19 +62,33 @@ void VirtualStorage::Initialize(IVirtualAssets& va)
         VirtualItem::onItemBalanceUpdated.Subscribe([](VirtualItem&, int64_t, int64_t) { Write(); });
 }
 
-void VirtualStorage::Load(const std::string& path)
+void VirtualStorage::Recover(const std::string& path)
 {
-    engine::Result<std::vector<uint8_t>> bytes = engine::AtomicFile::Read(path);
-    engine::Result<PartialRead<VirtualStorageData>> read =
-        bytes ? VirtualStorageDataCodec::ReadPartial(bytes.Value()) : engine::Error{bytes.ErrorMessage()};
-    if (!read)
+    for (const std::string& candidate : ProgressFile::Leftovers(path))
     {
-        engine::Log::Error("VIRTUAL STORAGE :: Error loading Saved Data file! Overwriting new one..." +
-                           read.ErrorMessage());
-        ProgressFile::KeepAside(path, kWhat);
-        return; // the registered items keep their initial balances
+        engine::Result<std::vector<uint8_t>> bytes = engine::AtomicFile::Read(candidate);
+        engine::Result<PartialRead<VirtualStorageData>> read =
+            bytes ? VirtualStorageDataCodec::ReadPartial(bytes.Value()) : engine::Error{bytes.ErrorMessage()};
+        if (!read)
+        {
+            continue;
+        }
+        const bool isCopy = candidate.find(".corrupt") != std::string::npos;
+        const size_t dropped = Take(read.Value());
+        engine::Log::Warning("VIRTUAL STORAGE :: " + path + " was missing; recovered the balances from " + candidate +
+                             (dropped == 0 ? std::string()
+                                           : " (" + std::to_string(dropped) + " entries could not be taken over" +
+                                                 (isCopy ? "; that file is kept)" : "; a copy is kept)")));
+        if (dropped > 0 && !isCopy)
+        {
+            s_registry->unkeptFile = bytes.Take();
+        }
+        return;
     }
-    const PartialRead<VirtualStorageData>& loaded = read.Value();
+}
+
+size_t VirtualStorage::Take(const PartialRead<VirtualStorageData>& loaded)
+{
     if (loaded.data.items)
     {
         std::vector<std::string> ids;
@@ -84,13 +105,37 @@ void VirtualStorage::Load(const std::string& path)
             }
         }
     }
+    return loaded.dropped.size();
+}
+
+void VirtualStorage::Load(const std::string& path)
+{
+    engine::Result<std::vector<uint8_t>> bytes = engine::AtomicFile::Read(path);
+    engine::Result<PartialRead<VirtualStorageData>> read =
+        bytes ? VirtualStorageDataCodec::ReadPartial(bytes.Value()) : engine::Error{bytes.ErrorMessage()};
+    if (!read)
+    {
+        engine::Log::Error("VIRTUAL STORAGE :: Error loading Saved Data file! Overwriting new one..." +
+                           read.ErrorMessage());
+        if (bytes)
+        {
+            s_registry->unkeptFile = bytes.Take(); // kept as a copy before the new file replaces it
+        }
+        else
+        {
+            ProgressFile::KeepAside(path, kWhat); // unreadable: moved aside, as no copy can be made
+        }
+        return; // the registered items keep their initial balances
+    }
+    const PartialRead<VirtualStorageData>& loaded = read.Value();
+    Take(loaded);
     if (!loaded.dropped.empty())
     {
         for (const std::string& line : loaded.dropped)
         {
             engine::Log::Warning("VIRTUAL STORAGE :: dropped from " + path + ": " + line);
         }
-        ProgressFile::KeepAside(path, kWhat); // the rewrite would lose what was dropped
+        s_registry->unkeptFile = bytes.Take(); // the rewrite would lose what was dropped: a copy is kept first
     }
 }
 
@@ -108,7 +153,7 @@ bool VirtualStorage::Write()
         engine::Log::Error(std::string(kWhat) + " not saved; the previous file is kept: " + bytes.ErrorMessage());
         return false;
     }
-    return ProgressFile::Store(ProgressFile::PathOf(SaveFileName), bytes.Value(), kWhat);
+    return ProgressFile::Store(ProgressFile::PathOf(SaveFileName), bytes.Value(), kWhat, &s_registry->unkeptFile);
 }
 
 int64_t VirtualStorage::GetItemBalance(const std::string& itemID)

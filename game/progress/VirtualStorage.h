@@ -1,11 +1,13 @@
 // The registry of virtual items by id and the currency file "/VSData.QAV": Initialize registers
 // the items, takes the stored balances over and from then on writes the file (atomically) after
-// every balance event. An unreadable file is kept aside, never deleted. Class-level; one per run.
+// every balance event. A bad file is kept as a copy (or moved aside), never deleted. Class-level; one per run.
 #pragma once
 
 #include "engine/core/Event.h"
 #include "game/progress/IVirtualAssets.h"
 #include "game/progress/VirtualItem.h"
+#include "game/progress/records/PartialRead.h"
+#include "game/progress/records/VirtualStorageData.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +20,7 @@ namespace QAVVirtualStorage
 /// Balances by item id and their file.
 class VirtualStorage
 {
-  public:
+public:
     /// The currency file's name, appended to the persistent-data folder.
     static constexpr const char* SaveFileName = "/VSData.QAV";
 
@@ -43,9 +45,14 @@ class VirtualStorage
     /// Writes the registry to the file now; false (with one error logged) when that fails.
     static bool Write();
 
-  private:
+private:
     static std::shared_ptr<VirtualItem> Find(const std::string& itemID);
     static void Load(const std::string& path);
+    /// With the file missing: takes the balances of the newest kept copy or leftover temporary
+    /// file that reads as a currency file, with one log line.
+    static void Recover(const std::string& path);
+    /// Sets the registered items' balances from `loaded`; returns how many entries it dropped.
+    static size_t Take(const PartialRead<VirtualStorageData>& loaded);
 };
 
 } // namespace QAVVirtualStorage

@@ -55,7 +55,10 @@ const char* ItemIdFor(CurrencyType type)
 }
 
 /// Takes a screen from the pool (tag UI); null with the pool's own warning when it is unknown.
-GameObject* TakeScreen(const char* name) { return ObjectPool::Instance()->GetItemFromPool(GameTags::UI, name); }
+GameObject* TakeScreen(const char* name)
+{
+    return ObjectPool::Instance()->GetItemFromPool(GameTags::UI, name);
+}
 } // namespace
 
 void GameManager::Init(std::function<void()> callBack)
@@ -145,7 +148,10 @@ int GameManager::ThemeIndexForLevel(int level) const
     return (level - 1) / m_themeSet.changeInterval;
 }
 
-void GameManager::LoadAppropriateTheme() { ApplyTheme(ThemeIndexForLevel(CurrentGame::level)); }
+void GameManager::LoadAppropriateTheme()
+{
+    ApplyTheme(ThemeIndexForLevel(CurrentGame::level));
+}
 
 void GameManager::ApplyTheme(int index)
 {
@@ -299,24 +305,23 @@ void GameManager::ProcessScoreMult(float mult, bool levelPassed)
                             {
                                 return;
                             }
-                            onScoreMultProcessed.Raise(
-                                info,
-                                [score, levelPassed]
-                                {
-                                    GameManager::Instance()->ProcessScoreAndReward(
-                                        static_cast<int>(score), levelPassed,
-                                        [levelPassed]
-                                        {
-                                            if (levelPassed)
-                                            {
-                                                GameManager::Instance()->LevelFinished();
-                                            }
-                                            else
-                                            {
-                                                GameManager::Instance()->EndGame(false);
-                                            }
-                                        });
-                                });
+                            onScoreMultProcessed.Raise(info,
+                                                       [score, levelPassed]
+                                                       {
+                                                           GameManager::Instance()->ProcessScoreAndReward(
+                                                               static_cast<int>(score), levelPassed,
+                                                               [levelPassed]
+                                                               {
+                                                                   if (levelPassed)
+                                                                   {
+                                                                       GameManager::Instance()->LevelFinished();
+                                                                   }
+                                                                   else
+                                                                   {
+                                                                       GameManager::Instance()->EndGame(false);
+                                                                   }
+                                                               });
+                                                       });
                         });
 }
 
@@ -374,7 +379,10 @@ void GameManager::ReloadCurrentLevel()
     LevelLoader::Instance()->LoadLevel(GameLevels::MainLevel, true, {});
 }
 
-void GameManager::LoadNextLevel() { LevelLoader::Instance()->LoadLevel(GameLevels::MainLevel, true, {}); }
+void GameManager::LoadNextLevel()
+{
+    LevelLoader::Instance()->LoadLevel(GameLevels::MainLevel, true, {});
+}
 
 std::string GameManager::GetCurrentLevelName() const
 {
@@ -408,7 +416,10 @@ double GameManager::GetCurrencyBalance(CurrencyType type) const
     return id ? static_cast<double>(QAVVirtualStorage::VirtualStorage::GetItemBalance(id)) : 0.0;
 }
 
-double GameManager::GetGemsBalance() const { return GetCurrencyBalance(CurrencyType::Gems); }
+double GameManager::GetGemsBalance() const
+{
+    return GetCurrencyBalance(CurrencyType::Gems);
+}
 
 void GameManager::ConsumeVirtualCurrency(CurrencyType type, int amt)
 {
@@ -485,7 +496,10 @@ void GameManager::ProcessItemUnlocks()
             });
 }
 
-void GameManager::FinishTrigger_onFinishLineCross() { isEndGameStarted = true; }
+void GameManager::FinishTrigger_onFinishLineCross()
+{
+    isEndGameStarted = true;
+}
 
 void GameManager::QuitApplication()
 {

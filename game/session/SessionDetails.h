@@ -16,16 +16,16 @@ struct GameOverDetails
 /// What the coins panel shows and runs.
 struct CoinDetails
 {
-    std::string ScoreText;                ///< the headline
-    std::string CoinsText;                ///< the amount line
-    std::int32_t totalCoinsGained = 0;    ///< the amount shown as collected
+    std::string ScoreText;                  ///< the headline
+    std::string CoinsText;                  ///< the amount line
+    std::int32_t totalCoinsGained = 0;      ///< the amount shown as collected
     std::function<void()> onAnimCompleteCB; ///< run when the count-up animation has finished
-    std::int32_t afterRVCoinsGained = 0;  ///< the total if the rewarded video is watched
-    std::int32_t RVCoinsGained = 0;       ///< the extra amount the video pays
-    float RVTimer = 0.0f;                 ///< seconds the video offer stays up
-    bool canShowRV = false;               ///< whether the video offer may be shown
-    std::string RVMsg;                    ///< the offer's label
-    std::function<void(bool)> onRVCB;     ///< run with the video's outcome
+    std::int32_t afterRVCoinsGained = 0;    ///< the total if the rewarded video is watched
+    std::int32_t RVCoinsGained = 0;         ///< the extra amount the video pays
+    float RVTimer = 0.0f;                   ///< seconds the video offer stays up
+    bool canShowRV = false;                 ///< whether the video offer may be shown
+    std::string RVMsg;                      ///< the offer's label
+    std::function<void(bool)> onRVCB;       ///< run with the video's outcome
 };
 
 /// The score screen's details: the coins panel's plus whether the score is a new best.
@@ -37,7 +37,7 @@ struct ScoreCoinsDetails : CoinDetails
 /// The final multiplier step's hand-over to the in-game display.
 struct ScoreMultiplierInfo
 {
-    std::int32_t mult = 1;     ///< the multiplier, truncated
+    std::int32_t mult = 1;      ///< the multiplier, truncated
     std::int32_t currScore = 0; ///< the score before it
     std::int32_t newScore = 0;  ///< the score after it
     bool isLevelPassed = false;

@@ -3,10 +3,10 @@
 #include "tests/engine/io/FixtureFiles.h"
 #include "tests/engine/io/TinyJson.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -41,13 +41,19 @@ ToolRun Tool(const std::string& tool, const std::string& args)
     return r;
 }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s)
+{
+    return "'" + s + "'";
+}
 
-size_t Lines(const std::string& s) { return size_t(std::count(s.begin(), s.end(), '\n')); }
+size_t Lines(const std::string& s)
+{
+    return size_t(std::count(s.begin(), s.end(), '\n'));
+}
 
 class ToolsTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() / ("swarmline-tools-" + std::to_string(::getpid()));
@@ -129,7 +135,8 @@ TEST_F(ToolsTest, XmlDecryptReadsAFileEncryptedElsewhere)
     std::string plain = fixtures::ReadText(Path("plain.xml"));
     EXPECT_NE(plain.find("<Character id=\"char_2\" cost=\"500\""), std::string::npos) << plain;
     std::string env = "SWARMLINE_XML_KEY=0123456789abcdef0123456789abcdef ";
-    ToolRun other = Tool("/usr/bin/env", env + "'" + SWARMLINE_XML_TOOL + "' decrypt " + Quote(fixture) + " --out " + Quote(Path("y.xml")));
+    ToolRun other = Tool("/usr/bin/env", env + "'" + SWARMLINE_XML_TOOL + "' decrypt " + Quote(fixture) + " --out " +
+                                             Quote(Path("y.xml")));
     EXPECT_EQ(other.exitCode, 1);
     EXPECT_NE(other.err.find("bad padding"), std::string::npos) << other.err;
     EXPECT_FALSE(fs::exists(Path("y.xml")));
@@ -137,7 +144,8 @@ TEST_F(ToolsTest, XmlDecryptReadsAFileEncryptedElsewhere)
 
 TEST_F(ToolsTest, XmlEncryptThenDecryptGivesTheEntriesBack)
 {
-    const std::string plain = "<?xml version=\"1.0\"?>\n<Gloves a=\"1\">\n  <Glove id=\"g1\"/>\n  <Glove id=\"g2\"/>\n</Gloves>\n";
+    const std::string plain =
+        "<?xml version=\"1.0\"?>\n<Gloves a=\"1\">\n  <Glove id=\"g1\"/>\n  <Glove id=\"g2\"/>\n</Gloves>\n";
     ASSERT_TRUE(engine::AtomicFile::Write(Path("Gloves.xml"), std::vector<uint8_t>(plain.begin(), plain.end())).Ok());
     ToolRun enc = Tool(SWARMLINE_XML_TOOL, "encrypt " + Quote(Path("Gloves.xml")) + " --out " + Quote(Path("enc.xml")));
     ASSERT_EQ(enc.exitCode, 0) << enc.err;
@@ -162,4 +170,46 @@ TEST_F(ToolsTest, XmlEncryptThenDecryptGivesTheEntriesBack)
     ToolRun bad = Tool(SWARMLINE_XML_TOOL, "decrypt " + Quote(Path("bad.xml")));
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.err.find("bad.xml: XML error"), std::string::npos) << bad.err;
+}
+
+TEST_F(ToolsTest, XmlDecryptWithAWrongKeyExitsOneAndLeavesTheFileAsItWas)
+{
+    std::string fixture = std::string(SWARMLINE_SOURCE_DIR) + "/tests/fixtures/xml/characters_encrypted.xml";
+    const std::string encrypted = fixtures::ReadText(fixture);
+    ASSERT_TRUE(
+        engine::AtomicFile::Write(Path("c.xml"), std::vector<uint8_t>(encrypted.begin(), encrypted.end())).Ok());
+    // Keys whose decryption ends in valid padding by chance exist (about 1 in 256): try enough
+    // keys that some of them reach the XML check, in place, without --out.
+    for (int k = 0; k < 40; ++k)
+    {
+        char key[33];
+        std::snprintf(key, sizeof key, "wrongkey%024d", k);
+        ToolRun r = Tool("/usr/bin/env", std::string("SWARMLINE_XML_KEY=") + key + " '" + SWARMLINE_XML_TOOL +
+                                             "' decrypt " + Quote(Path("c.xml")));
+        ASSERT_EQ(r.exitCode, 1) << key << ": " << r.out << r.err;
+        EXPECT_EQ(Lines(r.err), 1u) << r.err;
+        EXPECT_NE(r.err.find("wrong key or damaged cipher text"), std::string::npos) << r.err;
+        ASSERT_EQ(fixtures::ReadText(Path("c.xml")), encrypted) << "the input was changed";
+    }
+}
+
+TEST_F(ToolsTest, ToolsRefuseNamedPipesInsteadOfWaitingOnThem)
+{
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    for (const auto& [tool, args] :
+         {std::pair{SWARMLINE_SAVE_TOOL, std::string("check ")}, std::pair{SWARMLINE_SAVE_TOOL, std::string("dump ")},
+          std::pair{SWARMLINE_XML_TOOL, std::string("decrypt ")}})
+    {
+        ToolRun r = Tool(tool, args + Quote(Path("pipe")));
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("it is a named pipe, not a regular file"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(ToolsTest, SaveDumpToAFullDeviceSaysSoAndExitsOne)
+{
+    std::string fixture = std::string(SWARMLINE_SOURCE_DIR) + "/tests/fixtures/nrbf/rich_save.QAV";
+    ToolRun r = Tool(SWARMLINE_SAVE_TOOL, "dump " + Quote(fixture) + " >/dev/full");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "swarmline-save: cannot write to standard output: No space left on device\n");
 }

@@ -2,11 +2,14 @@
 // the game would load it (check). Reads only; never changes the file.
 #include "engine/io/AtomicFile.h"
 #include "engine/io/NrbfReader.h"
+#include "engine/io/PrintableText.h"
 #include "game/progress/records/NeutralJson.h"
 #include "game/progress/records/SaveDataCodec.h"
 #include "game/progress/records/VirtualStorageDataCodec.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace
@@ -31,14 +34,17 @@ engine::Result<std::string> Load(const std::string& path, const std::string& exp
     const auto& g = graph.Value();
     const auto& root = g.Get(g.Root());
     std::string rootName = root.kind == engine::nrbf::ObjectKind::Class ? g.ClassOf(g.Root()).name : std::string();
+    const std::string shownRoot = engine::Printable(rootName);
     if (expected == "save" && rootName != SaveDataCodec::kRootClass)
     {
-        return engine::Error{"the root is " + (rootName.empty() ? std::string("not a record") : "a " + rootName + " record") +
+        return engine::Error{"the root is " +
+                             (rootName.empty() ? std::string("not a record") : "a " + shownRoot + " record") +
                              ", not a SaveData record"};
     }
     if (expected == "vs" && rootName != VirtualStorageDataCodec::kRootClass)
     {
-        return engine::Error{"the root is " + (rootName.empty() ? std::string("not a record") : "a " + rootName + " record") +
+        return engine::Error{"the root is " +
+                             (rootName.empty() ? std::string("not a record") : "a " + shownRoot + " record") +
                              ", not a " + VirtualStorageDataCodec::kRootClass + " record"};
     }
     if (rootName == VirtualStorageDataCodec::kRootClass)
@@ -53,8 +59,9 @@ engine::Result<std::string> Load(const std::string& path, const std::string& exp
     }
     if (rootName != SaveDataCodec::kRootClass)
     {
-        std::string what = rootName.empty() ? std::string(root.kind == engine::nrbf::ObjectKind::String ? "a string" : "an array")
-                                            : "a " + rootName + " record";
+        std::string what = rootName.empty()
+                               ? std::string(root.kind == engine::nrbf::ObjectKind::String ? "a string" : "an array")
+                               : "a " + shownRoot + " record";
         return engine::Error{"the root is " + what + ", neither SaveData nor " + VirtualStorageDataCodec::kRootClass};
     }
     kind = "save file";
@@ -94,5 +101,10 @@ int main(int argc, char** argv)
     {
         std::printf("%s: ok, a readable %s\n", path.c_str(), kind.c_str());
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    {
+        std::fprintf(stderr, "swarmline-save: cannot write to standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }

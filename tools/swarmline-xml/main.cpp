@@ -1,5 +1,7 @@
 // swarmline-xml: the data-file cipher's authoring tool. Encrypts the content of a data file's
 // root into one Base64 block, or decrypts such a block back into XML, in place or into --out.
+// A wrong key (bad padding, or text that is not well-formed XML) is refused with exit status 1,
+// and nothing is written until the result has been read back.
 // The key is the game's setting; SWARMLINE_XML_KEY overrides it (never a command-line argument,
 // so it does not show in process lists).
 #include "engine/io/AtomicFile.h"
@@ -55,8 +57,8 @@ int main(int argc, char** argv)
     {
         return Fail(doc.ErrorMessage());
     }
-    auto changed = command == "encrypt" ? XMLEncrypter::EncryptDocument(doc.Value())
-                                        : XMLEncrypter::DecryptDocument(doc.Value());
+    auto changed =
+        command == "encrypt" ? XMLEncrypter::EncryptDocument(doc.Value()) : XMLEncrypter::DecryptDocument(doc.Value());
     if (!changed)
     {
         return Fail(changed.ErrorMessage());
@@ -67,6 +69,25 @@ int main(int argc, char** argv)
                     command == "encrypt" ? "the root has at most one child node (taken as encrypted)"
                                          : "the root has two or more child nodes (taken as plain)");
         return 0;
+    }
+    // The result is checked before anything is written: it must parse again, and an encrypted
+    // file must decrypt back to the very content it was made from.
+    const std::string result = doc.Value().ToString();
+    auto reparsed = engine::XmlDocument::Parse(result, output);
+    if (!reparsed)
+    {
+        return Fail("the " + command + "ed file does not read back (" + reparsed.ErrorMessage() + "); " + output +
+                    " is not written");
+    }
+    if (command == "encrypt")
+    {
+        auto original = engine::XmlDocument::Parse(text, input);
+        auto back = XMLEncrypter::DecryptDocument(reparsed.Value());
+        if (!original || !back || !back.Value() ||
+            reparsed.Value().Root().InnerXml() != original.Value().Root().InnerXml())
+        {
+            return Fail("the encrypted file does not decrypt back to " + input + "; " + output + " is not written");
+        }
     }
     if (engine::Status s = doc.Value().Save(output); !s)
     {

@@ -18,8 +18,9 @@ using namespace engine;
 
 namespace
 {
-GameObject* Solid(const char* name, Transform& parent, std::shared_ptr<Mesh> mesh, const Color& color, ShaderKind shader,
-                  const Vector3& pos, const Vector3& scale = Vector3(1.0f), const Vector3& euler = Vector3(0.0f))
+GameObject* Solid(const char* name, Transform& parent, std::shared_ptr<Mesh> mesh, const Color& color,
+                  ShaderKind shader, const Vector3& pos, const Vector3& scale = Vector3(1.0f),
+                  const Vector3& euler = Vector3(0.0f))
 {
     GameObject* go = GameObject::Create(name, &parent);
     go->GetTransform().SetLocalPosition(pos);
@@ -63,16 +64,19 @@ PlayLook::GateParts PlayLook::BuildGate(Transform& parent, float width, const Co
 PlayLook::RocketParts PlayLook::BuildRocket(Transform& t)
 {
     RocketParts parts;
-    Solid("Body", t, MeshPrimitives::Capsule(1.1f, 5.2f, 24, 12), LookPalette::kRocketBody, ShaderKind::Lit, {0, 3.4f, 0});
+    Solid("Body", t, MeshPrimitives::Capsule(1.1f, 5.2f, 24, 12), LookPalette::kRocketBody, ShaderKind::Lit,
+          {0, 3.4f, 0});
     Solid("Nose", t, MeshPrimitives::Cone(1.0f, 1.6f, 24), LookPalette::kRocketTrim, ShaderKind::Lit, {0, 6.2f, 0});
-    Solid("Band", t, MeshPrimitives::Cylinder(1.13f, 0.35f, 24), LookPalette::kRocketTrim, ShaderKind::Lit, {0, 2.2f, 0});
+    Solid("Band", t, MeshPrimitives::Cylinder(1.13f, 0.35f, 24), LookPalette::kRocketTrim, ShaderKind::Lit,
+          {0, 2.2f, 0});
     Solid("Window", t, MeshPrimitives::Sphere(0.42f), Color(0.35f, 0.8f, 1.0f), ShaderKind::Lit, {0, 4.3f, -0.95f});
     auto fin = MeshPrimitives::RoundedBox({0.25f, 1.6f, 1.1f}, 0.08f, 2);
     for (int i = 0; i < 4; ++i)
     {
         const float a = 45.0f + 90.0f * static_cast<float>(i);
         const float r = 1.15f;
-        const Vector3 p(std::sin(a * Mathf::Deg2Rad) * r, 1.2f, std::cos(a * Mathf::Deg2Rad) * r); // fins at the corners
+        const Vector3 p(std::sin(a * Mathf::Deg2Rad) * r, 1.2f,
+                        std::cos(a * Mathf::Deg2Rad) * r); // fins at the corners
         Solid("Fin", t, fin, LookPalette::kRocketTrim, ShaderKind::Lit, p, Vector3(1.0f), {0, a + 90.0f, 0});
     }
     // The occupancy counter sits on the rocket's front (the side the camera sees), billboarded so

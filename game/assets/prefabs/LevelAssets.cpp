@@ -4,12 +4,12 @@
 #include "engine/core/Resources.h"
 #include "engine/core/RunStatic.h"
 #include "engine/core/Transform.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/TextLabel.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextLabel.h"
 #include "game/assets/look/EnvironmentLook.h"
 #include "game/assets/look/LookPalette.h"
 #include "game/assets/look/PlayLook.h"
@@ -47,7 +47,10 @@ Color TopColor(ConnectablePlatformType kind)
 }
 } // namespace
 
-std::string LevelAssets::PrefabPath(int id) { return "Levels/Level_" + std::to_string(id); }
+std::string LevelAssets::PrefabPath(int id)
+{
+    return "Levels/Level_" + std::to_string(id);
+}
 
 LevelPrefab& LevelAssets::MakeLevelRoot(GameObject& root, int id, Vector3 start, Vector3 destination, float forceFov,
                                         const std::string& rocketPrefab)
@@ -66,8 +69,8 @@ LevelPrefab& LevelAssets::MakeLevelRoot(GameObject& root, int id, Vector3 start,
 GameObject* LevelAssets::AddPlatform(Transform& level, ConnectablePlatformType kind, Vector3 top, float width,
                                      float length, float height, float rotation)
 {
-    GameObject* platform = EnvironmentLook::BuildPlatform(&level, {width, height, length}, TopColor(kind),
-                                                          LookPalette::kPlatformSide);
+    GameObject* platform =
+        EnvironmentLook::BuildPlatform(&level, {width, height, length}, TopColor(kind), LookPalette::kPlatformSide);
     platform->SetTag(Tags::GetTagFor(GameTags::Platform));
     platform->SetLayer(PlayPrefabs::kEnvironmentLayer);
     platform->GetTransform().SetLocalPosition(top);
@@ -130,7 +133,10 @@ namespace
 engine::RunStatic<std::vector<LevelAssets::LevelEntry>> s_catalog;
 }
 
-std::vector<LevelAssets::LevelEntry>& LevelAssets::Catalog() { return *s_catalog; }
+std::vector<LevelAssets::LevelEntry>& LevelAssets::Catalog()
+{
+    return *s_catalog;
+}
 
 void LevelAssets::RegisterLevel(ObjectPool& pool, int id, std::function<void(GameObject&)> build)
 {

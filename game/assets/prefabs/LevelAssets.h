@@ -31,8 +31,8 @@ LevelPrefab& MakeLevelRoot(engine::GameObject& root, int id, engine::Vector3 sta
                            float forceFov, const std::string& rocketPrefab);
 /// A platform whose top (its pivot) lies at `top`, `width` along x, `length` along z, `height`
 /// downwards, turned `rotation` degrees about y.
-engine::GameObject* AddPlatform(engine::Transform& level, ConnectablePlatformType kind, engine::Vector3 top, float width,
-                                float length, float height, float rotation);
+engine::GameObject* AddPlatform(engine::Transform& level, ConnectablePlatformType kind, engine::Vector3 top,
+                                float width, float length, float height, float rotation);
 /// A gate standing across the ground at `pos`, `width` wide.
 Gate* AddGate(engine::Transform& level, GateType type, int amount, engine::Vector3 pos, float width, float rotation);
 /// An obstacle (a box, or a cylinder of diameter size.x) centred at `pos`.

@@ -1,9 +1,9 @@
 #include "game/assets/prefabs/LevelFromFile.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/assets/prefabs/LevelAssets.h"
-#include "engine/core/Log.h"
 #include "game/session/LevelDefinition.h"
 #include "game/session/LevelFileReader.h"
 #include "game/session/LevelPrefab.h"
@@ -13,8 +13,9 @@ using namespace engine;
 void LevelFromFile::Build(GameObject& root, const LevelDefinition& level)
 {
     const std::string rocket = "Prefabs/" + level.destination.prefab;
-    LevelPrefab& prefab = LevelAssets::MakeLevelRoot(root, level.id, {level.start.x, 0.0f, level.start.z},
-                                                     {level.destination.x, 0.0f, level.destination.z}, level.fov, rocket);
+    LevelPrefab& prefab =
+        LevelAssets::MakeLevelRoot(root, level.id, {level.start.x, 0.0f, level.start.z},
+                                   {level.destination.x, 0.0f, level.destination.z}, level.fov, rocket);
 
     prefab.Theme = level.theme;
     Transform& t = root.GetTransform();
@@ -28,7 +29,8 @@ void LevelFromFile::Build(GameObject& root, const LevelDefinition& level)
     }
     for (const ObstacleDefinition& o : level.obstacles)
     {
-        LevelAssets::AddObstacle(t, o.shape == ObstacleShape::Cylinder, {o.x, o.y, o.z}, {o.sx, o.sy, o.sz}, o.rotation);
+        LevelAssets::AddObstacle(t, o.shape == ObstacleShape::Cylinder, {o.x, o.y, o.z}, {o.sx, o.sy, o.sz},
+                                 o.rotation);
     }
 }
 

@@ -4,9 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/TextLabel.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,6 +13,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextLabel.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineMesh.h"
 #include "game/assets/look/EnvironmentLook.h"
@@ -67,8 +66,10 @@ void BuildCharacter(GameObject& root)
     agent->SetAngularSpeed(720.0f);
     agent->SetObstacleAvoidance(ObstacleAvoidance::Medium);
     agent->SetEnabled(false); // enabled when a destination is given
+    // The touch body is thinner than the walking radius, so neighbours in a packed crowd (kept
+    // 0.6 apart by avoidance) do not overlap and the physics world has no pairs to sift among them.
     auto* body = root.AddComponent<CapsuleCollider>();
-    body->SetRadius(0.3f);
+    body->SetRadius(0.2f);
     body->SetHeight(1.7f);
     body->SetCenter({0.0f, 0.85f, 0.0f});
     body->SetIsTrigger(true);
@@ -152,8 +153,8 @@ void PlayPrefabs::ConfigureLayers()
 void PlayPrefabs::Register(ObjectPool& pool)
 {
     const std::pair<const char*, PrefabBuilder> prefabs[] = {
-        {kPlayerPath, BuildPlayer},   {kCharacterPath, BuildCharacter}, {kStickmanPath, BuildStickman},
-        {kSplinePathPath, BuildSplinePath}, {kRocketPath, BuildRocket}, {kGatePath, BuildGate},
+        {kPlayerPath, BuildPlayer},         {kCharacterPath, BuildCharacter}, {kStickmanPath, BuildStickman},
+        {kSplinePathPath, BuildSplinePath}, {kRocketPath, BuildRocket},       {kGatePath, BuildGate},
     };
     for (const auto& [path, build] : prefabs)
     {

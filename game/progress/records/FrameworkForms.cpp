@@ -1,5 +1,7 @@
 #include "game/progress/records/FrameworkForms.h"
 
+#include "engine/io/PrintableText.h"
+
 #include <algorithm>
 
 namespace records_detail
@@ -18,24 +20,30 @@ using engine::nrbf::PrimitiveType;
 
 constexpr std::string_view kStringArg =
     "[System.String, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]";
-constexpr std::string_view kComparerName = "System.Collections.Generic.GenericEqualityComparer`1[[System.String, "
-                                           "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
+constexpr std::string_view kComparerName =
+    "System.Collections.Generic.GenericEqualityComparer`1[[System.String, "
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
 constexpr std::string_view kListInt32Name = "System.Collections.Generic.List`1[[System.Int32, mscorlib, "
                                             "Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
 constexpr std::string_view kDictionaryPrefix = "System.Collections.Generic.Dictionary`2[";
 constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[";
 
-TypeRef Primitive(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
-TypeRef SystemClass(std::string_view name) { return {BinaryType::SystemClass, PrimitiveType::None, std::string(name), {}}; }
+TypeRef Primitive(PrimitiveType p)
+{
+    return {BinaryType::Primitive, p, {}, {}};
+}
+TypeRef SystemClass(std::string_view name)
+{
+    return {BinaryType::SystemClass, PrimitiveType::None, std::string(name), {}};
+}
 
-const int32_t kPrimes[] = {3,       7,       11,      17,      23,      29,      37,      47,      59,      71,
-                           89,      107,     131,     163,     197,     239,     293,     353,     431,     521,
-                           631,     761,     919,     1103,    1327,    1597,    1931,    2333,    2801,    3371,
-                           4049,    4861,    5839,    7013,    8419,    10103,   12143,   14591,   17519,   21023,
-                           25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,   108631,  130363,
-                           156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
-                           968897,  1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559,
-                           5999471, 7199369};
+const int32_t kPrimes[] = {
+    3,      7,       11,      17,      23,      29,      37,      47,      59,      71,      89,      107,
+    131,    163,     197,     239,     293,     353,     431,     521,     631,     761,     919,     1103,
+    1327,   1597,    1931,    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
+    12143,  14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,
+    108631, 130363,  156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
+    968897, 1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
 
 bool IsPrime(int64_t n)
 {
@@ -74,13 +82,12 @@ int64_t GetPrime(int64_t min)
     return min;
 }
 
-
 } // namespace
 
 std::string DictionaryName(std::string_view valueClass, std::string_view library)
 {
-    return "System.Collections.Generic.Dictionary`2[" + std::string(kStringArg) + ",[" + std::string(valueClass) + ", " +
-           std::string(library) + "]]";
+    return "System.Collections.Generic.Dictionary`2[" + std::string(kStringArg) + ",[" + std::string(valueClass) +
+           ", " + std::string(library) + "]]";
 }
 
 std::string KeyValuePairName(std::string_view valueClass, std::string_view library)
@@ -139,9 +146,11 @@ Value GraphBuilder::String(const std::string& text)
 
 Value GraphBuilder::Enum(const std::string& enumClass, int32_t value)
 {
-    ClassIndex cls = RecordClass(enumClass, [] {
-        return std::vector<std::pair<std::string, TypeRef>>{{"value__", Primitive(PrimitiveType::Int32)}};
-    });
+    ClassIndex cls = RecordClass(
+        enumClass,
+        [] {
+            return std::vector<std::pair<std::string, TypeRef>>{{"value__", Primitive(PrimitiveType::Int32)}};
+        });
     ObjectIndex obj = m_graph.AddClassObject(cls, true);
     m_graph.Values(obj)[0] = Value::Int32(value);
     return Value::Ref(obj);
@@ -153,14 +162,16 @@ Value GraphBuilder::ListInt32(const std::optional<std::vector<int32_t>>& list)
     {
         return {};
     }
-    ClassIndex cls = Class(kListInt32Name, [] {
-        ClassDecl d;
-        d.name = std::string(kListInt32Name);
-        d.members = {{"_items", {BinaryType::PrimitiveArray, PrimitiveType::Int32, {}, {}}},
-                     {"_size", Primitive(PrimitiveType::Int32)},
-                     {"_version", Primitive(PrimitiveType::Int32)}};
-        return d;
-    });
+    ClassIndex cls = Class(kListInt32Name,
+                           []
+                           {
+                               ClassDecl d;
+                               d.name = std::string(kListInt32Name);
+                               d.members = {{"_items", {BinaryType::PrimitiveArray, PrimitiveType::Int32, {}, {}}},
+                                            {"_size", Primitive(PrimitiveType::Int32)},
+                                            {"_version", Primitive(PrimitiveType::Int32)}};
+                               return d;
+                           });
     int32_t size = int32_t(list->size());
     int32_t capacity = ListCapacity(size);
     ArrayInfo info;
@@ -188,36 +199,43 @@ Value GraphBuilder::Dictionary(std::string_view valueClass, const TypeRef& value
     const int32_t hashSize = DictionaryHashSize(count);
     const bool withPairs = hashSize > 0;
     const std::string pairName = KeyValuePairName(valueClass, m_library);
-    ClassIndex cls = Class(dictName + (withPairs ? "+pairs" : ""), [&] {
-        ClassDecl d;
-        d.name = dictName;
-        d.members = {{"Version", Primitive(PrimitiveType::Int32)},
-                     {"Comparer", SystemClass(kComparerName)},
-                     {"HashSize", Primitive(PrimitiveType::Int32)}};
-        if (withPairs)
-        {
-            d.members.push_back({"KeyValuePairs", SystemClass(pairName + "[]")});
-        }
-        return d;
-    });
+    ClassIndex cls = Class(dictName + (withPairs ? "+pairs" : ""),
+                           [&]
+                           {
+                               ClassDecl d;
+                               d.name = dictName;
+                               d.members = {{"Version", Primitive(PrimitiveType::Int32)},
+                                            {"Comparer", SystemClass(kComparerName)},
+                                            {"HashSize", Primitive(PrimitiveType::Int32)}};
+                               if (withPairs)
+                               {
+                                   d.members.push_back({"KeyValuePairs", SystemClass(pairName + "[]")});
+                               }
+                               return d;
+                           });
     if (m_comparer == engine::nrbf::kNoObject)
     {
-        ClassIndex comparerClass = Class(kComparerName, [] {
-            ClassDecl d;
-            d.name = std::string(kComparerName);
-            return d;
-        });
+        ClassIndex comparerClass = Class(kComparerName,
+                                         []
+                                         {
+                                             ClassDecl d;
+                                             d.name = std::string(kComparerName);
+                                             return d;
+                                         });
         m_comparer = m_graph.AddClassObject(comparerClass);
     }
     Value pairs;
     if (withPairs)
     {
-        ClassIndex pairClass = Class(pairName, [&] {
-            ClassDecl d;
-            d.name = pairName;
-            d.members = {{"key", {BinaryType::String, PrimitiveType::None, {}, {}}}, {"value", valueType}};
-            return d;
-        });
+        ClassIndex pairClass =
+            Class(pairName,
+                  [&]
+                  {
+                      ClassDecl d;
+                      d.name = pairName;
+                      d.members = {{"key", {BinaryType::String, PrimitiveType::None, {}, {}}}, {"value", valueType}};
+                      return d;
+                  });
         ArrayInfo info;
         info.lengths = {count};
         info.itemType = SystemClass(pairName);
@@ -247,16 +265,7 @@ Value GraphBuilder::Dictionary(std::string_view valueClass, const TypeRef& value
 
 std::string EntryPath(const std::string& path, std::string_view key)
 {
-    std::string out = path + "[\"";
-    for (char c : key)
-    {
-        if (c == '"' || c == '\\')
-        {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out + "\"]";
+    return path + "[\"" + engine::Printable(key, 64) + "\"]";
 }
 
 std::string FormReader::Describe(const Value& v) const
@@ -272,9 +281,12 @@ std::string FormReader::Describe(const Value& v) const
     const engine::nrbf::Object& o = m_graph.Get(v.Object());
     switch (o.kind)
     {
-    case ObjectKind::String: return "a string";
-    case ObjectKind::Array: return "an array";
-    default: return "a " + m_graph.ClassOf(v.Object()).name + " record";
+    case ObjectKind::String:
+        return "a string";
+    case ObjectKind::Array:
+        return "an array";
+    default:
+        return "a " + engine::Printable(m_graph.ClassOf(v.Object()).name) + " record";
     }
 }
 
@@ -297,7 +309,8 @@ Result<const Value*> FormReader::Member(ObjectIndex obj, std::string_view name, 
     const Value* v = m_graph.Member(obj, name);
     if (v == nullptr)
     {
-        return Error{path + ": the " + m_graph.ClassOf(obj).name + " record has no member '" + std::string(name) + "'"};
+        return Error{path + ": the " + engine::Printable(m_graph.ClassOf(obj).name) + " record has no member '" +
+                     std::string(name) + "'"};
     }
     return v;
 }
@@ -313,7 +326,8 @@ Result<const Value*> FormReader::Primitive(ObjectIndex obj, std::string_view nam
     const Value* v = m.Value();
     if (!v->IsPrimitive() || v->GetPrimitiveType() != type)
     {
-        return Error{path + "." + std::string(name) + ": expected " + PrimitiveTypeName(type) + ", found " + Describe(*v)};
+        return Error{path + "." + std::string(name) + ": expected " + PrimitiveTypeName(type) + ", found " +
+                     Describe(*v)};
     }
     return v;
 }
@@ -488,7 +502,8 @@ FormReader::Map(const Value& v, const std::string& path, std::vector<std::string
         const Value* value = m_graph.Member(e.Object(), "value");
         if (key == nullptr || value == nullptr)
         {
-            dropped.push_back(where + ": the " + m_graph.ClassOf(e.Object()).name + " record lacks 'key' or 'value'");
+            dropped.push_back(where + ": the " + engine::Printable(m_graph.ClassOf(e.Object()).name) +
+                              " record lacks 'key' or 'value'");
             continue;
         }
         if (!key->IsObject() || m_graph.Get(key->Object()).kind != ObjectKind::String)

@@ -10,7 +10,10 @@ namespace
 
 using Fields = std::initializer_list<std::pair<const char*, std::string>>;
 
-void Indent(std::string& out, int ind) { out.append(size_t(2 * ind), ' '); }
+void Indent(std::string& out, int ind)
+{
+    out.append(size_t(2 * ind), ' ');
+}
 
 void Field(std::string& out, int ind, const char* name, const std::string& value, bool comma)
 {
@@ -53,8 +56,14 @@ std::string Line(Fields fields)
     return out + "}";
 }
 
-std::string Int(int64_t v) { return std::to_string(v); }
-std::string Bool(bool v) { return v ? "true" : "false"; }
+std::string Int(int64_t v)
+{
+    return std::to_string(v);
+}
+std::string Bool(bool v)
+{
+    return v ? "true" : "false";
+}
 
 template <class T, class F> std::string Map(const std::shared_ptr<StringMap<T>>& map, int ind, F value)
 {
@@ -82,9 +91,12 @@ std::string Status(NewItemStatus s)
 {
     switch (s)
     {
-    case NewItemStatus::Locked: return "\"Locked\"";
-    case NewItemStatus::New: return "\"New\"";
-    case NewItemStatus::Checked: return "\"Checked\"";
+    case NewItemStatus::Locked:
+        return "\"Locked\"";
+    case NewItemStatus::New:
+        return "\"New\"";
+    case NewItemStatus::Checked:
+        return "\"Checked\"";
     }
     return Int(int32_t(s));
 }
@@ -94,8 +106,10 @@ std::string ItemType(QAVVirtualStorage::VirtualItemData::VirtualItemType t)
     using T = QAVVirtualStorage::VirtualItemData::VirtualItemType;
     switch (t)
     {
-    case T::Consumable: return "\"Consumable\"";
-    case T::NonConsumable: return "\"NonConsumable\"";
+    case T::Consumable:
+        return "\"Consumable\"";
+    case T::NonConsumable:
+        return "\"NonConsumable\"";
     }
     return Int(int32_t(t));
 }
@@ -123,7 +137,8 @@ std::string Document(const char* kind, const char* root, const std::string& valu
 std::string NeutralJson::Str(std::string_view text)
 {
     std::string out = "\"";
-    auto unit = [&](uint32_t u) {
+    auto unit = [&](uint32_t u)
+    {
         if (u == '"')
         {
             out += "\\\"";
@@ -138,7 +153,7 @@ std::string NeutralJson::Str(std::string_view text)
         }
         else
         {
-            char buf[8];
+            char buf[16]; // room for any 32-bit value
             std::snprintf(buf, sizeof buf, "\\u%04x", u);
             out += buf;
         }
@@ -192,17 +207,19 @@ std::string NeutralJson::Str(std::string_view text)
 std::string NeutralJson::Save(const SaveData& s)
 {
     int ind = 1;
-    std::string stats = Map(s.GameStats, ind + 1, [](const std::shared_ptr<GameStat>& st, int) -> std::string {
-        if (!st)
-        {
-            return "null";
-        }
-        return Line({{"statID", Str(st->ID())},
-                     {"statDescr", Str(st->Description())},
-                     {"statCount", Int(st->Count())},
-                     {"statIconID", Str(st->IconID())},
-                     {"isVisible", Bool(st->IsVisible())}});
-    });
+    std::string stats = Map(s.GameStats, ind + 1,
+                            [](const std::shared_ptr<GameStat>& st, int) -> std::string
+                            {
+                                if (!st)
+                                {
+                                    return "null";
+                                }
+                                return Line({{"statID", Str(st->ID())},
+                                             {"statDescr", Str(st->Description())},
+                                             {"statCount", Int(st->Count())},
+                                             {"statIconID", Str(st->IconID())},
+                                             {"isVisible", Bool(st->IsVisible())}});
+                            });
     std::string words = "null";
     if (const auto& w = s.pickupWordsData)
     {
@@ -214,16 +231,19 @@ std::string NeutralJson::Save(const SaveData& s)
     std::string chars = "null";
     if (const auto& c = s.playerCharacterData)
     {
-        chars = Obj(ind + 1, {{"CurrSelected", c->CurrSelected ? Str(*c->CurrSelected) : std::string("null")},
-                              {"InfoDict", Map(c->InfoDict, ind + 2,
-                                               [](const std::shared_ptr<PlayerCharacterDataInfo>& i, int) -> std::string {
-                                                   if (!i)
-                                                   {
-                                                       return "null";
-                                                   }
-                                                   return Line({{"isUnlocked", Bool(i->isUnlocked)},
-                                                                {"upgradeLevel", Int(i->upgradeLevel)}});
-                                               })}});
+        chars =
+            Obj(ind + 1,
+                {{"CurrSelected", c->CurrSelected ? Str(*c->CurrSelected) : std::string("null")},
+                 {"InfoDict",
+                  Map(c->InfoDict, ind + 2,
+                      [](const std::shared_ptr<PlayerCharacterDataInfo>& i, int) -> std::string
+                      {
+                          if (!i)
+                          {
+                              return "null";
+                          }
+                          return Line({{"isUnlocked", Bool(i->isUnlocked)}, {"upgradeLevel", Int(i->upgradeLevel)}});
+                      })}});
     }
     std::string player = "null";
     if (const auto& p = s.playerData)
@@ -238,7 +258,9 @@ std::string NeutralJson::Save(const SaveData& s)
             }
             ids += "]";
         }
-        player = Obj(ind + 1, {{"Level", Int(p->Level)}, {"CurrLevelFails", Int(p->CurrLevelFails)}, {"availableLevelIDS", ids}});
+        player =
+            Obj(ind + 1,
+                {{"Level", Int(p->Level)}, {"CurrLevelFails", Int(p->CurrLevelFails)}, {"availableLevelIDS", ids}});
     }
     std::string upgrades = "null";
     if (const auto& u = s.upgradesData)
@@ -259,17 +281,19 @@ std::string NeutralJson::Save(const SaveData& s)
 
 std::string NeutralJson::VirtualStorage(const QAVVirtualStorage::VirtualStorageData& data)
 {
-    std::string items = Map(data.items, 2, [](const std::shared_ptr<QAVVirtualStorage::VirtualItemData>& v, int) -> std::string {
-        if (!v)
-        {
-            return "null";
-        }
-        return Line({{"_itemID", Str(v->_itemID)},
-                     {"_balance", Int(v->_balance)},
-                     {"Name", Str(v->Name)},
-                     {"Description", Str(v->Description)},
-                     {"ItemType", ItemType(v->ItemType)},
-                     {"OptionalIconID", Str(v->OptionalIconID)}});
-    });
+    std::string items = Map(data.items, 2,
+                            [](const std::shared_ptr<QAVVirtualStorage::VirtualItemData>& v, int) -> std::string
+                            {
+                                if (!v)
+                                {
+                                    return "null";
+                                }
+                                return Line({{"_itemID", Str(v->_itemID)},
+                                             {"_balance", Int(v->_balance)},
+                                             {"Name", Str(v->Name)},
+                                             {"Description", Str(v->Description)},
+                                             {"ItemType", ItemType(v->ItemType)},
+                                             {"OptionalIconID", Str(v->OptionalIconID)}});
+                            });
     return Document("vs", "QAVVirtualStorage.VirtualStorageData", Obj(1, {{"items", items}}));
 }

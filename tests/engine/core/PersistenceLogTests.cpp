@@ -1,13 +1,12 @@
 // Preferences across engine runs, the atomic file write, and log capture.
 #include "CoreFixture.h"
-
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
-
-#include <gmock/gmock.h>
+#include "tests/support/FileFaults.h"
 
 #include <fstream>
+#include <gmock/gmock.h>
 #include <sstream>
 
 using namespace engine;
@@ -66,6 +65,18 @@ TEST_F(Preferences, IntsAndFloatsSurviveANewEngineOnTheSameFolder)
     PlayerPrefs::DeleteAll();
     Restart();
     EXPECT_FALSE(PlayerPrefs::HasKey("MusicVolume"));
+}
+
+TEST_F(Preferences, ALastLineCutOffIsSkippedWithAWarning)
+{
+    m_engine.reset();
+    std::ofstream(m_dir / "prefs.txt") << "i FirstBoot 1\ni LevelReached 1"; // "...12\n" cut short
+    LogCapture log;
+    Boot();
+    EXPECT_EQ(PlayerPrefs::GetInt("FirstBoot"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("LevelReached")) << "a cut value is not taken as the value";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "prefs.txt:2: the last line is cut off (no line end): \"i LevelReached 1\" skipped"));
 }
 
 TEST_F(Preferences, AnUnreadableLineIsSkippedWithAWarningAndTheRestKept)
@@ -139,18 +150,15 @@ TEST_F(AtomicWrite, AFailedReplaceReportsTheErrorAndLeavesNoTemporaryFile)
 
 TEST_F(AtomicWrite, AFailingWriteToAReadOnlyFolderKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-    {
-        GTEST_SKIP() << "root ignores folder permissions";
-    }
     const fs::path folder = m_dir / "locked";
     fs::create_directories(folder);
     const std::string path = (folder / "VSData.QAV").string();
     ASSERT_TRUE(FileSystem::WriteAtomic(path, "cash=10", 7));
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     std::string error;
-    EXPECT_FALSE(FileSystem::WriteAtomic(path, "cash=0", 6, &error));
-    fs::permissions(folder, fs::perms::owner_all);
+    {
+        testing_support::ReadOnlyFolder locked(folder.string());
+        EXPECT_FALSE(FileSystem::WriteAtomic(path, "cash=0", 6, &error));
+    }
     EXPECT_THAT(error, ::testing::HasSubstr("VSData.QAV"));
     EXPECT_EQ(ReadText(path), "cash=10");
 }

@@ -1,10 +1,11 @@
 // Atomic replace, whole-file reads and moving unreadable files aside, in a scratch folder.
 #include "engine/io/AtomicFile.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/FileFaults.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@ namespace
 
 class AtomicFileTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() / ("swarmline-atomic-" + std::to_string(::getpid()) + "-" +
@@ -34,7 +35,10 @@ class AtomicFileTest : public ::testing::Test
     fs::path m_dir;
 };
 
-std::vector<uint8_t> Text(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Text(const std::string& s)
+{
+    return {s.begin(), s.end()};
+}
 
 } // namespace
 
@@ -50,19 +54,96 @@ TEST_F(AtomicFileTest, WriteReplacesTheFileAndLeavesNoTemporary)
 
 TEST_F(AtomicFileTest, FailedWriteKeepsTheOldFileAndNamesThePath)
 {
-    if (::geteuid() == 0)
-    {
-        GTEST_SKIP() << "running as root: a read-only folder does not stop writes";
-    }
     ASSERT_TRUE(AtomicFile::Write(Path("VSData.QAV"), Text("old")).Ok());
-    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
-    engine::Status s = AtomicFile::Write(Path("VSData.QAV"), Text("new"));
-    fs::permissions(m_dir, fs::perms::owner_all);
+    engine::Status s;
+    {
+        testing_support::ReadOnlyFolder locked(m_dir.string());
+        s = AtomicFile::Write(Path("VSData.QAV"), Text("new"));
+    }
     ASSERT_FALSE(s.Ok());
     EXPECT_NE(s.ErrorMessage().find(Path("VSData.QAV")), std::string::npos) << s.ErrorMessage();
     EXPECT_NE(s.ErrorMessage().find("Permission denied"), std::string::npos) << s.ErrorMessage();
     EXPECT_EQ(AtomicFile::Read(Path("VSData.QAV")).Value(), Text("old"));
     EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(AtomicFileTest, EveryFailingStepOfAWriteKeepsThePreviousFileAndLeavesNothingBehind)
+{
+    using engine::FileStep;
+    const struct
+    {
+        FileStep step;
+        int error;
+        const char* says;
+    } cases[] = {
+        {FileStep::Create, EROFS, "Read-only file system"},
+        {FileStep::Create, EACCES, "Permission denied"},
+        {FileStep::Write, ENOSPC, "No space left on device"},
+        {FileStep::Sync, EIO, "syncing"},
+        {FileStep::Close, EIO, "closing"},
+        {FileStep::Rename, EXDEV, "renaming"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.says);
+        ASSERT_TRUE(AtomicFile::Write(Path("MainData.QAV"), Text("old progress")).Ok());
+        engine::Status s;
+        {
+            testing_support::ScopedFileFault fault(c.step, c.error);
+            s = AtomicFile::Write(Path("MainData.QAV"), Text("new progress"));
+            EXPECT_GT(fault.Hits(), 0);
+        }
+        ASSERT_FALSE(s.Ok());
+        EXPECT_NE(s.ErrorMessage().find(c.says), std::string::npos) << s.ErrorMessage();
+        EXPECT_NE(s.ErrorMessage().find("(the old file is kept)"), std::string::npos) << s.ErrorMessage();
+        EXPECT_EQ(AtomicFile::Read(Path("MainData.QAV")).Value(), Text("old progress"));
+        EXPECT_EQ(EntryCount(), 1u) << "no temporary file is left";
+
+        // A kept copy fails the same way and leaves the file itself alone.
+        {
+            testing_support::ScopedFileFault fault(c.step, c.error);
+            EXPECT_FALSE(AtomicFile::KeepCopy(Path("MainData.QAV"), Text("copy")).Ok());
+        }
+        EXPECT_EQ(EntryCount(), 1u);
+    }
+    // A folder that cannot be synced: the new file is in place and the error says so.
+    testing_support::ScopedFileFault fault(FileStep::SyncFolder, EIO);
+    engine::Status s = AtomicFile::Write(Path("MainData.QAV"), Text("new progress"));
+    EXPECT_NE(s.ErrorMessage().find("wrote " + Path("MainData.QAV") + " but could not sync"), std::string::npos);
+    EXPECT_EQ(AtomicFile::Read(Path("MainData.QAV")).Value(), Text("new progress"));
+}
+
+TEST_F(AtomicFileTest, KeepCopyWritesTheNextFreeCorruptNameAndLeftoversListNewestFirst)
+{
+    ASSERT_TRUE(AtomicFile::Write(Path("MainData.QAV"), Text("current")).Ok());
+    for (int round = 0; round < 3; ++round)
+    {
+        auto kept = AtomicFile::KeepCopy(Path("MainData.QAV"), Text("copy " + std::to_string(round)));
+        ASSERT_TRUE(kept.Ok()) << kept.ErrorMessage();
+        EXPECT_EQ(kept.Value(), Path("MainData.QAV.corrupt") + (round == 0 ? "" : "." + std::to_string(round)));
+        ::usleep(10000); // distinct modification times
+    }
+    EXPECT_EQ(AtomicFile::Read(Path("MainData.QAV")).Value(), Text("current"));
+    EXPECT_EQ(AtomicFile::Read(Path("MainData.QAV.corrupt.2")).Value(), Text("copy 2"));
+    std::ofstream(Path(".MainData.QAV.tmp-1-0")) << "a live writer's";
+    std::ofstream(Path("MainData.QAV.corruptx")) << "not a copy";
+    fs::create_directory(Path("MainData.QAV.corrupt.7"));
+    EXPECT_EQ(AtomicFile::Leftovers(Path("MainData.QAV")),
+              (std::vector<std::string>{Path("MainData.QAV.corrupt.2"), Path("MainData.QAV.corrupt.1"),
+                                        Path("MainData.QAV.corrupt")}));
+}
+
+TEST_F(AtomicFileTest, ReadRefusesNamedPipesAndFoldersWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    auto pipe = AtomicFile::Read(Path("pipe"));
+    ASSERT_FALSE(pipe.Ok());
+    EXPECT_EQ(pipe.ErrorMessage(), "cannot read " + Path("pipe") + ": it is a named pipe, not a regular file");
+    EXPECT_EQ(AtomicFile::NonRegularKind(Path("pipe")), "a named pipe");
+    auto folder = AtomicFile::Read(m_dir.string());
+    EXPECT_EQ(folder.ErrorMessage(), "cannot read " + m_dir.string() + ": it is a folder, not a regular file");
+    auto device = AtomicFile::Read("/dev/zero");
+    EXPECT_EQ(device.ErrorMessage(), "cannot read /dev/zero: it is a device, not a regular file");
 }
 
 TEST_F(AtomicFileTest, FailedRenameRemovesTheTemporaryFile)

@@ -4,9 +4,8 @@
 #include "engine/io/NrbfWriter.h"
 #include "tests/engine/io/FixtureFiles.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 using namespace engine::nrbf;
 using engine::Result;
@@ -41,7 +40,10 @@ struct Bytes
     Bytes& Holder(int32_t id) { return U8(4).I32(id).Str("Holder").I32(1).Str("m").U8(2); }
 };
 
-Result<Graph> Decode(const std::vector<uint8_t>& b) { return NrbfReader::Decode(b); }
+Result<Graph> Decode(const std::vector<uint8_t>& b)
+{
+    return NrbfReader::Decode(b);
+}
 
 } // namespace
 
@@ -104,8 +106,8 @@ TEST(NrbfCodec, TruncatedAndFlippedFixturesFailCleanly)
             ASSERT_FALSE(g.Ok()) << name << " cut at " << n;
             if (n > 0)
             {
-                EXPECT_NE(g.ErrorMessage().find("truncated"), std::string::npos) << name << " cut at " << n << ": "
-                                                                                 << g.ErrorMessage();
+                EXPECT_NE(g.ErrorMessage().find("truncated"), std::string::npos)
+                    << name << " cut at " << n << ": " << g.ErrorMessage();
             }
         }
         for (size_t i = 0; i < bytes.size(); ++i)
@@ -204,16 +206,16 @@ TEST(NrbfCodec, EveryArrayKindAndPrimitiveRoundTrips)
     // rectangular Int16 array; a Char/Decimal/Double primitive mix in MemberPrimitiveTyped.
     Bytes b;
     b.Header();
-    b.U8(16).I32(1).I32(8);                                   // ArraySingleObject of 8
-    b.U8(13).U8(3);                                           // 3 nulls
-    b.U8(6).I32(2).Str("hi");                                 // a string
-    b.U8(8).U8(9).I32(-5).I32(-1);                            // Int64 -5
-    b.U8(8).U8(3).U8(0xC3).U8(0xA9);                          // Char U+00E9
-    b.U8(8).U8(5).Str("1.25");                                // Decimal
-    b.U8(9).I32(3);                                           // -> rectangular array
-    b.U8(7).I32(3).U8(2).I32(2).I32(2).I32(1).U8(0).U8(7);    // BinaryArray Rectangular 2x1 Int16
-    b.U8(0xFE).U8(0xFF).U8(0x02).U8(0x00);                    // -2, 2
-    b.U8(17).I32(4).I32(2).U8(9).I32(2).U8(10);               // ArraySingleString: ref "hi", null
+    b.U8(16).I32(1).I32(8);                                // ArraySingleObject of 8
+    b.U8(13).U8(3);                                        // 3 nulls
+    b.U8(6).I32(2).Str("hi");                              // a string
+    b.U8(8).U8(9).I32(-5).I32(-1);                         // Int64 -5
+    b.U8(8).U8(3).U8(0xC3).U8(0xA9);                       // Char U+00E9
+    b.U8(8).U8(5).Str("1.25");                             // Decimal
+    b.U8(9).I32(3);                                        // -> rectangular array
+    b.U8(7).I32(3).U8(2).I32(2).I32(2).I32(1).U8(0).U8(7); // BinaryArray Rectangular 2x1 Int16
+    b.U8(0xFE).U8(0xFF).U8(0x02).U8(0x00);                 // -2, 2
+    b.U8(17).I32(4).I32(2).U8(9).I32(2).U8(10);            // ArraySingleString: ref "hi", null
     b.U8(11);
     Result<Graph> g = Decode(b.b);
     ASSERT_TRUE(g.Ok()) << g.ErrorMessage();
@@ -248,4 +250,95 @@ TEST(NrbfCodec, WriterRefusesValuesThatDoNotFitTheirType)
     Result<std::vector<uint8_t>> out = NrbfWriter::Encode(g);
     ASSERT_FALSE(out.Ok());
     EXPECT_EQ(out.ErrorMessage(), "class Rec member 'count': declared Int32 but holds Boolean");
+}
+
+TEST(NrbfCodec, AnInlineObjectAlsoReferencedStaysOneObjectAndAnInlineCycleEncodes)
+{
+    // Root (id 1) holds, in member "m", a Node written inline (id 2). Either it refers to itself
+    // (an inline cycle) or to a top-level Node (id 3) that refers back to it (shared).
+    struct Case
+    {
+        const char* what;
+        int32_t innerRefersTo;
+        size_t classObjects;
+    };
+    for (const Case& c : {Case{"inline cycle", 2, 2}, Case{"shared inline object", 3, 3}})
+    {
+        SCOPED_TRACE(c.what);
+        // SystemClassWithMembersAndTypes: member "m" declared as the system class "Node", so a
+        // Node in it is written inline, as a value type would be.
+        Bytes b;
+        b.Header().U8(4).I32(1).Str("Node").I32(1).Str("m").U8(3).Str("Node");
+        b.U8(1).I32(2).I32(1).U8(9).I32(c.innerRefersTo); // inline ClassWithId 2 (Node)
+        if (c.innerRefersTo == 3)
+        {
+            b.U8(1).I32(3).I32(1).U8(9).I32(2); // top-level ClassWithId 3, m -> 2
+        }
+        b.U8(11);
+        Result<Graph> first = Decode(b.b);
+        ASSERT_TRUE(first.Ok()) << first.ErrorMessage();
+        Result<std::vector<uint8_t>> encoded = NrbfWriter::Encode(first.Value());
+        ASSERT_TRUE(encoded.Ok()) << encoded.ErrorMessage();
+        Result<Graph> second = Decode(encoded.Value());
+        ASSERT_TRUE(second.Ok()) << second.ErrorMessage();
+        const Graph& g = second.Value();
+        ObjectIndex inner = g.Member(g.Root(), "m")->Object();
+        ObjectIndex next = g.Member(inner, "m")->Object();
+        EXPECT_EQ(c.innerRefersTo == 2 ? next : g.Member(next, "m")->Object(), inner) << "the same object, not a copy";
+        size_t classObjects = 0;
+        for (ObjectIndex i = 0; i < g.ObjectCount(); ++i)
+        {
+            classObjects += g.Get(i).kind == ObjectKind::Class ? 1 : 0;
+        }
+        EXPECT_EQ(classObjects, c.classObjects);
+        EXPECT_EQ(NrbfWriter::Encode(g).Value(), encoded.Value()) << "a second round trip changes nothing";
+    }
+}
+
+TEST(NrbfCodec, NullRunsCannotClaimMoreMemoryThanTheFileSizeAllows)
+{
+    auto nullRunArray = [](int32_t length)
+    {
+        Bytes b;
+        b.Header();
+        b.U8(16).I32(1).I32(length); // ArraySingleObject
+        b.U8(14).I32(length);        // ObjectNullMultiple over all of it
+        b.U8(11);
+        return b.b;
+    };
+    // A long null run in a small file is fine while it stays inside the allowance...
+    Result<Graph> small = Decode(nullRunArray(100000));
+    ASSERT_TRUE(small.Ok()) << small.ErrorMessage();
+    EXPECT_EQ(small.Value().ValueCount(), 100000u);
+    // ...but a 2^28-element claim in 32 bytes is refused before anything is allocated.
+    Result<Graph> huge = Decode(nullRunArray(1 << 28));
+    ASSERT_FALSE(huge.Ok());
+    EXPECT_NE(
+        huge.ErrorMessage().find("declares 268435456 members or elements, more than a stream of 32 bytes may claim"),
+        std::string::npos)
+        << huge.ErrorMessage();
+    // Many small claims add up the same way: 600 null-run arrays of 100,000 each.
+    Bytes many;
+    many.Header();
+    many.U8(16).I32(1).I32(600);
+    for (int i = 0; i < 600; ++i)
+    {
+        many.U8(16).I32(2 + i).I32(100000).U8(14).I32(100000);
+    }
+    many.U8(11);
+    Result<Graph> added = Decode(many.b);
+    ASSERT_FALSE(added.Ok());
+    EXPECT_NE(added.ErrorMessage().find("may claim"), std::string::npos) << added.ErrorMessage();
+}
+
+TEST(NrbfCodec, NamesFromTheFileAppearInErrorsOnlyAsEscapedText)
+{
+    // A typed class whose member name holds a terminal escape and a line break, and an undefined
+    // binary type, so the error quotes the name.
+    Bytes b;
+    b.Header().U8(4).I32(1).Str("C").I32(1).Str("\x1b[2J\nx").U8(9).U8(11);
+    Result<Graph> g = Decode(b.b);
+    ASSERT_FALSE(g.Ok());
+    EXPECT_NE(g.ErrorMessage().find("member '\\x1B[2J\\nx' has binary type 9"), std::string::npos) << g.ErrorMessage();
+    EXPECT_EQ(g.ErrorMessage().find('\n'), std::string::npos);
 }

@@ -4,12 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/services/LocalGamesService.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace engine;
 
@@ -107,4 +107,43 @@ TEST(LocalGamesService, SkipsUnreadableLinesAndKeepsTheRest)
     EXPECT_EQ(service.BestScore("lb"), 7);
     EXPECT_EQ(log.Count(LogLevel::Warning, "unreadable line skipped"), 2);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "games-service.txt:4:"));
+}
+
+TEST(LocalGamesService, ARandomFileIsCopiedBeforeItIsReplacedAndQuotedOnlyAsEscapedText)
+{
+    Folder folder;
+    const std::string path = folder.path + "/" + LocalGamesService::kFileName;
+    std::string random = "leaderboard\tlb\t7\n";
+    for (int i = 0; i < 400; ++i)
+    {
+        random += char((i * 37 + 11) % 256);
+    }
+    random += "\x1b[2J\n";
+    std::ofstream(path, std::ios::binary) << random;
+    LogCapture log;
+    LocalGamesService service(folder.path);
+    EXPECT_EQ(service.BestScore("lb"), 7);
+    EXPECT_LE(log.Count(LogLevel::Warning, "unreadable line skipped"), 5) << "a flood of lines is counted, not logged";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the file as it was is kept as " + path + ".corrupt"));
+    for (const auto& entry : log.Entries())
+    {
+        for (unsigned char c : entry.text)
+        {
+            ASSERT_TRUE(c >= 0x20 && c < 0x7F) << "raw byte " << int(c) << " in: " << entry.text;
+        }
+    }
+    EXPECT_TRUE(Outcome([&](auto done) { service.Authenticate(done); })); // the file is rewritten
+    std::ifstream copy(path + ".corrupt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), random) << "the copy holds the file as it was";
+}
+
+TEST(LocalGamesService, ANamedPipeForItsFileIsRefusedWithoutWaiting)
+{
+    Folder folder;
+    const std::string path = folder.path + "/" + LocalGamesService::kFileName;
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    LogCapture log;
+    LocalGamesService service(folder.path);
+    EXPECT_FALSE(service.IsAuthenticated());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "it is a named pipe, not a regular file; starting signed out"));
 }

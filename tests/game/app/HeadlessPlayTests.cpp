@@ -4,14 +4,13 @@
 #include "tests/engine/io/TinyJson.h"
 #include "tests/support/GameHarness.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
-#include <vector>
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -28,7 +27,7 @@ ProgramRun Swarmline(const std::string& args)
 {
     testing_support::TempDir errDir;
     const std::string errFile = errDir.Path() + "/err";
-    const std::string cmd = "'" SWARMLINE_PROGRAM "' " + args + " 2>'" + errFile + "'";
+    const std::string cmd = "'" SWARMLINE_GAME "' " + args + " 2>'" + errFile + "'";
     ProgramRun r;
     std::FILE* p = ::popen(cmd.c_str(), "r");
     char buf[4096];
@@ -70,14 +69,17 @@ J ParseReport(const std::string& text)
     return {kept.back().get()};
 }
 
-std::string Level(const std::string& name) { return std::string(SWARMLINE_SOURCE_DIR) + "/assets/levels/" + name; }
+std::string Level(const std::string& name)
+{
+    return std::string(SWARMLINE_SOURCE_DIR) + "/assets/levels/" + name;
+}
 } // namespace
 
 TEST(HeadlessPlay, AutoplayWinsAndReportsEveryField)
 {
     testing_support::TempDir data;
-    const ProgramRun r = Swarmline("--headless --seed 5 --data-dir '" + data.Path() + "' --level-file '" + Level("level05.xml") +
-                            "' --autoplay --report -");
+    const ProgramRun r = Swarmline("--headless --seed 5 --data-dir '" + data.Path() + "' --level-file '" +
+                                   Level("level05.xml") + "' --autoplay --report -");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const J report = ParseReport(r.out);
     EXPECT_EQ(report["outcome"].AsString(), "won");
@@ -108,8 +110,8 @@ TEST(HeadlessPlay, AStrokeIntoTheWallLosesAndAStrokeIntoTheWaterIsUnfinished)
 {
     {
         testing_support::TempDir data;
-        const ProgramRun r = Swarmline("--headless --data-dir '" + data.Path() + "' --level-file '" + Level("level04.xml") +
-                                "' --stroke '0,0;0,40' --report -");
+        const ProgramRun r = Swarmline("--headless --data-dir '" + data.Path() + "' --level-file '" +
+                                       Level("level04.xml") + "' --stroke '0,0;0,40' --report -");
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const J report = ParseReport(r.out);
         EXPECT_EQ(report["outcome"].AsString(), "lost");
@@ -121,7 +123,7 @@ TEST(HeadlessPlay, AStrokeIntoTheWallLosesAndAStrokeIntoTheWaterIsUnfinished)
     {
         testing_support::TempDir data;
         const ProgramRun r = Swarmline("--headless --seconds 10 --data-dir '" + data.Path() + "' --level-file '" +
-                                Level("level01.xml") + "' --stroke '0,0;12,20' --report -");
+                                       Level("level01.xml") + "' --stroke '0,0;12,20' --report -");
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(ParseReport(r.out)["outcome"].AsString(), "unfinished");
     }
@@ -152,7 +154,8 @@ TEST(HeadlessPlay, BadInputIsOneLineAndStatusTwoWithNothingSaved)
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         // One line says what is wrong (the rest is the log's start-up line).
         std::size_t faults = 0;
-        for (std::size_t at = r.err.find("swarmline: "); at != std::string::npos; at = r.err.find("swarmline: ", at + 1))
+        for (std::size_t at = r.err.find("swarmline: "); at != std::string::npos;
+             at = r.err.find("swarmline: ", at + 1))
         {
             ++faults;
         }

@@ -1,13 +1,12 @@
 // The data-file cipher: string round trips, encrypting and decrypting data files, and the
 // detection rule (at most one child node means encrypted).
-#include "game/content/XMLEncrypter.h"
-
 #include "engine/io/AtomicFile.h"
-
-#include <gtest/gtest.h>
+#include "game/content/XMLEncrypter.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <random>
 
 namespace fs = std::filesystem;
 using engine::XmlDocument;
@@ -23,7 +22,7 @@ constexpr const char* kTwoEntries = R"(<?xml version="1.0" encoding="utf-8"?>
 
 class XMLEncrypterTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() / ("swarmline-xmlenc-" + std::to_string(::getpid()));
@@ -158,4 +157,35 @@ TEST_F(XMLEncrypterTest, AssetNamesCannotLeaveTheOutputFolder)
     engine::Status s = enc.EncryptXML();
     ASSERT_FALSE(s.Ok());
     EXPECT_NE(s.ErrorMessage().find("not a plain file name"), std::string::npos);
+}
+
+TEST_F(XMLEncrypterTest, NoneOfTwoThousandWrongKeysDecryptsADataFile)
+{
+    auto doc = XmlDocument::Parse(kTwoEntries, "Characters.xml");
+    ASSERT_TRUE(doc.Ok());
+    ASSERT_TRUE(XMLEncrypter::EncryptDocument(doc.Value()).Value());
+    const std::string encrypted = doc.Value().ToString();
+    std::mt19937 random(2024);
+    int accepted = 0;
+    int badPadding = 0;
+    for (int round = 0; round < 2000; ++round)
+    {
+        std::string key(32, ' ');
+        for (char& c : key)
+        {
+            c = char(std::uniform_int_distribution<int>('!', '~')(random));
+        }
+        XMLEncrypter::key = key;
+        auto copy = XmlDocument::Parse(encrypted, "Characters.xml");
+        auto result = XMLEncrypter::DecryptDocument(copy.Value());
+        accepted += result.Ok() ? 1 : 0;
+        badPadding += !result.Ok() && result.ErrorMessage().find("bad padding") != std::string::npos ? 1 : 0;
+        if (!result.Ok() && result.ErrorMessage().find("bad padding") == std::string::npos)
+        {
+            EXPECT_NE(result.ErrorMessage().find("not well-formed XML (wrong key"), std::string::npos)
+                << result.ErrorMessage();
+        }
+    }
+    EXPECT_EQ(accepted, 0);
+    EXPECT_LT(badPadding, 2000) << "some keys give valid padding by chance; the XML check must catch those";
 }

@@ -1,8 +1,6 @@
 // The crowd manager's rules on a booted level, driven directly where a stroke cannot set the
 // scene up exactly: the launch when the last walker is lost, the upgrade that adds a character on
 // the menu, the level load that takes the crowd back; and the path drawing's own rules.
-#include "tests/game/crowd/PlayTestLevel.h"
-
 #include "engine/core/Time.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineMesh.h"
@@ -17,6 +15,7 @@
 #include "game/progress/GameDataManager.h"
 #include "game/progress/VirtualStorage.h"
 #include "game/session/GameManager.h"
+#include "tests/game/crowd/PlayTestLevel.h"
 
 #include <gtest/gtest.h>
 

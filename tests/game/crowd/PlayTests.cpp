@@ -1,19 +1,17 @@
 // Scripted plays of small code-built levels: the stroke through the real input path, the crowd
 // walking the drawn road, gates changing the crowd, the rocket launching and the level paying out.
-#include "tests/game/crowd/PlayTestLevel.h"
-
-#include "game/crowd/IncrementalManager.h"
+#include "game/assets/prefabs/LevelFromFile.h"
 #include "game/crowd/Gate.h"
+#include "game/crowd/IncrementalManager.h"
 #include "game/crowd/PathManager.h"
 #include "game/crowd/PlayerController.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/GameDataManager.h"
 #include "game/session/CurrentGame.h"
-#include "game/session/ScoringSystem.h"
-
-#include "game/assets/prefabs/LevelFromFile.h"
 #include "game/session/LevelFileReader.h"
+#include "game/session/ScoringSystem.h"
 #include "game/session/StartOptions.h"
+#include "tests/game/crowd/PlayTestLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -88,10 +86,10 @@ struct GateCase
 TEST(CrowdPlay, GateArithmeticOnAStartCrowdOfSix)
 {
     const GateCase cases[] = {
-        {GateType::Addition, 5, 11},       {GateType::Multiplication, 3, 18}, {GateType::Multiplication, 1, 6},
-        {GateType::Multiplication, 0, 6},  {GateType::Subtraction, 2, 4},     {GateType::Subtraction, 6, -1},
-        {GateType::Subtraction, 10, -1},   {GateType::Division, 2, 3},        {GateType::Division, 4, 5},
-        {GateType::Division, 1, -1},       {GateType::Division, 10, 6},
+        {GateType::Addition, 5, 11},      {GateType::Multiplication, 3, 18}, {GateType::Multiplication, 1, 6},
+        {GateType::Multiplication, 0, 6}, {GateType::Subtraction, 2, 4},     {GateType::Subtraction, 6, -1},
+        {GateType::Subtraction, 10, -1},  {GateType::Division, 2, 3},        {GateType::Division, 4, 5},
+        {GateType::Division, 1, -1},      {GateType::Division, 10, 6},
     };
     for (const GateCase& c : cases)
     {
@@ -125,7 +123,8 @@ TEST(CrowdPlay, TheArrivalThatFillsTheRocketLaunchesItAndLaterArrivalsAreNotPaid
     int announced = 0;
     auto sub = PathManager::onCharacterReachedDestination.Subscribe([&](Vector3) { ++announced; });
     int score = 0;
-    auto scored = ScoringSystem::onScoreUpdated.Subscribe([&] { score = ScoringSystem::Instance()->GetSessionScore(); });
+    auto scored =
+        ScoringSystem::onScoreUpdated.Subscribe([&] { score = ScoringSystem::Instance()->GetSessionScore(); });
     const Outcome o = PlayToTheEnd(game);
     PathManager::onCharacterReachedDestination.Unsubscribe(sub);
     ScoringSystem::onScoreUpdated.Unsubscribe(scored);

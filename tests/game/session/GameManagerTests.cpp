@@ -70,7 +70,8 @@ TEST(GameManager, ALostSessionCountsAFailureSavesVibratesAndTellsAnalytics)
     EXPECT_EQ(GameStatistics::Instance()->GetStatValue("STAT_PLAY_COUNT"), 1);
     EXPECT_EQ(PlainVibrations(), before + 1);
     const std::string log = AnalyticsText(*game);
-    EXPECT_NE(log.find("\"status\":\"start\",\"progression01\":\"" + Application::Version() + "\",\"progression02\":\"00001\""),
+    EXPECT_NE(log.find("\"status\":\"start\",\"progression01\":\"" + Application::Version() +
+                       "\",\"progression02\":\"00001\""),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("\"status\":\"fail\""), std::string::npos) << log;
@@ -135,7 +136,8 @@ TEST(GameManager, TheFinalMultiplierIsAtLeastOneAndIsAnnouncedTruncated)
         gm->StartGame();
         ScoringSystem::Instance()->SetSessionScore(c.score);
         ScoreMultiplierInfo info;
-        auto sub = GameManager::onScoreMultProcessed.Subscribe([&](ScoreMultiplierInfo i, std::function<void()>) { info = i; });
+        auto sub = GameManager::onScoreMultProcessed.Subscribe([&](ScoreMultiplierInfo i, std::function<void()>)
+                                                               { info = i; });
         gm->ProcessScoreMult(c.mult, true);
         game->Step(35);
         GameManager::onScoreMultProcessed.Unsubscribe(sub);

@@ -1,6 +1,6 @@
-// libFuzzer harness for the save-file codec: any input must decode or fail with a message, and
+// libFuzzer target of the save-file codec: any input must decode or fail with a message, and
 // whatever decodes must encode, decode again to the same bytes, and map to records or fail
-// cleanly. Built only with -DSWARMLINE_FUZZ=ON and Clang (see CMakeLists.txt).
+// cleanly. Built by scripts/fuzz (Clang, -DSWARMLINE_FUZZ=ON).
 #include "engine/io/NrbfReader.h"
 #include "engine/io/NrbfWriter.h"
 #include "game/progress/records/NeutralJson.h"
