@@ -4,9 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshPrimitives.h"
 #include "engine/spline/Spline.h"
 #include "game/content/Cloud.h"
 #include "game/content/CloudCreator.h"
+#include "game/content/EnvBlock.h"
 #include "game/content/EnvironmentManager.h"
 #include "game/content/PlatformManager.h"
 #include "game/content/PlatformV2.h"
@@ -299,4 +302,45 @@ TEST(Clouds, TheCreatorMakesCloudsThatDriftFadeAndGoBack)
     EXPECT_TRUE(ObjectPool::Instance()->IsInFreeSet(&cloud->GetGameObject()));
     EXPECT_EQ(creator->CloudCount(), made - 1);
     gm->LocalPlayer = nullptr;
+}
+
+TEST(RunPieces, ABlockIsMeasuredByItsMeshAndLeavesOnceFarBehind)
+{
+    auto game = Boot();
+    EnvironmentManager* env = EnvironmentManager::Instance();
+    env->EndGame(true);
+    GameObject* player = GameObject::Create("test player");
+    GameManager::Instance()->LocalPlayer = player;
+
+    GameObject* go = GameObject::Create("block");
+    go->AddComponent<MeshFilter>()->SetMesh(MeshPrimitives::Box({10.0f, 2.0f, 20.0f}));
+    go->GetTransform().SetLocalScale({1.0f, 1.0f, 2.0f});
+    auto* block = go->AddComponent<EnvBlock>();
+    EXPECT_NEAR(block->SizeLocal().z, 20.0f, 1e-4f);
+    EXPECT_NEAR(block->GetSize().z, 40.0f, 1e-4f) << "scale times the mesh bounds";
+    go->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    block->LoadSizeAndScale();
+
+    player->GetTransform().SetPosition({0, 0, 500});
+    game->Step(2);
+    EXPECT_FALSE(block->IsInit()) << "an uninitialised block does nothing";
+    EXPECT_FLOAT_EQ(block->GetZOffset(), 0.0f);
+
+    block->Initialize();
+    player->GetTransform().SetPosition({0, 0, 60.0f}); // half of 20, plus 50: still kept
+    game->Step(2);
+    EXPECT_TRUE(block->IsInit());
+    EXPECT_FLOAT_EQ(block->GetZOffset(), -60.0f);
+    player->GetTransform().SetPosition({0, 0, 60.5f});
+    game->Step(2);
+    EXPECT_FALSE(block->IsInit()) << "more than 60 units past a block 20 long";
+
+    GameObject* returned = nullptr;
+    auto sub = EnvBlock::envBlockReturned.Subscribe([&](GameObject* g) { returned = g; });
+    ASSERT_TRUE(env->Enqueue(go));
+    block->ResetToDefaults();
+    EnvBlock::envBlockReturned.Unsubscribe(sub);
+    EXPECT_EQ(returned, go);
+    EXPECT_TRUE(env->Queue().empty()) << "the pool's reset tells the environment";
+    GameManager::Instance()->LocalPlayer = nullptr;
 }
