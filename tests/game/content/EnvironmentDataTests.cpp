@@ -3,9 +3,11 @@
 #include "engine/io/AtomicFile.h"
 #include "game/content/EnvironmentDataFiles.h"
 #include "game/content/EnvironmentManager.h"
+#include "game/session/CurrentGame.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace
 {
@@ -215,4 +217,37 @@ TEST_F(EnvironmentManagerTest, ReturnsLeaveTheQueueUnlessAtItsHeadAndEndGameRese
     env->EndGame(true);
     EXPECT_TRUE(env->Queue().empty());
     EXPECT_FALSE(env->IsMapped(blocks[3]));
+}
+
+TEST_F(EnvironmentManagerTest, SpecialBlocksAreDueSoonerAsLevelsRise)
+{
+    const struct
+    {
+        int level, lo, hi;
+    } cases[] = {{2, 6, 10}, {11, 4, 8}, {20, 3, 6}, {60, 3, 6}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(EnvironmentManager::SpecialBlockGapBounds(c.level), std::make_pair(c.lo, c.hi)) << c.level;
+    }
+
+    EnvironmentManager* env = Manager();
+    env->DefaultLevels.LevelsList = {};
+    const int level = CurrentGame::level;
+    CurrentGame::level = 1;
+    env->StartDynamicGen();
+    EXPECT_FALSE(env->CanShowSpecialBlock()) << "none on the first level";
+    env->EndGame(true);
+    CurrentGame::level = 2;
+    std::set<int> due;
+    for (int i = 0; i < 300; ++i)
+    {
+        env->EndGame(true);
+        env->StartDynamicGen();
+        env->StopEnvGen();
+        ASSERT_TRUE(env->CanShowSpecialBlock());
+        due.insert(env->NextSpecialBlock());
+    }
+    EXPECT_EQ(due, (std::set<int>{6, 7, 8, 9, 10})) << "both bounds included";
+    CurrentGame::level = level;
+    env->EndGame(true);
 }
