@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
@@ -16,6 +17,7 @@
 #include "game/assets/prefabs/PlayPrefabs.h"
 #include "game/crowd/Gate.h"
 #include "game/crowd/NavSurfaceHelper.h"
+#include "game/crowd/QAV_TransformManipulator.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 #include "game/framework/PoolItem.h"
@@ -126,6 +128,44 @@ GameObject* LevelAssets::AddObstacle(Transform& level, bool cylinder, Vector3 po
     }
     PlayLook::BuildObstacle(go->GetTransform(), cylinder, size);
     return go;
+}
+
+void LevelAssets::AddMotion(GameObject& obstacle, const TransformManipulatorSettings& motion)
+{
+    const bool triggerKind = motion._type == ManipulationType::OnTriggerMove ||
+                             motion._type == ManipulationType::OnTriggerRotate ||
+                             motion._type == ManipulationType::OnTriggerFreeFall;
+    if (motion._type == ManipulationType::Static)
+    {
+        return;
+    }
+    if (triggerKind)
+    {
+        // The start box is the object's last box trigger; it reaches down to the ground from
+        // wherever the obstacle hangs, so a block held above the road drops as the crowd passes.
+        Vector3 size{1.0f};
+        if (auto* box = obstacle.GetComponent<BoxCollider>())
+        {
+            size = box->GetSize();
+        }
+        else if (auto* capsule = obstacle.GetComponent<CapsuleCollider>())
+        {
+            size = {capsule->GetRadius() * 2.0f, capsule->GetHeight(), capsule->GetRadius() * 2.0f};
+        }
+        const float y = obstacle.GetTransform().GetLocalPosition().y;
+        const float top = 2.5f;
+        auto* zone = obstacle.AddComponent<BoxCollider>();
+        zone->SetSize({size.x + 2.0f * kTriggerMargin, top, size.z + 2.0f * kTriggerMargin});
+        zone->SetCenter({0.0f, top * 0.5f - y, 0.0f});
+        zone->SetIsTrigger(true);
+    }
+    if (motion._type == ManipulationType::OnTriggerFreeFall)
+    {
+        auto* body = obstacle.AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+    }
+    obstacle.AddComponent<QAV_TransformManipulator>()->Configure(motion);
 }
 
 namespace

@@ -29,8 +29,9 @@ void LevelFromFile::Build(GameObject& root, const LevelDefinition& level)
     }
     for (const ObstacleDefinition& o : level.obstacles)
     {
-        LevelAssets::AddObstacle(t, o.shape == ObstacleShape::Cylinder, {o.x, o.y, o.z}, {o.sx, o.sy, o.sz},
-                                 o.rotation);
+        GameObject* obstacle = LevelAssets::AddObstacle(t, o.shape == ObstacleShape::Cylinder, {o.x, o.y, o.z},
+                                                        {o.sx, o.sy, o.sz}, o.rotation);
+        LevelAssets::AddMotion(*obstacle, o.manipulator);
     }
 }
 
