@@ -15,6 +15,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/VibrationManager.h"
 #include "game/crowd/FinishTrigger.h"
+#include "game/crowd/Pickup.h"
 #include "game/crowd/PlayerController.h"
 #include "game/framework/GameLevels.h"
 #include "game/framework/GameTags.h"
@@ -81,6 +82,16 @@ void GameManager::Init(std::function<void()> callBack)
 
     m_sceneLoaded = SceneManager::SceneLoaded().Subscribe([this](Scene& scene) { OnSceneLoaded(scene); });
     m_finishLine = FinishTrigger::onFinishLineCross.Subscribe([this] { FinishTrigger_onFinishLineCross(); });
+    // Cash taken on the way is earned at once: its amount goes to the session score.
+    Pickup::onPickup.Unsubscribe(m_pickup);
+    m_pickup = Pickup::onPickup.Subscribe(
+        [](PickupType type, int amount, engine::Vector3)
+        {
+            if (type == PickupType::Cash)
+            {
+                ScoringSystem::Instance()->IncreaseScore(amount, true, false);
+            }
+        });
     CompleteInit(GetGameObject(), callBack, InitOrder::CallbackThenUnregister);
 }
 
@@ -106,6 +117,7 @@ void GameManager::OnDestroy()
 {
     SceneManager::SceneLoaded().Unsubscribe(m_sceneLoaded);
     FinishTrigger::onFinishLineCross.Unsubscribe(m_finishLine);
+    Pickup::onPickup.Unsubscribe(m_pickup);
 }
 
 void GameManager::OnSceneLoaded(Scene& scene)

@@ -4,6 +4,7 @@
 #include "engine/core/TypeName.h"
 #include "engine/physics/LayerMask.h"
 #include "game/assets/prefabs/LevelAssets.h"
+#include "game/assets/prefabs/PickupPrefabs.h"
 #include "game/assets/prefabs/PlayPrefabs.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/VibrationManager.h"
@@ -53,6 +54,7 @@ void AddManagers(Transform& parent)
     RegisterUiPrefabs(*pool);
     RegisterPlayScreens(*pool);
     PlayPrefabs::Register(*pool);
+    PickupPrefabs::Register(*pool);
     AddManager<GameDataManager>(parent);
     AddManager<QAVVirtualStorage::VirtualStorageManager>(parent); // before anything reads a balance
     AddManager<GameStatistics>(parent);                           // after GameDataManager

@@ -1,0 +1,30 @@
+// The pickups' objects, built in code: the pooled "CashPickup" and "GemPickup" the generators lay
+// out, and the same looks for the pickups a level file places. Each is a trigger ball on the
+// triggers layer with a Pickup and a bobbing model (a green banknote bundle, a cyan gem).
+#pragma once
+
+#include "engine/core/Math.h"
+#include "game/crowd/PickupType.h"
+
+namespace engine
+{
+class GameObject;
+class Transform;
+} // namespace engine
+class ObjectPool;
+class Pickup;
+
+namespace PickupPrefabs
+{
+inline constexpr const char* kCashPickupPath = "Prefabs/CashPickup";
+inline constexpr const char* kGemPickupPath = "Prefabs/GemPickup";
+/// Radius of a pickup's touch ball, world units.
+inline constexpr float kTouchRadius = 0.55f;
+
+/// Makes `root` a pickup of `type`: its trigger, its look and its Pickup (not yet initialised).
+Pickup& Build(engine::GameObject& root, PickupType type);
+/// A pickup of `type` worth `amount` placed at `pos` under `parent`, initialised.
+Pickup& Place(engine::Transform& parent, PickupType type, int amount, engine::Vector3 pos, bool showText);
+/// Registers the pooled pickups and adds them to the pool.
+void Register(ObjectPool& pool);
+} // namespace PickupPrefabs
