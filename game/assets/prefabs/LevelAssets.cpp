@@ -11,16 +11,20 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
+#include "engine/spline/Spline.h"
 #include "game/assets/look/EnvironmentLook.h"
 #include "game/assets/look/LookPalette.h"
 #include "game/assets/look/PlayLook.h"
 #include "game/assets/prefabs/PlayPrefabs.h"
 #include "game/crowd/Gate.h"
 #include "game/crowd/NavSurfaceHelper.h"
+#include "game/crowd/PickupGenerator.h"
+#include "game/crowd/PickupGeneratorSplined.h"
 #include "game/crowd/QAV_TransformManipulator.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 #include "game/framework/PoolItem.h"
+#include "game/session/LevelDefinition.h"
 #include "game/session/LevelPrefab.h"
 
 using namespace engine;
@@ -166,6 +170,39 @@ void LevelAssets::AddMotion(GameObject& obstacle, const TransformManipulatorSett
         body->SetUseGravity(false);
     }
     obstacle.AddComponent<QAV_TransformManipulator>()->Configure(motion);
+}
+
+GameObject* LevelAssets::AddPickupRow(Transform& level, const PickupRowDefinition& row)
+{
+    GameObject* go = GameObject::Create("PickupRow", &level);
+    go->SetTag(Tags::GetTagFor(GameTags::Pickup));
+    auto* spline = go->AddComponent<Spline>();
+    spline->SetType(SplineType::CatmullRom);
+    spline->SetSpace(SplineSpace::Local);
+    std::vector<SplinePoint> points;
+    for (const LevelPoint& p : row.points)
+    {
+        points.emplace_back(Vector3(p.x, kPickupHeight, p.z));
+    }
+    spline->SetPoints(points, SplineSpace::Local);
+    auto* generator = go->AddComponent<PickupGeneratorSplined>();
+    generator->MainSpline = spline;
+    generator->CountInLayer = row.countInLayer;
+    generator->TotalLayers = row.layers;
+    generator->VerticalGap = row.verticalGap;
+    generator->m_PickupType = row.type;
+    generator->PickupAmt = row.amount;
+    generator->OnlyGenerateAfterLevel = row.onlyAfterLevel;
+    return go;
+}
+
+GameObject* LevelAssets::AddPickupGenerator(Transform& level, const PickupGeneratorDefinition& g)
+{
+    GameObject* go = GameObject::Create("PickupGenerator", &level);
+    go->SetTag(Tags::GetTagFor(GameTags::Pickup));
+    go->GetTransform().SetLocalPosition({g.x, kPickupHeight, g.z});
+    go->AddComponent<PickupGenerator>()->Configure(g.type, g.minCount, g.maxCount, g.amount, g.probability);
+    return go;
 }
 
 namespace

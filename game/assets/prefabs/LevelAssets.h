@@ -19,6 +19,8 @@ class GameObject;
 class Transform;
 } // namespace engine
 class Gate;
+struct PickupGeneratorDefinition;
+struct PickupRowDefinition;
 class LevelPrefab;
 class ObjectPool;
 
@@ -45,6 +47,12 @@ engine::GameObject* AddObstacle(engine::Transform& level, bool cylinder, engine:
 void AddMotion(engine::GameObject& obstacle, const TransformManipulatorSettings& motion);
 /// How far ahead of an obstacle of a trigger kind the crowd starts its motion, world units.
 inline constexpr float kTriggerMargin = 2.0f;
+/// Height at which pickups float above the ground, world units.
+inline constexpr float kPickupHeight = 0.75f;
+/// A PickupGeneratorSplined laying `row` out along a curve through its points (at pickup height).
+engine::GameObject* AddPickupRow(engine::Transform& level, const PickupRowDefinition& row);
+/// A PickupGenerator for `generator`, at pickup height.
+engine::GameObject* AddPickupGenerator(engine::Transform& level, const PickupGeneratorDefinition& generator);
 /// Registers `build` as the level asset of `id` and adds it to the pool.
 void RegisterLevel(ObjectPool& pool, int id, std::function<void(engine::GameObject&)> build);
 

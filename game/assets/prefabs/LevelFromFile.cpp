@@ -38,6 +38,14 @@ void LevelFromFile::Build(GameObject& root, const LevelDefinition& level)
     {
         PickupPrefabs::Place(t, p.type, p.amount, {p.x, p.y, p.z}, p.text);
     }
+    for (const PickupRowDefinition& r : level.pickupRows)
+    {
+        LevelAssets::AddPickupRow(t, r);
+    }
+    for (const PickupGeneratorDefinition& g : level.pickupGenerators)
+    {
+        LevelAssets::AddPickupGenerator(t, g);
+    }
 }
 
 void LevelFromFile::AddToCatalog(const LevelDefinition& level)

@@ -1,13 +1,17 @@
 // Pickups on a booted level: taken once however many characters arrive in the same frame, gems
-// worth one point whatever their amount, cash paying its amount into the score, and the report's
-// list of what was taken.
+// worth one point whatever their amount, cash paying its amount into the score, the report's
+// list of what was taken, and the two generators' layouts.
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/spline/Spline.h"
 #include "game/app/PlayReport.h"
 #include "game/assets/prefabs/PickupPrefabs.h"
 #include "game/crowd/Pickup.h"
+#include "game/crowd/PickupGenerator.h"
+#include "game/crowd/PickupGeneratorSplined.h"
 #include "game/framework/ObjectPool.h"
+#include "game/session/CurrentGame.h"
 #include "game/session/ScoringSystem.h"
 #include "tests/game/crowd/PlayTestLevel.h"
 
@@ -122,4 +126,82 @@ TEST(Pickups, PooledPickupsBobAndGoBackToThePool)
     Walker({0, 0, 25});
     game->Step(2);
     EXPECT_FALSE(gem->ActiveInHierarchy());
+}
+
+TEST(PickupGenerators, SplinedRowLaysLayersOnLevelsAboveItsThreshold)
+{
+    auto game = BootLevel();
+    GameObject* go = GameObject::Create("Row");
+    auto* spline = go->AddComponent<Spline>();
+    spline->SetType(SplineType::Linear);
+    spline->SetPoints({SplinePoint({0, 0.75f, 10}), SplinePoint({0, 0.75f, 18})});
+    auto* row = go->AddComponent<PickupGeneratorSplined>();
+    row->MainSpline = spline;
+    row->CountInLayer = 5;
+    row->TotalLayers = 2;
+    row->VerticalGap = 1.5f;
+    row->m_PickupType = PickupType::Cash;
+    row->PickupAmt = 0; // below 2: each is worth 1
+    row->OnlyGenerateAfterLevel = 3;
+    struct Case
+    {
+        int level;
+        std::size_t pickups;
+    };
+    for (const Case c : {Case{3, 0}, Case{4, 10}, Case{2, 0}})
+    {
+        SCOPED_TRACE(c.level);
+        CurrentGame::level = c.level;
+        row->Init();
+        game->Step(12);
+        ASSERT_EQ(row->spawnedList.size(), c.pickups);
+    }
+    row->OnlyGenerateAfterLevel = 0; // every level
+    row->Init();
+    game->Step(12);
+    ASSERT_EQ(row->spawnedList.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i)
+    {
+        const Vector3 p = row->spawnedList[i]->GetTransform().GetPosition();
+        EXPECT_NEAR(p.z, 10.0f + 2.0f * static_cast<float>(i % 5), 1e-3f) << i;
+        EXPECT_NEAR(p.y, i < 5 ? 0.75f : 2.25f, 1e-3f) << i;
+        const Pickup* pickup = row->spawnedList[i]->GetComponent<Pickup>();
+        EXPECT_EQ(pickup->_pickuptype, PickupType::Cash);
+        EXPECT_EQ(pickup->_amt, 1);
+    }
+    EXPECT_DOUBLE_EQ(PickupGeneratorSplined::SlotPercent(4, 5), 1.0);
+    EXPECT_DOUBLE_EQ(PickupGeneratorSplined::SlotPercent(0, 1), 1.0); // a single slot: no spacing to divide
+    CurrentGame::level = 1;
+}
+
+TEST(PickupGenerators, RowAlternatesAroundItsCentreAndHonoursItsChance)
+{
+    struct Case
+    {
+        int n;
+        std::vector<float> z;
+    };
+    for (const Case& c : {Case{3, {0.0f, -0.6f, 0.6f}}, Case{4, {0.3f, -0.3f, 0.9f, -0.9f}}, Case{1, {0.0f}}})
+    {
+        for (int i = 0; i < c.n; ++i)
+        {
+            EXPECT_NEAR(PickupGenerator::SlotZ(i, c.n), c.z[static_cast<std::size_t>(i)], 1e-5f) << c.n << " " << i;
+        }
+    }
+    auto game = BootLevel();
+    auto* always = GameObject::Create("Always")->AddComponent<PickupGenerator>();
+    always->Configure(PickupType::Gem, 3, 3, PickupAmount::Big, 100);
+    auto* never = GameObject::Create("Never")->AddComponent<PickupGenerator>();
+    never->Configure(PickupType::Gem, 3, 3, PickupAmount::Big, 0);
+    for (int round = 0; round < 5; ++round)
+    {
+        always->ReturnPickupsToPool();
+        never->ReturnPickupsToPool();
+        always->GeneratePickups();
+        never->GeneratePickups();
+        game->Step(4);
+        ASSERT_EQ(always->pickupList.size(), 3u);
+        EXPECT_TRUE(never->pickupList.empty());
+        EXPECT_EQ(always->pickupList[0]->GetComponent<Pickup>()->_amt, 5);
+    }
 }
