@@ -51,7 +51,7 @@ GameObject* BuildLook(Transform& parent, PickupType type)
     }
     case PickupType::Gem:
         // A few-sided ball is a cut stone.
-        Part("Gem", m, MeshPrimitives::Sphere(0.3f, 6, 2), Color(0.25f, 0.95f, 1.0f, 1.0f), Vector3(0.0f),
+        Part("Gem", m, MeshPrimitives::Sphere(0.34f, 6, 2), Color(0.78f, 0.30f, 1.0f, 1.0f), Vector3(0.0f),
              {1.0f, 1.3f, 1.0f});
         break;
     case PickupType::Alphabet:

@@ -1,6 +1,6 @@
 // The pickups' objects, built in code: the pooled "CashPickup" and "GemPickup" the generators lay
 // out, and the same looks for the pickups a level file places. Each is a trigger ball on the
-// triggers layer with a Pickup and a bobbing model (a green banknote bundle, a cyan gem).
+// triggers layer with a Pickup and a bobbing model (a green banknote bundle, a violet gem).
 #pragma once
 
 #include "engine/core/Math.h"
