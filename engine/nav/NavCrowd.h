@@ -1,10 +1,7 @@
 // The crowd that moves every navigation agent: per agent a position on the mesh, a velocity and a
-// steering corner; agents walking to the same destination share one NavFlowField. Each update
-// steers, avoids neighbours (a spatial hash rebuilt every update), resolves overlaps and keeps
-// every agent on the mesh. Driven by NavMeshWorld, which owns it; it never touches a transform.
-// The phases where each agent's result depends only on the state at the start of the phase (its
-// corner and neighbours, overlap pushes, the move along the mesh) may run on worker threads, so
-// the outcome is the same for any number of threads.
+// steering corner; agents walking to one destination share a NavFlowField. Each update steers,
+// avoids neighbours (a spatial hash), resolves overlaps, keeps agents on the mesh; phases whose agents
+// are independent run on worker threads, alike for any number. Owned by NavMeshWorld; no transforms.
 #pragma once
 
 #include "engine/core/Math.h"
