@@ -162,4 +162,5 @@ private:
     engine::SubscriptionId m_sceneLoaded = 0;
     engine::SubscriptionId m_finishLine = 0;
     engine::SubscriptionId m_pickup = 0;
+    engine::SubscriptionId m_letter = 0;
 };

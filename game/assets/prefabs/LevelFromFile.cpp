@@ -38,6 +38,10 @@ void LevelFromFile::Build(GameObject& root, const LevelDefinition& level)
     {
         PickupPrefabs::Place(t, p.type, p.amount, {p.x, p.y, p.z}, p.text);
     }
+    for (const LetterDefinition& l : level.letters)
+    {
+        PickupPrefabs::PlaceLetter(t, l.letter, {l.x, LevelAssets::kPickupHeight, l.z});
+    }
     for (const PickupRowDefinition& r : level.pickupRows)
     {
         LevelAssets::AddPickupRow(t, r);

@@ -8,7 +8,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel.h"
 #include "game/assets/prefabs/PlayPrefabs.h"
+#include "game/crowd/AlphabetPickup.h"
 #include "game/crowd/Pickup.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
@@ -87,6 +89,31 @@ Pickup& PickupPrefabs::Place(Transform& parent, PickupType type, int amount, Vec
     Pickup& pickup = Build(*go, type);
     pickup.Initialize(type, amount, showText);
     return pickup;
+}
+
+AlphabetPickup& PickupPrefabs::PlaceLetter(Transform& parent, char letter, Vector3 pos)
+{
+    GameObject* go = GameObject::Create(std::string(1, letter), &parent);
+    go->SetTag(Tags::GetTagFor(GameTags::Pickup));
+    go->SetLayer(PlayPrefabs::kTriggersLayer);
+    go->GetTransform().SetLocalPosition(pos);
+    auto* touch = go->AddComponent<SphereCollider>();
+    touch->SetRadius(kTouchRadius);
+    touch->SetIsTrigger(true);
+    // A tile leaning back to face the camera above the road, its letter on the front.
+    GameObject* tile = Part("Tile", go->GetTransform(), MeshPrimitives::RoundedBox({1.3f, 1.3f, 0.25f}, 0.12f, 2),
+                            Color(1.0f, 0.82f, 0.12f, 1.0f), Vector3(0.0f), Vector3(1.0f), {55.0f, 0.0f, 0.0f});
+    GameObject* label = GameObject::Create("Letter", &tile->GetTransform());
+    label->GetTransform().SetLocalPosition({0.0f, 0.0f, -0.16f});
+    auto* text = label->AddComponent<TextLabel>();
+    text->fontSize = 9.0f;
+    text->color = Color::White();
+    text->outlineWidth = 0.5f;
+    text->outlineColor = Color(0.45f, 0.25f, 0.0f, 1.0f);
+    text->SetText(std::string(1, letter));
+    auto* pickup = go->AddComponent<AlphabetPickup>();
+    pickup->Initialize();
+    return *pickup;
 }
 
 void PickupPrefabs::Register(ObjectPool& pool)

@@ -12,6 +12,7 @@ class GameObject;
 class Transform;
 } // namespace engine
 class ObjectPool;
+class AlphabetPickup;
 class Pickup;
 
 namespace PickupPrefabs
@@ -25,6 +26,8 @@ inline constexpr float kTouchRadius = 0.55f;
 Pickup& Build(engine::GameObject& root, PickupType type);
 /// A pickup of `type` worth `amount` placed at `pos` under `parent`, initialised.
 Pickup& Place(engine::Transform& parent, PickupType type, int amount, engine::Vector3 pos, bool showText);
+/// A floating letter `letter` of the bonus word at `pos` under `parent` (named by its letter), armed.
+AlphabetPickup& PlaceLetter(engine::Transform& parent, char letter, engine::Vector3 pos);
 /// Registers the pooled pickups and adds them to the pool.
 void Register(ObjectPool& pool);
 } // namespace PickupPrefabs

@@ -1,17 +1,22 @@
 // Pickups on a booted level: taken once however many characters arrive in the same frame, gems
 // worth one point whatever their amount, cash paying its amount into the score, the report's
-// list of what was taken, and the two generators' layouts.
+// list of what was taken, the two generators' layouts, and the bonus word's letters.
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/spline/Spline.h"
 #include "game/app/PlayReport.h"
 #include "game/assets/prefabs/PickupPrefabs.h"
+#include "game/crowd/AlphabetPickup.h"
+#include "game/crowd/CharacterController.h"
 #include "game/crowd/Pickup.h"
 #include "game/crowd/PickupGenerator.h"
 #include "game/crowd/PickupGeneratorSplined.h"
 #include "game/framework/ObjectPool.h"
+#include "game/progress/GameDataManager.h"
+#include "game/progress/records/PickupWordsData.h"
 #include "game/session/CurrentGame.h"
+#include "game/session/PickupWordProgress.h"
 #include "game/session/ScoringSystem.h"
 #include "tests/game/crowd/PlayTestLevel.h"
 
@@ -204,4 +209,59 @@ TEST(PickupGenerators, RowAlternatesAroundItsCentreAndHonoursItsChance)
         EXPECT_TRUE(never->pickupList.empty());
         EXPECT_EQ(always->pickupList[0]->GetComponent<Pickup>()->_amt, 5);
     }
+}
+
+TEST(PickupWords, LettersInOrderSpellTheWordAndShowIt)
+{
+    PickupWordsData data;
+    std::vector<int> session;
+    struct Step
+    {
+        char letter;
+        bool counts;
+        int last;
+    };
+    // Out of order and repeated letters do not count; the last letter completes the word.
+    const Step steps[] = {{'O', false, -1}, {'B', true, 0}, {'B', false, 0}, {'O', true, 1},
+                          {'N', true, 2},   {'U', true, 3}, {'S', true, 4},  {'S', false, 4}};
+    for (const Step& s : steps)
+    {
+        EXPECT_EQ(PickupWordProgress::Advance("BONUS", s.letter, data, session), s.counts) << s.letter;
+        EXPECT_EQ(data.lastPickedLetterIndex, s.last);
+    }
+    EXPECT_EQ(data.lastCompletedWordIndex, data.currentWordIndex);
+    EXPECT_EQ(session, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(PickupWordProgress::Formatted("BONUS", 2, "<color=lime>"), "<color=lime>BO</color>NUS");
+    EXPECT_EQ(PickupWordProgress::Formatted("BONUS", 0, "<color=lime>"), "BONUS");
+    EXPECT_EQ(PickupWordProgress::Reward("BONUS"), 50);
+}
+
+TEST(PickupWords, ALetterTakenInPlayIsSavedAndRestored)
+{
+    testing_support::TempDir dir;
+    HarnessOptions o;
+    o.boot = false;
+    o.dataDir = dir.Path();
+    {
+        GameHarness game(o);
+        play_test::AddStraightLevel(1, {});
+        game.Runtime().Boot();
+        ASSERT_TRUE(game.BootToMainLevel());
+        GameManager::Instance()->StartGame();
+        GameObject* holder = GameObject::Create("Level");
+        AlphabetPickup& b = PickupPrefabs::PlaceLetter(holder->GetTransform(), 'B', {0, 0.75f, 20});
+        GameObject* w = Walker({0, 0, 20});
+        w->AddComponent<CharacterController>();
+        game.Step(2);
+        EXPECT_TRUE(b._isCollected);
+        EXPECT_EQ(GameManager::Instance()->sessionPickupLetterIndices, std::vector<int>{0});
+        game.Step(100); // risen and put away
+        EXPECT_FALSE(b.GetGameObject().ActiveSelf());
+        game.Runtime().Shutdown();
+    }
+    GameHarness again(o);
+    play_test::AddStraightLevel(1, {});
+    again.Runtime().Boot();
+    ASSERT_TRUE(again.BootToMainLevel());
+    EXPECT_EQ(GameDataManager::Instance()->GetPickupWordsData()->lastPickedLetterIndex, 0);
 }
