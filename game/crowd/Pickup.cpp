@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/audio/AudioManager.h"
+#include "game/crowd/Text3D.h"
+#include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 #include "game/framework/PoolItem.h"
 
@@ -23,10 +25,16 @@ void Pickup::Initialize(PickupType ptype, int amt, bool showText)
 
 void Pickup::Show3DText(const std::string& msg, float fontSize, float yDelta)
 {
-    // The floating text is an effect of its own; without one in the pool nothing shows.
-    (void)msg;
-    (void)fontSize;
-    (void)yDelta;
+    ObjectPool* pool = ObjectPool::Instance();
+    GameObject* go = pool ? pool->GetItemFromPool(GameTags::Misc, "3DText") : nullptr;
+    Text3D* text = go ? go->GetComponent<Text3D>() : nullptr;
+    if (text == nullptr)
+    {
+        return;
+    }
+    // Over the pickup itself: the path drawer's object stays at the start, far from the crowd.
+    go->GetTransform().SetPosition(GetTransform().GetPosition() + Vector3(0.0f, 0.75f, 0.0f));
+    text->Init(msg, fontSize, yDelta, 0.0f);
 }
 
 void Pickup::Update()

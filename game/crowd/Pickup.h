@@ -38,7 +38,7 @@ public:
 
     /// Arms the pickup with its kind and amount; `showText` floats "+amount" when it is taken.
     void Initialize(PickupType ptype, int amt, bool showText);
-    /// Floats `msg` above the crowd (the pooled "3DText", when there is one).
+    /// Floats `msg` above the pickup (the pooled "3DText", when there is one).
     void Show3DText(const std::string& msg, float fontSize, float yDelta);
     void ResetToDefaults() { _isCollected = false; }
 

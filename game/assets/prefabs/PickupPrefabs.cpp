@@ -12,6 +12,7 @@
 #include "game/assets/prefabs/PlayPrefabs.h"
 #include "game/crowd/AlphabetPickup.h"
 #include "game/crowd/Pickup.h"
+#include "game/crowd/Text3D.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 #include "game/framework/PoolItem.h"
@@ -132,4 +133,17 @@ void PickupPrefabs::Register(ObjectPool& pool)
                                   });
         pool.AddAsset(path);
     }
+    Resources::RegisterPrefab(kText3DPath,
+                              [](GameObject& root)
+                              {
+                                  root.SetTag(Tags::GetTagFor(GameTags::Misc));
+                                  root.AddComponent<PoolItem>()->minCount = 4;
+                                  GameObject* label = GameObject::Create("Label", &root.GetTransform());
+                                  label->GetTransform().SetLocalEulerAngles({55.0f, 0.0f, 0.0f}); // faces the camera
+                                  auto* text = label->AddComponent<TextLabel>();
+                                  text->outlineWidth = 0.5f;
+                                  text->outlineColor = Color(0.05f, 0.3f, 0.08f, 0.9f);
+                                  root.AddComponent<Text3D>()->textMesh = text;
+                              });
+    pool.AddAsset(kText3DPath);
 }

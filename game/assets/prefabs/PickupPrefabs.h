@@ -1,6 +1,6 @@
 // The pickups' objects, built in code: the pooled "CashPickup" and "GemPickup" the generators lay
-// out, and the same looks for the pickups a level file places. Each is a trigger ball on the
-// triggers layer with a Pickup and a bobbing model (a green banknote bundle, a violet gem).
+// out, the same looks for the pickups and letters a level file places, and the floating "3DText".
+// A pickup is a trigger ball on the triggers layer with a Pickup and a bobbing model.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -19,6 +19,8 @@ namespace PickupPrefabs
 {
 inline constexpr const char* kCashPickupPath = "Prefabs/CashPickup";
 inline constexpr const char* kGemPickupPath = "Prefabs/GemPickup";
+/// The floating "+amount" text over a taken pickup.
+inline constexpr const char* kText3DPath = "Prefabs/3DText";
 /// Radius of a pickup's touch ball, world units.
 inline constexpr float kTouchRadius = 0.55f;
 

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/TextLabel.h"
 #include "engine/spline/Spline.h"
 #include "game/app/PlayReport.h"
 #include "game/assets/prefabs/PickupPrefabs.h"
@@ -12,6 +13,7 @@
 #include "game/crowd/Pickup.h"
 #include "game/crowd/PickupGenerator.h"
 #include "game/crowd/PickupGeneratorSplined.h"
+#include "game/crowd/Text3D.h"
 #include "game/framework/ObjectPool.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/records/PickupWordsData.h"
@@ -264,4 +266,29 @@ TEST(PickupWords, ALetterTakenInPlayIsSavedAndRestored)
     again.Runtime().Boot();
     ASSERT_TRUE(again.BootToMainLevel());
     EXPECT_EQ(GameDataManager::Instance()->GetPickupWordsData()->lastPickedLetterIndex, 0);
+}
+
+TEST(Pickups, ATakenPickupWithTextFloatsItsAmountThatFadesAndGoesBack)
+{
+    auto game = BootLevel();
+    GameObject* holder = GameObject::Create("Level");
+    PickupPrefabs::Place(holder->GetTransform(), PickupType::Cash, 5, {0, 0.75f, 20}, true);
+    Walker({0, 0, 20});
+    game->Step(2);
+    Text3D* shown = nullptr;
+    for (Text3D* t : FindObjectsOfType<Text3D>())
+    {
+        shown = t->GetGameObject().ActiveInHierarchy() ? t : shown;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->textMesh->GetText(), "+5");
+    const float y0 = shown->GetTransform().GetPosition().y;
+    game->Step(60);
+    EXPECT_GT(shown->GetTransform().GetPosition().y, y0 + 0.5f);
+    EXPECT_LT(shown->textMesh->color.a, 1.0f);
+    game->Step(70); // 2 s in all: faded out and back in the pool
+    EXPECT_FALSE(shown->GetGameObject().ActiveInHierarchy());
+    // Reused while it still runs, it starts again opaque.
+    shown->Init("+1", 8.0f, 1.25f, 0.0f);
+    EXPECT_FLOAT_EQ(shown->textMesh->color.a, 1.0f);
 }
