@@ -12,6 +12,7 @@
 #include "game/content/PlatformManager.h"
 #include "game/content/SpecialPlatformsManager.h"
 #include "game/crowd/IncrementalManager.h"
+#include "game/crowd/KnockOutPuff.h"
 #include "game/crowd/PathManager.h"
 #include "game/framework/GameDifficultyManager.h"
 #include "game/framework/LevelLoader.h"
@@ -70,7 +71,7 @@ void AddManagers(Transform& parent)
     AddManager<GameDifficultyManager>(parent);
     AddManager<CharacterDataManager>(parent);
     AddManager<IncrementalManager>(parent);
-    AddManager<PathManager>(parent);
+    AddManager<PathManager>(parent)->GetGameObject().AddComponent<KnockOutPuffs>(); // a puff at each knock-out
     AddManager<EnvironmentManager>(parent);
     AddManager<PlatformManager>(parent);
     AddManager<SpecialPlatformsManager>(parent);

@@ -5,6 +5,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/crowd/CharacterController.h"
+#include "game/crowd/KnockOutPuff.h"
 #include "game/crowd/PathManager.h"
 #include "game/crowd/QAV_TransformManipulator.h"
 #include "tests/game/crowd/PlayTestLevel.h"
@@ -295,6 +296,14 @@ TEST(Manipulator, ASweepingArmKnocksOutTheCharactersItPasses)
     GameObject* arm =
         LevelAssets::AddObstacle(holder->GetTransform(), false, {-7.0f, 0.75f, 0.0f}, {0.6f, 1.5f, 9.0f}, 0.0f);
     LevelAssets::AddMotion(*arm, Moving(MoveType::Normal, MoveAmount::Large, Speed::Medium, OnAxis::X));
+    ASSERT_TRUE(game.StepUntil([&] { return hits >= 1; }, 100));
+    game.Step();
+    int puffs = 0; // a puff where the first was knocked out
+    for (KnockOutPuff* p : FindObjectsOfType<KnockOutPuff>(true))
+    {
+        puffs += p->GetGameObject().ActiveInHierarchy() ? 1 : 0;
+    }
+    EXPECT_GE(puffs, 1);
     game.Step(100);
     EXPECT_EQ(hits, 6);
     EXPECT_EQ(pm->AliveCount(), 0);
