@@ -27,6 +27,7 @@
 #include "game/assets/demo/DemoCrowdDirector.h"
 #include "game/assets/look/EnvironmentLook.h"
 #include "game/assets/look/LookPalette.h"
+#include "game/assets/look/PlayLook.h"
 #include "game/assets/look/StickmanLook.h"
 
 #include <algorithm>
@@ -41,19 +42,6 @@ using namespace engine;
 
 namespace
 {
-GameObject* Solid(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, const Color& color,
-                  ShaderKind shader, const Vector3& pos, const Vector3& scale = Vector3(1.0f),
-                  const Vector3& euler = Vector3(0.0f))
-{
-    GameObject* go = GameObject::Create(name, parent);
-    go->GetTransform().SetLocalPosition(pos);
-    go->GetTransform().SetLocalScale(scale);
-    go->GetTransform().SetLocalEulerAngles(euler);
-    go->AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
-    go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(shader, color));
-    return go;
-}
-
 TextLabel* Label(Transform* parent, const Vector3& pos, const std::string& text, float size,
                  const Color& color = Color::White())
 {
@@ -73,15 +61,10 @@ void BuildGate(const Vector3& pos, const std::string& text, const Color& color)
     GameObject* gate = GameObject::Create("Gate");
     gate->SetTag("Gate");
     gate->GetTransform().SetPosition(pos);
-    GameObject* panel = Solid("Panel", &gate->GetTransform(), MeshPrimitives::RoundedBox({3.4f, 2.4f, 0.2f}, 0.12f, 2),
-                              color, ShaderKind::Unlit, {0, 1.5f, 0});
-    auto& mat = panel->GetComponent<MeshRenderer>()->GetMaterial();
-    mat.SetQueue(RenderQueue::Transparent);
-    mat.SetFloat("_Alpha", 0.55f);
-    auto post = MeshPrimitives::Cylinder(0.1f, 2.8f, 12);
-    Solid("PostL", &gate->GetTransform(), post, Color(1, 1, 1), ShaderKind::Lit, {-1.75f, 1.4f, 0});
-    Solid("PostR", &gate->GetTransform(), post, Color(1, 1, 1), ShaderKind::Lit, {1.75f, 1.4f, 0});
-    Label(&gate->GetTransform(), {0, 1.5f, -0.15f}, text, 16.0f);
+    const PlayLook::GateParts parts = PlayLook::BuildGate(gate->GetTransform(), 3.5f, color);
+    parts.sign->text = text;
+    parts.sign->fontSize = 16.0f;
+    parts.sign->outlineWidth = 0.45f;
 }
 
 void BuildRocket(const Vector3& pos, int capacity)
@@ -90,20 +73,7 @@ void BuildRocket(const Vector3& pos, int capacity)
     rocket->SetTag("Destination");
     rocket->GetTransform().SetPosition(pos);
     Transform* t = &rocket->GetTransform();
-    Solid("Body", t, MeshPrimitives::Capsule(1.1f, 5.2f, 24, 12), LookPalette::kRocketBody, ShaderKind::Lit,
-          {0, 3.4f, 0});
-    Solid("Nose", t, MeshPrimitives::Cone(1.0f, 1.6f, 24), LookPalette::kRocketTrim, ShaderKind::Lit, {0, 6.2f, 0});
-    Solid("Band", t, MeshPrimitives::Cylinder(1.13f, 0.35f, 24), LookPalette::kRocketTrim, ShaderKind::Lit,
-          {0, 2.2f, 0});
-    Solid("Window", t, MeshPrimitives::Sphere(0.42f), Color(0.35f, 0.8f, 1.0f), ShaderKind::Lit, {0, 4.3f, -0.95f});
-    auto fin = MeshPrimitives::RoundedBox({0.25f, 1.6f, 1.1f}, 0.08f, 2);
-    for (int i = 0; i < 4; ++i)
-    {
-        float a = 45.0f + 90.0f * static_cast<float>(i);
-        float r = 1.15f;
-        Vector3 p(std::sin(a * Mathf::Deg2Rad) * r, 1.2f, std::cos(a * Mathf::Deg2Rad) * r); // fins at the corners
-        Solid("Fin", t, fin, LookPalette::kRocketTrim, ShaderKind::Lit, p, Vector3(1.0f), {0, a + 90.0f, 0});
-    }
+    PlayLook::BuildRocketBody(*t);
     // The capacity counter sits on the rocket's front (the side the camera sees).
     TextLabel* counter = Label(t, {0, 3.1f, -1.16f}, "0/" + std::to_string(capacity), 9.0f);
     counter->outlineWidth = 0.6f;

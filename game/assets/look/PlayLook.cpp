@@ -47,7 +47,7 @@ TextLabel* Label(Transform& parent, const Vector3& pos, float size)
 PlayLook::GateParts PlayLook::BuildGate(Transform& parent, float width, const Color& color)
 {
     GateParts parts;
-    const float panelWidth = std::max(1.0f, width - 0.3f);
+    const float panelWidth = std::max(1.0f, width - 0.1f);
     GameObject* panel = Solid("Panel", parent, MeshPrimitives::RoundedBox({panelWidth, 2.4f, 0.2f}, 0.12f, 2), color,
                               ShaderKind::Unlit, {0, 1.5f, 0});
     parts.panel = panel->GetComponent<MeshRenderer>();
@@ -61,9 +61,8 @@ PlayLook::GateParts PlayLook::BuildGate(Transform& parent, float width, const Co
     return parts;
 }
 
-PlayLook::RocketParts PlayLook::BuildRocket(Transform& t)
+void PlayLook::BuildRocketBody(Transform& t)
 {
-    RocketParts parts;
     Solid("Body", t, MeshPrimitives::Capsule(1.1f, 5.2f, 24, 12), LookPalette::kRocketBody, ShaderKind::Lit,
           {0, 3.4f, 0});
     Solid("Nose", t, MeshPrimitives::Cone(1.0f, 1.6f, 24), LookPalette::kRocketTrim, ShaderKind::Lit, {0, 6.2f, 0});
@@ -79,6 +78,12 @@ PlayLook::RocketParts PlayLook::BuildRocket(Transform& t)
                         std::cos(a * Mathf::Deg2Rad) * r); // fins at the corners
         Solid("Fin", t, fin, LookPalette::kRocketTrim, ShaderKind::Lit, p, Vector3(1.0f), {0, a + 90.0f, 0});
     }
+}
+
+PlayLook::RocketParts PlayLook::BuildRocket(Transform& t)
+{
+    RocketParts parts;
+    BuildRocketBody(t);
     // The occupancy counter sits on the rocket's front (the side the camera sees), billboarded so
     // it stays readable while the rocket climbs.
     parts.counter = Label(t, {0, 3.1f, -1.3f}, 12.0f);

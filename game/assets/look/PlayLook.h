@@ -36,7 +36,9 @@ struct RocketParts
     engine::TextLabel* counter = nullptr;
     engine::ParticleSystem* launchFX = nullptr;
 };
-/// The rocket standing on `parent`'s origin: body, nose, fins, window, counter label and smoke.
+/// The rocket's body standing on `parent`'s origin: hull, nose, band, window and four fins.
+void BuildRocketBody(engine::Transform& parent);
+/// The rocket of play: the body, its occupancy counter and the launch flame (stopped).
 RocketParts BuildRocket(engine::Transform& parent);
 
 /// An obstacle block of `size` (box, or an upright cylinder of diameter size.x) centred on
