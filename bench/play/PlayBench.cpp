@@ -1,7 +1,8 @@
 // Play figures on the real game: one whole simulation frame (every engine phase but drawing) of a
 // level with crowds of the sizes given by --sizes (default 100 to 10,000; see
 // bench/support/BenchSizes.h) walking the drawn road through gates towards
-// the rocket, and the navigation rebuild after the stroke on the largest designed level. The
+// the rocket (BM_LevelFrameBusy: the same with ten moving obstacles and fifty pickups beside the
+// road), and the navigation rebuild after the stroke on the largest designed level. The
 // runtime is headless, exactly as `swarmline --headless` runs.
 #include "bench/support/BenchSizes.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "game/app/GameRuntime.h"
 #include "game/assets/prefabs/LevelAssets.h"
 #include "game/assets/prefabs/LevelFromFile.h"
+#include "game/assets/prefabs/PickupPrefabs.h"
 #include "game/crowd/PathManager.h"
 #include "game/crowd/PlayerController.h"
 #include "game/framework/GameTags.h"
@@ -67,11 +69,12 @@ float StartSide(int crowd)
 
 /// A long level for a big crowd: a wide start platform, a road 400 long with a gate every 40
 /// units (each adds nothing, so the crowd stays the measured size) and the rocket at the end.
-void AddBenchLevel(float startSide)
+/// `busy` adds ten moving obstacles and fifty pickups beside the road (out of the crowd's way).
+void AddBenchLevel(float startSide, bool busy)
 {
     LevelAssets::Catalog().clear();
     LevelAssets::Catalog().push_back(
-        {1, [startSide](GameObject& root)
+        {1, [startSide, busy](GameObject& root)
          {
              LevelAssets::MakeLevelRoot(root, 1, {0, 0, 0}, {0, 0, kRoadLength + 1}, 0, "");
              Transform& t = root.GetTransform();
@@ -80,6 +83,20 @@ void AddBenchLevel(float startSide)
              for (float z = 40; z < kRoadLength - 20; z += 40)
              {
                  LevelAssets::AddGate(t, GateType::Addition, 0, {0, 0, z}, 10, 0);
+             }
+             for (int i = 0; busy && i < 10; ++i)
+             {
+                 TransformManipulatorSettings motion;
+                 motion._type = i % 2 ? ManipulationType::Rotate : ManipulationType::Move;
+                 motion._axis = i % 2 ? OnAxis::Y : OnAxis::Z;
+                 GameObject* o = LevelAssets::AddObstacle(t, false, {i % 2 ? 12.0f : -12.0f, 0.75f, 40.0f + i * 30.0f},
+                                                          {4, 1.5f, 1}, 0);
+                 LevelAssets::AddMotion(*o, motion);
+             }
+             for (int i = 0; busy && i < 50; ++i)
+             {
+                 PickupPrefabs::Place(t, i % 2 ? PickupType::Cash : PickupType::Gem, 1,
+                                      {i % 2 ? 9.0f : -9.0f, 0.75f, 35.0f + i * 6.0f}, false);
              }
          }});
 }
@@ -102,13 +119,14 @@ void LayRoad()
 void BM_LevelFrame(benchmark::State& state)
 {
     const int crowd = static_cast<int>(state.range(0));
+    const bool busy = state.range(1) != 0;
     RuntimeOptions options;
     options.dataDir = TempData("swarmline-bench-play");
     options.headless = true;
     options.seed = 7;
     options.loadLevels = false;
     GameRuntime runtime(options);
-    AddBenchLevel(StartSide(crowd));
+    AddBenchLevel(StartSide(crowd), busy);
     runtime.Boot();
     for (int f = 0; f < 2000 && !MainLevelReady(); ++f)
     {
@@ -214,7 +232,13 @@ int main(int argc, char** argv)
     for (int n : sizes.sizes)
     {
         benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame)
-            ->Arg(n)
+            ->Args({n, 0})
+            ->Iterations(300)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        // The same with ten moving obstacles and fifty pickups beside the road.
+        benchmark::RegisterBenchmark("BM_LevelFrameBusy", BM_LevelFrame)
+            ->Args({n, 1})
             ->Iterations(300)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

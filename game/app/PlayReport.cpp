@@ -5,6 +5,7 @@
 #include "game/crowd/Gate.h"
 #include "game/crowd/IncrementalManager.h"
 #include "game/crowd/PathManager.h"
+#include "game/crowd/Pickup.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/GameDataManager.h"
 #include "game/session/CurrentGame.h"
@@ -30,6 +31,22 @@ const char* GateName(GateType type)
         return "Subtraction";
     case GateType::Division:
         return "Division";
+    }
+    return "Unknown";
+}
+
+const char* PickupName(PickupType type)
+{
+    switch (type)
+    {
+    case PickupType::Gem:
+        return "Gem";
+    case PickupType::Cash:
+        return "Cash";
+    case PickupType::Alphabet:
+        return "Alphabet";
+    case PickupType::Boost:
+        return "Boost";
     }
     return "Unknown";
 }
@@ -73,6 +90,10 @@ PlayRecorder::PlayRecorder()
             }
         });
     m_hit = PathManager::onCharacterHitObstacle.Subscribe([this](engine::Vector3) { ++m_report.lostToObstacles; });
+    m_pickup = Pickup::onPickup.Subscribe(
+        [this](PickupType type, int amount, engine::Vector3) {
+            m_report.pickups.push_back({PickupName(type), amount});
+        });
     m_reached = PathManager::onCharacterReachedDestination.Subscribe([this](engine::Vector3) { ++m_report.paid; });
     m_score =
         ScoringSystem::onScoreUpdated.Subscribe([this] { m_lastScore = ScoringSystem::Instance()->GetSessionScore(); });
@@ -84,6 +105,7 @@ PlayRecorder::~PlayRecorder()
 {
     Gate::onGateEntered.Unsubscribe(m_gate);
     PathManager::onCharacterHitObstacle.Unsubscribe(m_hit);
+    Pickup::onPickup.Unsubscribe(m_pickup);
     PathManager::onCharacterReachedDestination.Unsubscribe(m_reached);
     ScoringSystem::onScoreUpdated.Unsubscribe(m_score);
     GameManager::onLevelFinished.Unsubscribe(m_finished);

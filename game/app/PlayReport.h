@@ -73,5 +73,5 @@ private:
     double m_finishedAt = -1.0;
     bool m_lost = false;
     int m_lastScore = 0;
-    engine::SubscriptionId m_gate = 0, m_hit = 0, m_score = 0, m_finished = 0, m_end = 0, m_reached = 0;
+    engine::SubscriptionId m_gate = 0, m_hit = 0, m_score = 0, m_finished = 0, m_end = 0, m_reached = 0, m_pickup = 0;
 };

@@ -9,6 +9,7 @@
 #include "game/crowd/CharacterModel.h"
 #include "game/crowd/PathManager.h"
 #include "game/crowd/PlayerController.h"
+#include "game/crowd/QAV_TransformManipulator.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 
@@ -117,13 +118,21 @@ void CharacterController::Update()
     }
 }
 
+bool CharacterController::IsStartBox(const Collider& other)
+{
+    // A moving obstacle's trigger kinds start on a wider box that only sets them off.
+    auto* motion = other.GetGameObject().GetComponent<QAV_TransformManipulator>();
+    return motion != nullptr && motion->IsTriggerKind() &&
+           static_cast<const Collider*>(motion->_TriggerCollider.Get()) == &other;
+}
+
 void CharacterController::OnTriggerEnter(Collider& other)
 {
     if (other.CompareTag("Destination"))
     {
         PathManager::Instance()->CharacterRechedDestination(this);
     }
-    else if (other.CompareTag(Tags::GetTagFor(GameTags::Obstacle)))
+    else if (other.CompareTag(Tags::GetTagFor(GameTags::Obstacle)) && !IsStartBox(other))
     {
         PathManager::Instance()->CharacterHitObstacle(this);
     }

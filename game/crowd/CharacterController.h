@@ -52,6 +52,9 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    /// True when `other` is the box that sets off an obstacle's motion, not the obstacle itself.
+    static bool IsStartBox(const engine::Collider& other);
+
     void WalkTo(engine::Vector3 target);
     engine::SubscriptionId m_destinationSet = 0;
 };

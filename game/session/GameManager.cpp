@@ -15,7 +15,9 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/VibrationManager.h"
 #include "game/content/EnvironmentManager.h"
+#include "game/crowd/AlphabetPickup.h"
 #include "game/crowd/FinishTrigger.h"
+#include "game/crowd/Pickup.h"
 #include "game/crowd/PlayerController.h"
 #include "game/framework/GameLevels.h"
 #include "game/framework/GameTags.h"
@@ -31,6 +33,7 @@
 #include "game/session/CurrentGame.h"
 #include "game/session/GameTuningFiles.h"
 #include "game/session/LevelManager.h"
+#include "game/session/PickupWordProgress.h"
 #include "game/session/ScoringSystem.h"
 #include "game/session/StartOptions.h"
 
@@ -82,6 +85,19 @@ void GameManager::Init(std::function<void()> callBack)
 
     m_sceneLoaded = SceneManager::SceneLoaded().Subscribe([this](Scene& scene) { OnSceneLoaded(scene); });
     m_finishLine = FinishTrigger::onFinishLineCross.Subscribe([this] { FinishTrigger_onFinishLineCross(); });
+    // Letters picked in order spell the bonus word; the progress is saved as it grows.
+    AlphabetPickup::onAlphabetPickup.Unsubscribe(m_letter);
+    m_letter = AlphabetPickup::onAlphabetPickup.Subscribe([](char letter) { PickupWordProgress::OnLetter(letter); });
+    // Cash taken on the way is earned at once: its amount goes to the session score.
+    Pickup::onPickup.Unsubscribe(m_pickup);
+    m_pickup = Pickup::onPickup.Subscribe(
+        [](PickupType type, int amount, engine::Vector3)
+        {
+            if (type == PickupType::Cash)
+            {
+                ScoringSystem::Instance()->IncreaseScore(amount, true, false);
+            }
+        });
     CompleteInit(GetGameObject(), callBack, InitOrder::CallbackThenUnregister);
 }
 
@@ -107,6 +123,8 @@ void GameManager::OnDestroy()
 {
     SceneManager::SceneLoaded().Unsubscribe(m_sceneLoaded);
     FinishTrigger::onFinishLineCross.Unsubscribe(m_finishLine);
+    Pickup::onPickup.Unsubscribe(m_pickup);
+    AlphabetPickup::onAlphabetPickup.Unsubscribe(m_letter);
 }
 
 void GameManager::OnSceneLoaded(Scene& scene)
@@ -216,6 +234,7 @@ void GameManager::StartGame()
     _sessionCash = 0.0f;
     _sessionGems = 0.0f;
     continueGameUsed = false;
+    sessionPickupLetterIndices.clear();
     isGameInProgress = true;
     isEndGameStarted = false;
     lastEnteredMultiplier = 1;

@@ -11,8 +11,8 @@
 #include "game/framework/IInitCallBack.h"
 #include "game/framework/QAV_Singleton.h"
 #include "game/progress/CurrencyType.h"
-#include "game/session/SessionDetails.h"
 #include "game/session/GameTuning.h"
+#include "game/session/SessionDetails.h"
 
 #include <functional>
 #include <string>
@@ -47,10 +47,10 @@ public:
     static inline engine::Event<int, engine::Vector3> onPointsScored;
 
     // Set up with the manager.
-    ThemeSetData m_themeSet;  ///< water themes and how many levels each lasts (the tuning file's)
+    ThemeSetData m_themeSet; ///< water themes and how many levels each lasts (the tuning file's)
     bool OverrideTheme = false;
     int OverrideThemeIndex = 0;
-    UIUXData m_UIUXData;       ///< interface and gate colours (the tuning file's)
+    UIUXData m_UIUXData; ///< interface and gate colours (the tuning file's)
     engine::LayerMask DefaultMask{engine::LayerMask::kEverything};
     engine::LayerMask ObstaclesMask{engine::LayerMask::kEverything};
     engine::LayerMask EnvMask{engine::LayerMask::kEverything}; ///< what the path drawing's rays hit
@@ -161,4 +161,6 @@ private:
     static inline engine::RunStatic<Flag> s_initLoadComplete;
     engine::SubscriptionId m_sceneLoaded = 0;
     engine::SubscriptionId m_finishLine = 0;
+    engine::SubscriptionId m_pickup = 0;
+    engine::SubscriptionId m_letter = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/tween/Ease.h"
 #include "game/audio/AudioManager.h"
+#include "game/crowd/Pickup.h"
 #include "game/framework/InitProtocol.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GameStatistics.h"
@@ -10,8 +11,15 @@
 
 void ScoringSystem::Init(std::function<void()> callBack)
 {
-    // The pickup's `onPickup` is connected to Pickup_onPickup where the pickup is defined.
+    Pickup::onPickup.Unsubscribe(m_pickup);
+    m_pickup = Pickup::onPickup.Subscribe([this](PickupType type, int amount, engine::Vector3 pos)
+                                          { Pickup_onPickup(type, amount, pos); });
     CompleteInit(GetGameObject(), callBack, InitOrder::CallbackThenUnregister);
+}
+
+void ScoringSystem::OnDestroy()
+{
+    Pickup::onPickup.Unsubscribe(m_pickup);
 }
 
 int32_t ScoringSystem::SaturatingAdd(int32_t a, int64_t b)

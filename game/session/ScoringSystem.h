@@ -28,8 +28,9 @@ public:
     float m_baseScoreFactor = 0.0f;
     float m_CurrentScoreMultiplier = 0.0f;
 
-    /// Follows pickups (once the pickup's event exists), then calls back and unregisters.
+    /// Follows pickups, then calls back and unregisters.
     void Init(std::function<void()> callBack) override;
+    void OnDestroy() override;
 
     /// Score ← 0, without an event.
     void StartSession();
@@ -51,6 +52,7 @@ public:
     void Pickup_onPickup(PickupType type, int amount, engine::Vector3 pos);
 
 private:
+    engine::SubscriptionId m_pickup = 0;
     /// Adds with the sum held at the int32 limits (an overflow would turn a fortune negative).
     static int32_t SaturatingAdd(int32_t a, int64_t b);
 };

@@ -7,18 +7,24 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
+#include "engine/spline/Spline.h"
 #include "game/assets/look/EnvironmentLook.h"
 #include "game/assets/look/LookPalette.h"
 #include "game/assets/look/PlayLook.h"
 #include "game/assets/prefabs/PlayPrefabs.h"
 #include "game/crowd/Gate.h"
 #include "game/crowd/NavSurfaceHelper.h"
+#include "game/crowd/PickupGenerator.h"
+#include "game/crowd/PickupGeneratorSplined.h"
+#include "game/crowd/QAV_TransformManipulator.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 #include "game/framework/PoolItem.h"
+#include "game/session/LevelDefinition.h"
 #include "game/session/LevelPrefab.h"
 
 using namespace engine;
@@ -125,6 +131,77 @@ GameObject* LevelAssets::AddObstacle(Transform& level, bool cylinder, Vector3 po
         trigger->SetIsTrigger(true);
     }
     PlayLook::BuildObstacle(go->GetTransform(), cylinder, size);
+    return go;
+}
+
+void LevelAssets::AddMotion(GameObject& obstacle, const TransformManipulatorSettings& motion)
+{
+    const bool triggerKind = motion._type == ManipulationType::OnTriggerMove ||
+                             motion._type == ManipulationType::OnTriggerRotate ||
+                             motion._type == ManipulationType::OnTriggerFreeFall;
+    if (motion._type == ManipulationType::Static)
+    {
+        return;
+    }
+    if (triggerKind)
+    {
+        // The start box is the object's last box trigger; it reaches down to the ground from
+        // wherever the obstacle hangs, so a block held above the road drops as the crowd passes.
+        Vector3 size{1.0f};
+        if (auto* box = obstacle.GetComponent<BoxCollider>())
+        {
+            size = box->GetSize();
+        }
+        else if (auto* capsule = obstacle.GetComponent<CapsuleCollider>())
+        {
+            size = {capsule->GetRadius() * 2.0f, capsule->GetHeight(), capsule->GetRadius() * 2.0f};
+        }
+        const float y = obstacle.GetTransform().GetLocalPosition().y;
+        const float top = 2.5f;
+        auto* zone = obstacle.AddComponent<BoxCollider>();
+        zone->SetSize({size.x + 2.0f * kTriggerMargin, top, size.z + 2.0f * kTriggerMargin});
+        zone->SetCenter({0.0f, top * 0.5f - y, 0.0f});
+        zone->SetIsTrigger(true);
+    }
+    if (motion._type == ManipulationType::OnTriggerFreeFall)
+    {
+        auto* body = obstacle.AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+    }
+    obstacle.AddComponent<QAV_TransformManipulator>()->Configure(motion);
+}
+
+GameObject* LevelAssets::AddPickupRow(Transform& level, const PickupRowDefinition& row)
+{
+    GameObject* go = GameObject::Create("PickupRow", &level);
+    go->SetTag(Tags::GetTagFor(GameTags::Pickup));
+    auto* spline = go->AddComponent<Spline>();
+    spline->SetType(SplineType::CatmullRom);
+    spline->SetSpace(SplineSpace::Local);
+    std::vector<SplinePoint> points;
+    for (const LevelPoint& p : row.points)
+    {
+        points.emplace_back(Vector3(p.x, kPickupHeight, p.z));
+    }
+    spline->SetPoints(points, SplineSpace::Local);
+    auto* generator = go->AddComponent<PickupGeneratorSplined>();
+    generator->MainSpline = spline;
+    generator->CountInLayer = row.countInLayer;
+    generator->TotalLayers = row.layers;
+    generator->VerticalGap = row.verticalGap;
+    generator->m_PickupType = row.type;
+    generator->PickupAmt = row.amount;
+    generator->OnlyGenerateAfterLevel = row.onlyAfterLevel;
+    return go;
+}
+
+GameObject* LevelAssets::AddPickupGenerator(Transform& level, const PickupGeneratorDefinition& g)
+{
+    GameObject* go = GameObject::Create("PickupGenerator", &level);
+    go->SetTag(Tags::GetTagFor(GameTags::Pickup));
+    go->GetTransform().SetLocalPosition({g.x, kPickupHeight, g.z});
+    go->AddComponent<PickupGenerator>()->Configure(g.type, g.minCount, g.maxCount, g.amount, g.probability);
     return go;
 }
 

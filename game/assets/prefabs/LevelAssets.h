@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "game/content/ConnectablePlatform.h"
 #include "game/crowd/GateType.h"
+#include "game/crowd/TransformManipulatorSettings.h"
 
 #include <functional>
 #include <string>
@@ -18,6 +19,8 @@ class GameObject;
 class Transform;
 } // namespace engine
 class Gate;
+struct PickupGeneratorDefinition;
+struct PickupRowDefinition;
 class LevelPrefab;
 class ObjectPool;
 
@@ -38,6 +41,18 @@ Gate* AddGate(engine::Transform& level, GateType type, int amount, engine::Vecto
 /// An obstacle (a box, or a cylinder of diameter size.x) centred at `pos`.
 engine::GameObject* AddObstacle(engine::Transform& level, bool cylinder, engine::Vector3 pos, engine::Vector3 size,
                                 float rotation);
+/// Gives `obstacle` its motion: a QAV_TransformManipulator with `motion`; the trigger kinds also get
+/// the box that starts them (the obstacle's footprint grown by kTriggerMargin on every side, from
+/// the ground to above a character's head) and the free fall a body, kinematic until it fires.
+void AddMotion(engine::GameObject& obstacle, const TransformManipulatorSettings& motion);
+/// How far ahead of an obstacle of a trigger kind the crowd starts its motion, world units.
+inline constexpr float kTriggerMargin = 2.0f;
+/// Height at which pickups float above the ground, world units.
+inline constexpr float kPickupHeight = 0.75f;
+/// A PickupGeneratorSplined laying `row` out along a curve through its points (at pickup height).
+engine::GameObject* AddPickupRow(engine::Transform& level, const PickupRowDefinition& row);
+/// A PickupGenerator for `generator`, at pickup height.
+engine::GameObject* AddPickupGenerator(engine::Transform& level, const PickupGeneratorDefinition& generator);
 /// Registers `build` as the level asset of `id` and adds it to the pool.
 void RegisterLevel(ObjectPool& pool, int id, std::function<void(engine::GameObject&)> build);
 

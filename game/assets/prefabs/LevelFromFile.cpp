@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/assets/prefabs/LevelAssets.h"
+#include "game/assets/prefabs/PickupPrefabs.h"
 #include "game/session/LevelDefinition.h"
 #include "game/session/LevelFileReader.h"
 #include "game/session/LevelPrefab.h"
@@ -29,8 +30,25 @@ void LevelFromFile::Build(GameObject& root, const LevelDefinition& level)
     }
     for (const ObstacleDefinition& o : level.obstacles)
     {
-        LevelAssets::AddObstacle(t, o.shape == ObstacleShape::Cylinder, {o.x, o.y, o.z}, {o.sx, o.sy, o.sz},
-                                 o.rotation);
+        GameObject* obstacle = LevelAssets::AddObstacle(t, o.shape == ObstacleShape::Cylinder, {o.x, o.y, o.z},
+                                                        {o.sx, o.sy, o.sz}, o.rotation);
+        LevelAssets::AddMotion(*obstacle, o.manipulator);
+    }
+    for (const PickupDefinition& p : level.pickups)
+    {
+        PickupPrefabs::Place(t, p.type, p.amount, {p.x, p.y, p.z}, p.text);
+    }
+    for (const LetterDefinition& l : level.letters)
+    {
+        PickupPrefabs::PlaceLetter(t, l.letter, {l.x, LevelAssets::kPickupHeight, l.z});
+    }
+    for (const PickupRowDefinition& r : level.pickupRows)
+    {
+        LevelAssets::AddPickupRow(t, r);
+    }
+    for (const PickupGeneratorDefinition& g : level.pickupGenerators)
+    {
+        LevelAssets::AddPickupGenerator(t, g);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/physics/LayerMask.h"
 #include "game/assets/prefabs/EnvironmentPrefabs.h"
 #include "game/assets/prefabs/LevelAssets.h"
+#include "game/assets/prefabs/PickupPrefabs.h"
 #include "game/assets/prefabs/PlayPrefabs.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/VibrationManager.h"
@@ -12,6 +13,7 @@
 #include "game/content/PlatformManager.h"
 #include "game/content/SpecialPlatformsManager.h"
 #include "game/crowd/IncrementalManager.h"
+#include "game/crowd/KnockOutPuff.h"
 #include "game/crowd/PathManager.h"
 #include "game/framework/GameDifficultyManager.h"
 #include "game/framework/LevelLoader.h"
@@ -55,6 +57,7 @@ void AddManagers(Transform& parent)
     RegisterPlayScreens(*pool);
     PlayPrefabs::Register(*pool);
     EnvironmentPrefabs::Register(*pool);
+    PickupPrefabs::Register(*pool);
     AddManager<GameDataManager>(parent);
     AddManager<QAVVirtualStorage::VirtualStorageManager>(parent); // before anything reads a balance
     AddManager<GameStatistics>(parent);                           // after GameDataManager
@@ -70,7 +73,7 @@ void AddManagers(Transform& parent)
     AddManager<GameDifficultyManager>(parent);
     AddManager<CharacterDataManager>(parent);
     AddManager<IncrementalManager>(parent);
-    AddManager<PathManager>(parent);
+    AddManager<PathManager>(parent)->GetGameObject().AddComponent<KnockOutPuffs>(); // a puff at each knock-out
     AddManager<EnvironmentManager>(parent)->DefaultLevels.LevelsList = levels->LevelsList;
     AddManager<PlatformManager>(parent);
     AddManager<SpecialPlatformsManager>(parent);
