@@ -23,35 +23,9 @@ using namespace engine;
 using testing_support::GameHarness;
 using testing_support::HarnessOptions;
 
-namespace
-{
-std::unique_ptr<GameHarness> BootLevel(std::vector<play_test::GateSpec> gates = {})
-{
-    HarnessOptions o;
-    o.boot = false;
-    auto game = std::make_unique<GameHarness>(o);
-    play_test::AddStraightLevel(1, std::move(gates));
-    game->Runtime().Boot();
-    EXPECT_TRUE(game->BootToMainLevel());
-    return game;
-}
-
-/// A body like a character's: a trigger capsule on a kinematic body, tagged "Player".
-GameObject* Walker(Vector3 at)
-{
-    GameObject* go = GameObject::Create("Walker");
-    go->SetTag("Player");
-    go->GetTransform().SetPosition(at);
-    auto* c = go->AddComponent<CapsuleCollider>();
-    c->SetIsTrigger(true);
-    go->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    return go;
-}
-} // namespace
-
 TEST(GatePiece, SignsAndColoursByType)
 {
-    auto game = BootLevel({{GateType::Multiplication, 2, 0, 15}});
+    auto game = play_test::BootStraightLevel({{GateType::Multiplication, 2, 0, 15}});
     Gate* gate = FindObjectOfType<Gate>();
     ASSERT_NE(gate, nullptr);
     EXPECT_EQ(gate->m_MsgText->GetText(), "X2");
@@ -70,12 +44,12 @@ TEST(GatePiece, SignsAndColoursByType)
 
 TEST(GatePiece, TwoBodiesInOneFrameMakeOnePassageAndAReEnabledGatePassesAgain)
 {
-    auto game = BootLevel({{GateType::Addition, 4, 0, 15}});
+    auto game = play_test::BootStraightLevel({{GateType::Addition, 4, 0, 15}});
     Gate* gate = FindObjectOfType<Gate>();
     int passages = 0;
     auto sub = Gate::onGateEntered.Subscribe([&](GateType, int, Vector3) { ++passages; });
-    GameObject* a = Walker({0, 0, 15});
-    GameObject* b = Walker({0.5f, 0, 15});
+    GameObject* a = play_test::Walker({0, 0, 15});
+    GameObject* b = play_test::Walker({0.5f, 0, 15});
     game->Step(2);
     EXPECT_EQ(passages, 1);
     Object::Destroy(a);
@@ -84,7 +58,7 @@ TEST(GatePiece, TwoBodiesInOneFrameMakeOnePassageAndAReEnabledGatePassesAgain)
     gate->GetGameObject().SetActive(false);
     gate->GetGameObject().SetActive(true);
     EXPECT_FALSE(gate->m_entered);
-    Walker({0, 0, 15});
+    play_test::Walker({0, 0, 15});
     game->Step(2);
     EXPECT_EQ(passages, 2);
     Gate::onGateEntered.Unsubscribe(sub);
@@ -92,7 +66,7 @@ TEST(GatePiece, TwoBodiesInOneFrameMakeOnePassageAndAReEnabledGatePassesAgain)
 
 TEST(DestinationPiece, TheCounterShowsArrivalsAndCapacityAndTheLaunchClimbsFromWhereItIs)
 {
-    auto game = BootLevel();
+    auto game = play_test::BootStraightLevel();
     FinalDestination* rocket = PathManager::Instance()->m_destScript.Get();
     ASSERT_NE(rocket, nullptr);
     rocket->Init(10);
@@ -116,7 +90,7 @@ TEST(DestinationPiece, TheCounterShowsArrivalsAndCapacityAndTheLaunchClimbsFromW
 
 TEST(CameraPiece, TheRigWaitsUntilTheLeaderIsTwentyAheadThenTrailsAndGlidesToTheRocketOnTheFirstArrival)
 {
-    auto game = BootLevel();
+    auto game = play_test::BootStraightLevel();
     CameraFollow* rig = FindObjectOfType<CameraFollow>();
     ASSERT_NE(rig, nullptr);
     const Vector3 start = rig->GetTransform().GetPosition();
@@ -140,7 +114,7 @@ TEST(CameraPiece, TheRigWaitsUntilTheLeaderIsTwentyAheadThenTrailsAndGlidesToThe
 
 TEST(CharacterPiece, AReusedCharacterKeepsItsModelAndStartsIdle)
 {
-    auto game = BootLevel();
+    auto game = play_test::BootStraightLevel();
     CharacterController* cc = PathManager::Instance()->charactersList.front().Get();
     CharacterModel* model = cc->m_modelController.Get();
     ASSERT_NE(model, nullptr);

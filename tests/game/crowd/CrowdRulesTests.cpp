@@ -23,24 +23,9 @@ using namespace engine;
 using testing_support::GameHarness;
 using testing_support::HarnessOptions;
 
-namespace
-{
-/// Boots into a straight level with the starting crowd standing on it.
-std::unique_ptr<GameHarness> BootLevel()
-{
-    HarnessOptions o;
-    o.boot = false;
-    auto game = std::make_unique<GameHarness>(o);
-    play_test::AddStraightLevel(1, {});
-    game->Runtime().Boot();
-    EXPECT_TRUE(game->BootToMainLevel());
-    return game;
-}
-} // namespace
-
 TEST(CrowdRules, WhenTheLastWalkerIsLostAfterSomeArrivedTheRocketLaunches)
 {
-    auto game = BootLevel();
+    auto game = play_test::BootStraightLevel();
     PathManager* pm = PathManager::Instance();
     ASSERT_EQ(pm->CrowdCount(), 6);
     int finishes = 0;
@@ -67,7 +52,7 @@ TEST(CrowdRules, WhenTheLastWalkerIsLostAfterSomeArrivedTheRocketLaunches)
 
 TEST(CrowdRules, AnEmptiedCrowdAfterTheLaunchDoesNotLoseTheWonLevel)
 {
-    auto game = BootLevel();
+    auto game = play_test::BootStraightLevel();
     PathManager* pm = PathManager::Instance();
     bool lost = false;
     auto sub = GameManager::onGameEnd.Subscribe([&] { lost = true; });
@@ -80,7 +65,7 @@ TEST(CrowdRules, AnEmptiedCrowdAfterTheLaunchDoesNotLoseTheWonLevel)
 
 TEST(CrowdRules, BuyingAStartCharacterOnTheMenuAddsOneAtOnceAndACapacityUpgradeShowsOnTheRocket)
 {
-    auto game = BootLevel();
+    auto game = play_test::BootStraightLevel();
     PathManager* pm = PathManager::Instance();
     QAVVirtualStorage::VirtualStorage::GiveItem("Cash", 10000);
     bool ok = false;
@@ -94,7 +79,7 @@ TEST(CrowdRules, BuyingAStartCharacterOnTheMenuAddsOneAtOnceAndACapacityUpgradeS
 
 TEST(CrowdRules, ALevelLoadTakesTheWholeCrowdBackAndResetsTheCount)
 {
-    auto game = BootLevel();
+    auto game = play_test::BootStraightLevel();
     PathManager* pm = PathManager::Instance();
     pm->CharacterRechedDestination(pm->charactersList.front().Get());
     GameObject* first = &pm->charactersList.back()->GetGameObject();
@@ -109,7 +94,7 @@ TEST(CrowdRules, ALevelLoadTakesTheWholeCrowdBackAndResetsTheCount)
 
 TEST(PathDrawing, TouchesCountOnlyFromAQuarterSecondAfterTheStartAndTheRoadRepeatsEveryFifteenPoints)
 {
-    auto game = BootLevel();
+    auto game = play_test::BootStraightLevel();
     PlayerController* pc = GameManager::Instance()->LocalPlayerController.Get();
     ASSERT_NE(pc, nullptr);
     GameManager::Instance()->StartGame();

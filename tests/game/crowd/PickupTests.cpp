@@ -32,27 +32,11 @@ namespace
 {
 std::unique_ptr<GameHarness> BootLevel()
 {
-    HarnessOptions o;
-    o.boot = false;
-    auto game = std::make_unique<GameHarness>(o);
-    play_test::AddStraightLevel(1, {});
-    game->Runtime().Boot();
-    EXPECT_TRUE(game->BootToMainLevel());
+    auto game = play_test::BootStraightLevel();
     GameManager::Instance()->StartGame();
     return game;
 }
 
-/// A body like a character's: a trigger capsule on a kinematic body, tagged "Player".
-GameObject* Walker(Vector3 at)
-{
-    GameObject* go = GameObject::Create("Walker");
-    go->SetTag("Player");
-    go->SetLayer(9);
-    go->GetTransform().SetPosition(at);
-    go->AddComponent<CapsuleCollider>()->SetIsTrigger(true);
-    go->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    return go;
-}
 } // namespace
 
 TEST(Pickups, TwoCharactersArrivingTogetherTakeAPickupOnce)
@@ -63,14 +47,14 @@ TEST(Pickups, TwoCharactersArrivingTogetherTakeAPickupOnce)
     int raised = 0;
     auto sub = Pickup::onPickup.Subscribe([&](PickupType, int, Vector3) { ++raised; });
     const int before = ScoringSystem::Instance()->GetSessionScore();
-    Walker({0.1f, 0, 20});
-    Walker({-0.1f, 0, 20});
+    play_test::Walker({0.1f, 0, 20});
+    play_test::Walker({-0.1f, 0, 20});
     game->Step(2);
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(cash._isCollected);
     EXPECT_FALSE(cash.GetGameObject().ActiveSelf());
     EXPECT_EQ(ScoringSystem::Instance()->GetSessionScore(), before + 5);
-    Walker({0, 0, 20}); // a later touch finds nothing
+    play_test::Walker({0, 0, 20}); // a later touch finds nothing
     game->Step(2);
     EXPECT_EQ(raised, 1);
     Pickup::onPickup.Unsubscribe(sub);
@@ -98,7 +82,7 @@ TEST(Pickups, ScoreByKindAndTheReportListsThem)
         SCOPED_TRACE(static_cast<int>(c.type));
         const int before = ScoringSystem::Instance()->GetSessionScore();
         PickupPrefabs::Place(holder->GetTransform(), c.type, c.amount, {0, 0.75f, z}, false);
-        GameObject* w = Walker({0, 0, z});
+        GameObject* w = play_test::Walker({0, 0, z});
         game->Step(2);
         EXPECT_EQ(ScoringSystem::Instance()->GetSessionScore(), before + c.points);
         w->SetActive(false);
@@ -130,7 +114,7 @@ TEST(Pickups, PooledPickupsBobAndGoBackToThePool)
     }
     EXPECT_NEAR(high, Pickup::kBobHeight, 0.01f);
     EXPECT_NEAR(low, -Pickup::kBobHeight, 0.01f);
-    Walker({0, 0, 25});
+    play_test::Walker({0, 0, 25});
     game->Step(2);
     EXPECT_FALSE(gem->ActiveInHierarchy());
 }
@@ -252,7 +236,7 @@ TEST(PickupWords, ALetterTakenInPlayIsSavedAndRestored)
         GameManager::Instance()->StartGame();
         GameObject* holder = GameObject::Create("Level");
         AlphabetPickup& b = PickupPrefabs::PlaceLetter(holder->GetTransform(), 'B', {0, 0.75f, 20});
-        GameObject* w = Walker({0, 0, 20});
+        GameObject* w = play_test::Walker({0, 0, 20});
         w->AddComponent<CharacterController>();
         game.Step(2);
         EXPECT_TRUE(b._isCollected);
@@ -273,7 +257,7 @@ TEST(Pickups, ATakenPickupWithTextFloatsItsAmountThatFadesAndGoesBack)
     auto game = BootLevel();
     GameObject* holder = GameObject::Create("Level");
     PickupPrefabs::Place(holder->GetTransform(), PickupType::Cash, 5, {0, 0.75f, 20}, true);
-    Walker({0, 0, 20});
+    play_test::Walker({0, 0, 20});
     game->Step(2);
     Text3D* shown = nullptr;
     for (Text3D* t : FindObjectsOfType<Text3D>())

@@ -4,12 +4,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/app/StrokeInput.h"
 #include "game/assets/prefabs/LevelAssets.h"
 #include "game/session/GameManager.h"
 #include "tests/support/GameHarness.h"
 
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace play_test
@@ -48,6 +52,29 @@ inline void AddStraightLevel(int id, std::vector<GateSpec> gates, std::vector<Ob
                  LevelAssets::AddObstacle(t, false, {o.x, 0.75f, o.z}, {o.sx, 1.5f, o.sz}, 0.0f);
              }
          }});
+}
+
+/// Boots into a straight level with `gates` and the starting crowd standing on it.
+inline std::unique_ptr<testing_support::GameHarness> BootStraightLevel(std::vector<GateSpec> gates = {})
+{
+    testing_support::HarnessOptions o;
+    o.boot = false;
+    auto game = std::make_unique<testing_support::GameHarness>(o);
+    AddStraightLevel(1, std::move(gates));
+    game->Runtime().Boot();
+    EXPECT_TRUE(game->BootToMainLevel());
+    return game;
+}
+
+/// A body like a character's: a trigger capsule on a kinematic body, tagged "Player".
+inline engine::GameObject* Walker(engine::Vector3 at)
+{
+    engine::GameObject* go = engine::GameObject::Create("Walker");
+    go->SetTag("Player");
+    go->GetTransform().SetPosition(at);
+    go->AddComponent<engine::CapsuleCollider>()->SetIsTrigger(true);
+    go->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    return go;
 }
 
 /// Boots, presses play, waits for drawing to be on and draws `stroke` (ground x, z points).
