@@ -1,9 +1,10 @@
 // Sizes for the benchmarks that scale with a crowd, taken from the command line before Google
 // Benchmark reads the rest: `--sizes=100,1000` (default 100,500,1000,2000,5000,10000) and, where a
 // benchmark runs on worker threads, `--threads=1,4` (default 1,4). Bad values end the program
-// with a message naming the flag.
+// with a message naming the flag. RunBenchmarks runs what the program registered.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -74,6 +75,20 @@ inline BenchSizes TakeSizes(int& argc, char** argv)
     }
     argc = kept;
     return result;
+}
+
+/// Hands the rest of the command line to Google Benchmark and runs what was registered; exit
+/// status 1 for an argument it does not know.
+inline int RunBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace bench
