@@ -1,5 +1,4 @@
 #include "game/app/GameRuntime.h"
-#include "game/assets/prefabs/LevelFromFile.h"
 
 #include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioDevice.h"
@@ -14,6 +13,7 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/EventSystem.h"
 #include "game/app/AssetsFolder.h"
+#include "game/assets/prefabs/LevelFromFile.h"
 #include "game/assets/scenes/GameContent.h"
 #include "game/framework/GameLevels.h"
 #include "game/session/GameTuningFiles.h"

@@ -1,6 +1,7 @@
 // The `swarmline` program: parses the command line, then runs the game headless (fixed frames,
 // as fast as the machine allows), in a window, offscreen for a screenshot, or the crowd demo.
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -9,19 +10,16 @@
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "game/app/AutoPlayer.h"
 #include "game/app/CommandLine.h"
 #include "game/app/GameRuntime.h"
-#include "game/assets/demo/DemoCrowd.h"
-#include "game/app/AutoPlayer.h"
 #include "game/app/HeadlessPlay.h"
-#include "engine/core/GameObject.h"
+#include "game/assets/demo/DemoCrowd.h"
 #include "game/assets/gallery/UiGallery.h"
 #include "game/assets/prefabs/LevelAssets.h"
 #include "game/assets/prefabs/LevelFromFile.h"
 #include "game/session/LevelFileReader.h"
 #include "game/session/StartOptions.h"
-
-#include <algorithm>
 
 #include <algorithm>
 #include <chrono>
@@ -116,8 +114,8 @@ int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
         else
         {
             const engine::RenderStats& stats = engine::Renderer::LastFrameStats();
-            engine::Log::Info("Screenshot written to '" + o.screenshot + "' (last frame: " +
-                              std::to_string(stats.drawCalls) + " draw calls)");
+            engine::Log::Info("Screenshot written to '" + o.screenshot +
+                              "' (last frame: " + std::to_string(stats.drawCalls) + " draw calls)");
         }
     }
     else

@@ -1,21 +1,21 @@
 #include "game/assets/scenes/GameContent.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/assets/look/EnvironmentLook.h"
 #include "game/assets/look/LookPalette.h"
+#include "game/assets/prefabs/PlayPrefabs.h"
 #include "game/assets/scenes/InterfaceLook.h"
 #include "game/assets/scenes/SplashScreenScene.h"
+#include "game/crowd/CameraFollow.h"
 #include "game/framework/GameLevels.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/UILevelLoading.h"
-#include "game/crowd/CameraFollow.h"
-#include "game/assets/prefabs/PlayPrefabs.h"
 
 using namespace engine;
 
