@@ -13,6 +13,7 @@
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineMesh.h"
+#include "game/app/AutoPlayer.h"
 #include "game/app/GameRuntime.h"
 #include "game/assets/prefabs/LevelAssets.h"
 #include "game/assets/prefabs/LevelFromFile.h"
@@ -46,13 +47,6 @@ std::string TempData(const char* name)
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
-}
-
-bool MainLevelReady()
-{
-    LevelLoader* loader = FindObjectOfType<LevelLoader>();
-    return SceneManager::GetActiveScene().GetName() == "MainLevel" && loader &&
-           (!loader->levelLoadingScreen || !loader->levelLoadingScreen->ActiveSelf());
 }
 
 /// Characters stand 0.75 apart in rows of this many on the start platform.
@@ -128,7 +122,7 @@ void BM_LevelFrame(benchmark::State& state)
     GameRuntime runtime(options);
     AddBenchLevel(StartSide(crowd), busy);
     runtime.Boot();
-    for (int f = 0; f < 2000 && !MainLevelReady(); ++f)
+    for (int f = 0; f < 2000 && !AutoPlayer::MainLevelReady(); ++f)
     {
         runtime.Step(kDt);
     }
@@ -189,7 +183,7 @@ void BM_NavRebuildAfterStroke(benchmark::State& state)
     LevelAssets::Catalog().clear();
     LevelFromFile::AddToCatalog(*largest);
     runtime.Boot();
-    for (int f = 0; f < 2000 && !MainLevelReady(); ++f)
+    for (int f = 0; f < 2000 && !AutoPlayer::MainLevelReady(); ++f)
     {
         runtime.Step(kDt);
     }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/app/AutoPlayer.h"
 #include "game/framework/LevelLoader.h"
 
 #include <cstdlib>
@@ -76,16 +77,7 @@ bool GameHarness::StepUntil(const std::function<bool()>& condition, int maxFrame
 
 bool GameHarness::BootToMainLevel(int maxFrames)
 {
-    return StepUntil(
-        [] {
-            if (engine::SceneManager::GetActiveScene().GetName() != "MainLevel")
-            {
-                return false;
-            }
-            LevelLoader* loader = engine::FindObjectOfType<LevelLoader>();
-            return loader && (!loader->levelLoadingScreen || !loader->levelLoadingScreen->ActiveSelf());
-        },
-        maxFrames);
+    return StepUntil([] { return AutoPlayer::MainLevelReady(); }, maxFrames);
 }
 
 } // namespace testing_support
