@@ -17,11 +17,13 @@ static void BM_PoolTakeAndReturn(benchmark::State& state)
     settings.dataFolder = (std::filesystem::temp_directory_path() / "swarmline-bench-pool").string();
     Engine engine(settings);
     TweenService tweens(engine);
-    Resources::RegisterPrefab("Bench/Coin", [](GameObject& root) {
-        root.SetTag("Pickup");
-        root.AddComponent<PoolItem>()->minCount = 100;
-        GameObject::Create("Mesh", &root.GetTransform());
-    });
+    Resources::RegisterPrefab("Bench/Coin",
+                              [](GameObject& root)
+                              {
+                                  root.SetTag("Pickup");
+                                  root.AddComponent<PoolItem>()->minCount = 100;
+                                  GameObject::Create("Mesh", &root.GetTransform());
+                              });
     GameObject* go = GameObject::Create("ObjectPool");
     auto* pool = go->AddComponent<ObjectPool>();
     pool->AddAsset("Bench/Coin");

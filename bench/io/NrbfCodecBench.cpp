@@ -5,7 +5,6 @@
 #include "game/progress/records/SaveDataCodec.h"
 
 #include <benchmark/benchmark.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -14,7 +13,8 @@ namespace
 
 const std::vector<uint8_t>& RichBytes()
 {
-    static const std::vector<uint8_t> bytes = [] {
+    static const std::vector<uint8_t> bytes = []
+    {
         std::ifstream in(std::string(SWARMLINE_SOURCE_DIR) + "/tests/fixtures/nrbf/rich_save.QAV", std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }();

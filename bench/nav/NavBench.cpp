@@ -56,15 +56,9 @@ void BM_NavBuildLevel(benchmark::State& state)
 BENCHMARK(BM_NavBuildLevel)->Unit(benchmark::kMillisecond);
 
 /// Agents start in rows 1.1 apart on a square start platform that holds `n` of them (40 wide at least).
-int StartColumns(int n)
-{
-    return std::max(35, int(std::ceil(std::sqrt(double(n)))));
-}
+int StartColumns(int n) { return std::max(35, int(std::ceil(std::sqrt(double(n))))); }
 
-float StartPlatformSize(int n)
-{
-    return std::max(40.0f, 1.1f * float(StartColumns(n)) + 2.0f);
-}
+float StartPlatformSize(int n) { return std::max(40.0f, 1.1f * float(StartColumns(n)) + 2.0f); }
 
 /// The crowd scene: the start platform, a drawn path 3.5 wide and 170 long, an end platform.
 std::vector<NavMeshSurface*> MakeCrowdScene(int n)

@@ -10,7 +10,6 @@
 #include "engine/physics/SphereCollider.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <memory>
 #include <random>

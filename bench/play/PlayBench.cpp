@@ -50,16 +50,10 @@ std::string TempData(const char* name)
 }
 
 /// Characters stand 0.75 apart in rows of this many on the start platform.
-int StartColumns(int crowd)
-{
-    return std::max(70, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(crowd)))));
-}
+int StartColumns(int crowd) { return std::max(70, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(crowd))))); }
 
 /// The start platform's side: 60, or wider so that the crowd's rows fit with 5 to spare each side.
-float StartSide(int crowd)
-{
-    return std::max(60.0f, 0.75f * static_cast<float>(StartColumns(crowd)) + 10.0f);
-}
+float StartSide(int crowd) { return std::max(60.0f, 0.75f * static_cast<float>(StartColumns(crowd)) + 10.0f); }
 
 /// A long level for a big crowd: a wide start platform, a road 400 long with a gate every 40
 /// units (each adds nothing, so the crowd stays the measured size) and the rocket at the end.

@@ -8,7 +8,6 @@
 #include "game/progress/records/SaveDataCodec.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -38,7 +37,8 @@ SaveData FullSave(ItemCatalogue& catalogue)
         if (i < 10)
         {
             catalogue.characters.push_back({id, i * 100, 1});
-            s.playerCharacterData->InfoDict->Set(id, std::make_shared<PlayerCharacterDataInfo>(PlayerCharacterDataInfo{i < 3, 2}));
+            s.playerCharacterData->InfoDict->Set(
+                id, std::make_shared<PlayerCharacterDataInfo>(PlayerCharacterDataInfo{i < 3, 2}));
         }
     }
     return s;

@@ -35,9 +35,6 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int sampleRate, i
     return std::make_shared<AudioClip>(std::move(name), sampleRate, channels, std::move(samples));
 }
 
-float AudioClip::GetLength() const
-{
-    return static_cast<float>(static_cast<double>(GetSampleFrames()) / m_sampleRate);
-}
+float AudioClip::GetLength() const { return static_cast<float>(static_cast<double>(GetSampleFrames()) / m_sampleRate); }
 
 } // namespace engine

@@ -268,10 +268,7 @@ AudioDevice::~AudioDevice()
     g_device = nullptr;
 }
 
-bool AudioDevice::Exists()
-{
-    return g_device != nullptr;
-}
+bool AudioDevice::Exists() { return g_device != nullptr; }
 
 AudioDevice& AudioDevice::Current()
 {
@@ -279,22 +276,10 @@ AudioDevice& AudioDevice::Current()
     return *g_device;
 }
 
-AudioOutput AudioDevice::Output() const
-{
-    return m_impl->output;
-}
-const std::string& AudioDevice::DeviceName() const
-{
-    return m_impl->deviceName;
-}
-int AudioDevice::SampleRate() const
-{
-    return m_impl->sampleRate;
-}
-int AudioDevice::Channels() const
-{
-    return m_impl->channels;
-}
+AudioOutput AudioDevice::Output() const { return m_impl->output; }
+const std::string& AudioDevice::DeviceName() const { return m_impl->deviceName; }
+int AudioDevice::SampleRate() const { return m_impl->sampleRate; }
+int AudioDevice::Channels() const { return m_impl->channels; }
 
 std::vector<float> AudioDevice::Render(std::size_t frames)
 {

@@ -182,15 +182,9 @@ void AudioSource::Stop()
     }
 }
 
-bool AudioSource::IsPlaying() const
-{
-    return StateOf(m_voice) == AL_PLAYING;
-}
+bool AudioSource::IsPlaying() const { return StateOf(m_voice) == AL_PLAYING; }
 
-bool AudioSource::IsPaused() const
-{
-    return StateOf(m_voice) == AL_PAUSED;
-}
+bool AudioSource::IsPaused() const { return StateOf(m_voice) == AL_PAUSED; }
 
 float AudioSource::GetTime() const
 {
@@ -219,9 +213,6 @@ void AudioSource::SetTime(float seconds)
     }
 }
 
-void AudioSource::OnDisable()
-{
-    Stop();
-}
+void AudioSource::OnDisable() { Stop(); }
 
 } // namespace engine

@@ -13,10 +13,7 @@ constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 constexpr std::uint32_t kMaxSampleRate = 384000;
 
-std::uint16_t ReadU16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t ReadU32(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -46,25 +43,16 @@ std::string FormatName(std::uint16_t tag)
 {
     switch (tag)
     {
-    case 2:
-        return "format 2 (ADPCM)";
-    case 3:
-        return "format 3 (IEEE float)";
-    case 6:
-        return "format 6 (A-law)";
-    case 7:
-        return "format 7 (mu-law)";
-    case 0x55:
-        return "format 85 (MP3)";
-    default:
-        return "format " + std::to_string(tag);
+    case 2: return "format 2 (ADPCM)";
+    case 3: return "format 3 (IEEE float)";
+    case 6: return "format 6 (A-law)";
+    case 7: return "format 7 (mu-law)";
+    case 0x55: return "format 85 (MP3)";
+    default: return "format " + std::to_string(tag);
     }
 }
 
-Error Fail(std::string_view label, const std::string& what)
-{
-    return Error{std::string(label) + ": " + what};
-}
+Error Fail(std::string_view label, const std::string& what) { return Error{std::string(label) + ": " + what}; }
 } // namespace
 
 namespace WavFile

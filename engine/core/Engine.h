@@ -21,12 +21,12 @@ namespace engine
 
 struct EngineSettings
 {
-    std::string dataFolder;       ///< persistent-data folder; created if missing
+    std::string dataFolder; ///< persistent-data folder; created if missing
     std::string version = "0.0.0";
-    std::uint32_t seed = 0;       ///< seed of the global random generator
-    bool headless = true;         ///< no window and no sound device
-    int screenWidth = 1080;       ///< pixels
-    int screenHeight = 1920;      ///< pixels
+    std::uint32_t seed = 0;  ///< seed of the global random generator
+    bool headless = true;    ///< no window and no sound device
+    int screenWidth = 1080;  ///< pixels
+    int screenHeight = 1920; ///< pixels
 };
 
 /// The places in a frame where subsystems outside the core step.

@@ -147,7 +147,8 @@ public:
     Connection() = default;
     template <class... Args>
     Connection(Event<Args...>& event, typename Event<Args...>::Handler handler)
-        : m_id(event.Subscribe(std::move(handler))), m_unsubscribe([&event](SubscriptionId id) { event.Unsubscribe(id); })
+        : m_id(event.Subscribe(std::move(handler))),
+          m_unsubscribe([&event](SubscriptionId id) { event.Unsubscribe(id); })
     {
     }
     Connection(Connection&& other) noexcept { *this = std::move(other); }

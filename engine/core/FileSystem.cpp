@@ -10,7 +10,9 @@ namespace engine
 
 bool FileSystem::Exists(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -30,7 +32,8 @@ std::optional<std::vector<std::uint8_t>> FileSystem::ReadAll(const std::string& 
 
 bool FileSystem::WriteAtomic(const std::string& path, const void* bytes, std::size_t size, std::string* error)
 {
-    Status written = AtomicFile::Write(path, std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(bytes), size));
+    Status written =
+        AtomicFile::Write(path, std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(bytes), size));
     if (!written && error)
     {
         *error = written.ErrorMessage();

@@ -51,10 +51,7 @@ GameObject::~GameObject()
     }
 }
 
-GameObject* GameObject::Create(std::string name)
-{
-    return Create(std::move(name), nullptr);
-}
+GameObject* GameObject::Create(std::string name) { return Create(std::move(name), nullptr); }
 
 GameObject* GameObject::Create(std::string name, Transform* parent)
 {

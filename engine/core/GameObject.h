@@ -186,10 +186,7 @@ template <class T> T* FindObjectOfType(bool includeInactive = false);
 
 #include "engine/core/SceneManager.h"
 
-template <class T> T* engine::Component::GetComponent() const
-{
-    return m_gameObject->GetComponent<T>();
-}
+template <class T> T* engine::Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
 
 namespace engine::detail
 {

@@ -15,10 +15,7 @@ Lifecycle* g_current = nullptr;
 int g_construction = 0;
 } // namespace
 
-Lifecycle::Lifecycle()
-{
-    g_current = this;
-}
+Lifecycle::Lifecycle() { g_current = this; }
 
 Lifecycle::~Lifecycle()
 {
@@ -34,18 +31,9 @@ Lifecycle& Lifecycle::Current()
     return *g_current;
 }
 
-void Lifecycle::BeginConstruction()
-{
-    ++g_construction;
-}
-void Lifecycle::EndConstruction()
-{
-    --g_construction;
-}
-bool Lifecycle::InConstruction()
-{
-    return g_construction > 0;
-}
+void Lifecycle::BeginConstruction() { ++g_construction; }
+void Lifecycle::EndConstruction() { --g_construction; }
+bool Lifecycle::InConstruction() { return g_construction > 0; }
 
 void Lifecycle::OnAttached(Component& c)
 {

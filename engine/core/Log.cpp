@@ -20,12 +20,9 @@ std::string_view LogLevelName(LogLevel level)
 {
     switch (level)
     {
-    case LogLevel::Info:
-        return "info";
-    case LogLevel::Warning:
-        return "warning";
-    case LogLevel::Error:
-        return "error";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
     }
     return "?";
 }
@@ -67,14 +64,12 @@ LogCapture::~LogCapture()
     }
 }
 
-bool LogCapture::Contains(LogLevel level, std::string_view fragment) const
-{
-    return Count(level, fragment) > 0;
-}
+bool LogCapture::Contains(LogLevel level, std::string_view fragment) const { return Count(level, fragment) > 0; }
 
 int LogCapture::Count(LogLevel level, std::string_view fragment) const
 {
-    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), [&](const LogEntry& e)
+    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
+                                          [&](const LogEntry& e)
                                           { return e.level == level && e.text.find(fragment) != std::string::npos; }));
 }
 

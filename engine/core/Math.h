@@ -83,7 +83,10 @@ inline float MoveTowards(float current, float target, float maxDelta)
 {
     return std::abs(target - current) <= maxDelta ? target : current + std::copysign(maxDelta, target - current);
 }
-inline bool Approximately(float a, float b) { return std::abs(a - b) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f); }
+inline bool Approximately(float a, float b)
+{
+    return std::abs(a - b) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f);
+}
 } // namespace Mathf
 
 /// Rotation from Euler angles in degrees, applied Z, then X, then Y.

@@ -178,10 +178,7 @@ void PlayerPrefs::Flush()
     }
 }
 
-void PlayerPrefs::Close()
-{
-    g_store = Store{};
-}
+void PlayerPrefs::Close() { g_store = Store{}; }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue)
 {
@@ -209,10 +206,7 @@ void PlayerPrefs::SetFloat(std::string_view key, float value)
     g_store.dirty = true;
 }
 
-bool PlayerPrefs::HasKey(std::string_view key)
-{
-    return g_store.values.find(key) != g_store.values.end();
-}
+bool PlayerPrefs::HasKey(std::string_view key) { return g_store.values.find(key) != g_store.values.end(); }
 
 void PlayerPrefs::DeleteKey(std::string_view key)
 {
@@ -230,9 +224,6 @@ void PlayerPrefs::DeleteAll()
     g_store.dirty = true;
 }
 
-void PlayerPrefs::Save()
-{
-    Flush();
-}
+void PlayerPrefs::Save() { Flush(); }
 
 } // namespace engine

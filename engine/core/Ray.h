@@ -14,7 +14,8 @@ struct Ray
 
     Ray() = default;
     /// A ray from `o` towards `d` (normalised; a zero `d` keeps +Z).
-    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(glm::length(d) > 0 ? glm::normalize(d) : Vec3::Forward)
+    Ray(const Vector3& o, const Vector3& d)
+        : origin(o), direction(glm::length(d) > 0 ? glm::normalize(d) : Vec3::Forward)
     {
     }
     /// The point `distance` units along the ray.

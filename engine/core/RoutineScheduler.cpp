@@ -38,7 +38,8 @@ Routine::~Routine()
     }
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept
+std::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept
 {
     return RoutineScheduler::Current().Finish(h.promise().slot);
 }
@@ -75,10 +76,7 @@ void WaitWhile::await_suspend(Routine::Handle h) const
     RoutineScheduler::Current().Park(h.promise().slot, RoutineScheduler::WaitKind::While, 0.0, condition);
 }
 
-RoutineState RoutineHandle::State() const
-{
-    return g_current ? g_current->StateOf(*this) : RoutineState::Expired;
-}
+RoutineState RoutineHandle::State() const { return g_current ? g_current->StateOf(*this) : RoutineState::Expired; }
 
 // --- Scheduler ------------------------------------------------------------------------------
 
@@ -191,24 +189,17 @@ void RoutineScheduler::Park(std::uint32_t slot, WaitKind kind, double seconds, s
     const std::uint64_t frame = Time::FrameCount();
     switch (kind)
     {
-    case WaitKind::NextFrame:
-        m_nextFrame.push_back({slot, s.generation, frame, 0.0});
-        break;
-    case WaitKind::GameTime:
-        m_gameTimed.push_back({slot, s.generation, frame, Time::GameTime() + seconds});
-        break;
+    case WaitKind::NextFrame: m_nextFrame.push_back({slot, s.generation, frame, 0.0}); break;
+    case WaitKind::GameTime: m_gameTimed.push_back({slot, s.generation, frame, Time::GameTime() + seconds}); break;
     case WaitKind::RealTime:
         m_realTimed.push_back({slot, s.generation, frame, Time::RealtimeSinceStartup() + seconds});
         break;
-    case WaitKind::EndOfFrame:
-        m_endOfFrame.push_back({slot, s.generation, frame, 0.0});
-        break;
+    case WaitKind::EndOfFrame: m_endOfFrame.push_back({slot, s.generation, frame, 0.0}); break;
     case WaitKind::Until:
     case WaitKind::While:
         m_conditions.push_back({slot, s.generation, frame, std::move(condition), kind == WaitKind::Until});
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -33,7 +33,8 @@ void Time::BeginFrame(float frameSeconds)
     g_time.delta = frameSeconds * g_time.scale;
     g_time.unscaledTime += frameSeconds;
     g_time.gameTime += g_time.delta;
-    g_time.smoothDelta = g_time.frame == 1 ? g_time.delta : g_time.smoothDelta + (g_time.delta - g_time.smoothDelta) * 0.2f;
+    g_time.smoothDelta =
+        g_time.frame == 1 ? g_time.delta : g_time.smoothDelta + (g_time.delta - g_time.smoothDelta) * 0.2f;
 }
 
 void Time::Reset() { g_time = TimeState{}; }

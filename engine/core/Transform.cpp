@@ -78,10 +78,7 @@ const Matrix4& Transform::LocalToWorld() const
     return m_localToWorld;
 }
 
-Matrix4 Transform::WorldToLocal() const
-{
-    return glm::inverse(LocalToWorld());
-}
+Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 void Transform::SetLocalPosition(const Vector3& p)
 {
@@ -101,10 +98,7 @@ void Transform::SetLocalScale(const Vector3& s)
     MarkDirty();
 }
 
-Vector3 Transform::GetPosition() const
-{
-    return Vector3(LocalToWorld()[3]);
-}
+Vector3 Transform::GetPosition() const { return Vector3(LocalToWorld()[3]); }
 
 void Transform::SetPosition(const Vector3& p)
 {
@@ -165,15 +159,9 @@ Vector3 Transform::GetLossyScale() const
     return s;
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const
-{
-    return Vector3(LocalToWorld() * Vector4(p, 1.0f));
-}
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(LocalToWorld() * Vector4(p, 1.0f)); }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const
-{
-    return Vector3(WorldToLocal() * Vector4(p, 1.0f));
-}
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return Vector3(WorldToLocal() * Vector4(p, 1.0f)); }
 
 void Transform::LookAt(const Vector3& target, const Vector3& up)
 {
@@ -184,10 +172,7 @@ void Transform::LookAt(const Vector3& target, const Vector3& up)
     }
 }
 
-Transform* Transform::GetParent() const
-{
-    return m_parent;
-}
+Transform* Transform::GetParent() const { return m_parent; }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
 {
@@ -249,10 +234,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     }
 }
 
-int Transform::GetChildCount() const
-{
-    return static_cast<int>(GetGameObject().m_children.size());
-}
+int Transform::GetChildCount() const { return static_cast<int>(GetGameObject().m_children.size()); }
 
 Transform* Transform::GetChild(int index) const
 {

@@ -26,34 +26,22 @@ RumblePattern PatternOf(HapticTypes type)
 {
     switch (type)
     {
-    case HapticTypes::Selection:
-        return {0.0f, 0.30f, 20};
-    case HapticTypes::Success:
-        return {0.30f, 0.60f, 60};
-    case HapticTypes::Warning:
-        return {0.50f, 0.50f, 80};
-    case HapticTypes::Failure:
-        return {0.70f, 0.40f, 120};
-    case HapticTypes::LightImpact:
-        return {0.10f, 0.35f, 25};
-    case HapticTypes::MediumImpact:
-        return {0.30f, 0.60f, 40};
-    case HapticTypes::HeavyImpact:
-        return {0.70f, 0.90f, 60};
-    case HapticTypes::RigidImpact:
-        return {0.20f, 1.00f, 20};
-    case HapticTypes::SoftImpact:
-        return {0.40f, 0.20f, 40};
+    case HapticTypes::Selection: return {0.0f, 0.30f, 20};
+    case HapticTypes::Success: return {0.30f, 0.60f, 60};
+    case HapticTypes::Warning: return {0.50f, 0.50f, 80};
+    case HapticTypes::Failure: return {0.70f, 0.40f, 120};
+    case HapticTypes::LightImpact: return {0.10f, 0.35f, 25};
+    case HapticTypes::MediumImpact: return {0.30f, 0.60f, 40};
+    case HapticTypes::HeavyImpact: return {0.70f, 0.90f, 60};
+    case HapticTypes::RigidImpact: return {0.20f, 1.00f, 20};
+    case HapticTypes::SoftImpact: return {0.40f, 0.20f, 40};
     }
     return {0.0f, 0.0f, 0};
 }
 
 constexpr RumblePattern kPlainVibration{1.0f, 1.0f, 400};
 
-Uint16 Strength(float x)
-{
-    return static_cast<Uint16>(std::clamp(x, 0.0f, 1.0f) * 65535.0f);
-}
+Uint16 Strength(float x) { return static_cast<Uint16>(std::clamp(x, 0.0f, 1.0f) * 65535.0f); }
 } // namespace
 
 /// The SDL game-controller subsystem and the controller that rumbles, if one is connected.
@@ -132,15 +120,9 @@ Haptics::Haptics(Engine& engine, HapticsSettings settings) : m_recorderSupported
     }
 }
 
-Haptics::~Haptics()
-{
-    g_haptics = nullptr;
-}
+Haptics::~Haptics() { g_haptics = nullptr; }
 
-bool Haptics::Exists()
-{
-    return g_haptics != nullptr;
-}
+bool Haptics::Exists() { return g_haptics != nullptr; }
 
 Haptics& Haptics::Current()
 {

@@ -67,9 +67,7 @@ void Input::BeginFrame()
             }
             g_input.position = e.position;
             break;
-        case RawEvent::Kind::PointerMove:
-            g_input.position = e.position;
-            break;
+        case RawEvent::Kind::PointerMove: g_input.position = e.position; break;
         case RawEvent::Kind::PointerUp:
             if (g_input.held)
             {

@@ -14,7 +14,7 @@ namespace engine
 /// One-shot AES-256-ECB encryption and decryption with PKCS#7 padding.
 class Aes256Ecb
 {
-  public:
+public:
     /// Key length in bytes.
     static constexpr size_t kKeyBytes = 32;
 

@@ -18,10 +18,7 @@ namespace engine
 namespace
 {
 
-std::string Reason()
-{
-    return std::strerror(errno);
-}
+std::string Reason() { return std::strerror(errno); }
 
 std::string FolderOf(const std::string& path)
 {
@@ -84,10 +81,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t size, const std::string& file)
 
 std::atomic<unsigned> g_tempCounter{0};
 
-std::string TempPrefix(const std::string& name)
-{
-    return "." + name + ".tmp-";
-}
+std::string TempPrefix(const std::string& name) { return "." + name + ".tmp-"; }
 
 /// The pid in a temporary file's name (".NAME.tmp-PID-N"), or 0 when it is not one of `name`'s.
 long TempOwner(const std::string& file, const std::string& name)
@@ -102,10 +96,7 @@ long TempOwner(const std::string& file, const std::string& name)
     return pid > 0 && end != nullptr && *end == '-' ? pid : 0;
 }
 
-bool OwnerIsGone(long pid)
-{
-    return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
+bool OwnerIsGone(long pid) { return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 /// Removes temporary files of earlier writes to `path` whose writing process is gone (killed
 /// mid-write); files of live processes, and anything else in the folder, are left alone.

@@ -16,7 +16,7 @@ namespace engine
 /// Base64 encoding and strict decoding.
 class Base64
 {
-  public:
+public:
     /// The Base64 text of `bytes`, padded with "=", without line breaks.
     static std::string Encode(std::span<const uint8_t> bytes);
     /// Decodes `text`; spaces, tabs and line breaks are skipped. Fails on any other character

@@ -104,7 +104,7 @@ enum class DateTimeKind : uint8_t
 /// A date-time as the format stores it: 62 bits of 100-ns ticks since 0001-01-01, 2 bits of kind.
 struct DateTime
 {
-    int64_t ticks = 0;                           ///< [0, 2^62)
+    int64_t ticks = 0;                             ///< [0, 2^62)
     DateTimeKind kind = DateTimeKind::Unspecified; ///< kind bits; raw value 3 reads as Local
 
     /// The 64-bit value written to the stream.
@@ -123,8 +123,8 @@ struct TypeRef
 {
     BinaryType binaryType = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::None; ///< for Primitive and PrimitiveArray
-    std::string className;                        ///< for SystemClass and Class
-    std::string library;                          ///< for Class: the library's full name
+    std::string className;                         ///< for SystemClass and Class
+    std::string library;                           ///< for Class: the library's full name
 
     bool operator==(const TypeRef&) const = default;
 };
@@ -162,7 +162,7 @@ inline constexpr ObjectIndex kNoObject = UINT32_MAX;
 /// A member value or array element: null, a primitive, or a reference to an object of the graph.
 class Value
 {
-  public:
+public:
     enum class Kind : uint8_t
     {
         Null,
@@ -212,7 +212,7 @@ class Value
 
     bool operator==(const Value&) const = default;
 
-  private:
+private:
     uint64_t m_bits = 0;
     ObjectIndex m_object = kNoObject;
     Kind m_kind = Kind::Null;
@@ -240,18 +240,18 @@ struct ArrayInfo
 struct Object
 {
     ObjectKind kind = ObjectKind::Class;
-    bool nested = false;   ///< a value type: written inside the record that uses it, not by reference
-    int32_t streamId = 0;  ///< the object id it had in the decoded stream; 0 when built in memory
-    uint32_t info = 0;     ///< ClassIndex for Class, index into arrays for Array
-    uint32_t first = 0;    ///< first member or element in the value pool
-    uint32_t count = 0;    ///< number of members or elements
-    std::string text;      ///< String: UTF-8 bytes as stored
+    bool nested = false;  ///< a value type: written inside the record that uses it, not by reference
+    int32_t streamId = 0; ///< the object id it had in the decoded stream; 0 when built in memory
+    uint32_t info = 0;    ///< ClassIndex for Class, index into arrays for Array
+    uint32_t first = 0;   ///< first member or element in the value pool
+    uint32_t count = 0;   ///< number of members or elements
+    std::string text;     ///< String: UTF-8 bytes as stored
 };
 
 /// An object graph with one root. Owns every object, declaration and value.
 class Graph
 {
-  public:
+public:
     /// Adds a class declaration and returns its index.
     ClassIndex AddClass(ClassDecl decl);
     /// Adds a string object.
@@ -291,7 +291,7 @@ class Graph
     /// Reserves room for the given numbers of objects and values.
     void Reserve(size_t objects, size_t values);
 
-  private:
+private:
     std::vector<ClassDecl> m_classes;
     std::vector<ArrayInfo> m_arrays;
     std::vector<Object> m_objects;

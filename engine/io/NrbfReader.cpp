@@ -34,10 +34,7 @@ constexpr uint64_t kArrayCost = 3 * sizeof(ArrayInfo);
 constexpr uint64_t kMemberCost = sizeof(MemberDecl);
 constexpr uint64_t kFixupCost = 3 * 24;
 
-std::string Num(uint64_t v)
-{
-    return std::to_string(v);
-}
+std::string Num(uint64_t v) { return std::to_string(v); }
 
 class Parser
 {
@@ -195,27 +192,19 @@ uint64_t Parser::Primitive(PrimitiveType type, ObjectIndex& decimalText)
 {
     switch (type)
     {
-    case PrimitiveType::Boolean:
-        return U8() != 0 ? 1 : 0;
-    case PrimitiveType::Byte:
-        return U8();
-    case PrimitiveType::SByte:
-        return static_cast<uint64_t>(int64_t(int8_t(U8())));
-    case PrimitiveType::Int16:
-        return static_cast<uint64_t>(int64_t(int16_t(U16())));
-    case PrimitiveType::UInt16:
-        return U16();
-    case PrimitiveType::Int32:
-        return static_cast<uint64_t>(int64_t(I32()));
+    case PrimitiveType::Boolean: return U8() != 0 ? 1 : 0;
+    case PrimitiveType::Byte: return U8();
+    case PrimitiveType::SByte: return static_cast<uint64_t>(int64_t(int8_t(U8())));
+    case PrimitiveType::Int16: return static_cast<uint64_t>(int64_t(int16_t(U16())));
+    case PrimitiveType::UInt16: return U16();
+    case PrimitiveType::Int32: return static_cast<uint64_t>(int64_t(I32()));
     case PrimitiveType::UInt32:
-    case PrimitiveType::Single:
-        return U32();
+    case PrimitiveType::Single: return U32();
     case PrimitiveType::Int64:
     case PrimitiveType::UInt64:
     case PrimitiveType::Double:
     case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime:
-        return U64();
+    case PrimitiveType::DateTime: return U64();
     case PrimitiveType::Char:
     {
         size_t at = m_pos;
@@ -241,8 +230,7 @@ uint64_t Parser::Primitive(PrimitiveType type, ObjectIndex& decimalText)
         Charge(kObjectCost, "one Decimal more");
         decimalText = m_graph.AddString(String());
         return 0;
-    default:
-        Fail(std::string("primitive type ") + PrimitiveTypeName(type) + " cannot hold a value");
+    default: Fail(std::string("primitive type ") + PrimitiveTypeName(type) + " cannot hold a value");
     }
 }
 
@@ -276,18 +264,13 @@ void Parser::TypeInfo(BinaryType type, TypeRef& ref, const char* memberName)
     switch (type)
     {
     case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray:
-        ref.primitive = PrimitiveByte(memberName);
-        break;
-    case BinaryType::SystemClass:
-        ref.className = String();
-        break;
+    case BinaryType::PrimitiveArray: ref.primitive = PrimitiveByte(memberName); break;
+    case BinaryType::SystemClass: ref.className = String(); break;
     case BinaryType::Class:
         ref.className = String();
         ref.library = Library(I32());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -521,8 +504,7 @@ ObjectIndex Parser::ObjectRecord(uint8_t type, bool nested)
     case RecordType::SystemClassWithMembers:
     case RecordType::ClassWithMembers:
     case RecordType::SystemClassWithMembersAndTypes:
-    case RecordType::ClassWithMembersAndTypes:
-        return ClassRecord(type, nested);
+    case RecordType::ClassWithMembersAndTypes: return ClassRecord(type, nested);
     case RecordType::BinaryObjectString:
     {
         int32_t id = I32();
@@ -533,13 +515,10 @@ ObjectIndex Parser::ObjectRecord(uint8_t type, bool nested)
     case RecordType::BinaryArray:
     case RecordType::ArraySinglePrimitive:
     case RecordType::ArraySingleObject:
-    case RecordType::ArraySingleString:
-        return ArrayRecord(type);
+    case RecordType::ArraySingleString: return ArrayRecord(type);
     case RecordType::MethodCall:
-    case RecordType::MethodReturn:
-        Fail("remoting calls are not supported in data files");
-    case RecordType::SerializedStreamHeader:
-        Fail("a second SerializationHeader inside the stream");
+    case RecordType::MethodReturn: Fail("remoting calls are not supported in data files");
+    case RecordType::SerializedStreamHeader: Fail("a second SerializationHeader inside the stream");
     default:
         if (type > 22 || (type >= 18 && type <= 20))
         {
@@ -581,12 +560,8 @@ void Parser::Slot(Frame& frame)
     m_recordType = U8();
     switch (static_cast<RecordType>(m_recordType))
     {
-    case RecordType::BinaryLibrary:
-        ReadLibrary();
-        return;
-    case RecordType::ObjectNull:
-        ++frame.next;
-        return;
+    case RecordType::BinaryLibrary: ReadLibrary(); return;
+    case RecordType::ObjectNull: ++frame.next; return;
     case RecordType::ObjectNullMultiple256:
     case RecordType::ObjectNullMultiple:
     {

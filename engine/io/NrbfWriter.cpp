@@ -29,7 +29,7 @@ constexpr int64_t kNoKey = INT64_MIN;
 
 class Emitter
 {
-  public:
+public:
     Emitter(const Graph& graph, std::vector<uint8_t>& out, uint32_t maxNesting)
         : m_graph(graph), m_out(out), m_maxNesting(maxNesting), m_ids(graph.ObjectCount(), 0)
     {
@@ -37,7 +37,7 @@ class Emitter
 
     void Run();
 
-  private:
+private:
     void Byte(uint8_t b) { m_out.push_back(b); }
     void I32(int32_t v)
     {
@@ -89,8 +89,8 @@ class Emitter
     void TypeInfo(const TypeRef& type);
     void Class(ObjectIndex obj, int32_t id, uint32_t depth);
     void Array(ObjectIndex obj, int32_t id);
-    void Slot(const TypeRef* type, const Value& v, bool arrayItem, bool runLength, uint32_t depth, const ClassDecl* owner,
-              size_t index);
+    void Slot(const TypeRef* type, const Value& v, bool arrayItem, bool runLength, uint32_t depth,
+              const ClassDecl* owner, size_t index);
     void CheckIndex(ObjectIndex obj) const
     {
         if (obj >= m_graph.ObjectCount())
@@ -252,8 +252,11 @@ void Emitter::Slot(const TypeRef* type, const Value& v, bool arrayItem, bool run
     {
         if (!v.IsPrimitive() || v.GetPrimitiveType() != type->primitive)
         {
-            Fail(owner, index, std::string("declared ") + PrimitiveTypeName(type->primitive) + " but holds " +
-                                   (v.IsPrimitive() ? PrimitiveTypeName(v.GetPrimitiveType()) : v.IsNull() ? "null" : "an object"));
+            Fail(owner, index,
+                 std::string("declared ") + PrimitiveTypeName(type->primitive) + " but holds " +
+                     (v.IsPrimitive() ? PrimitiveTypeName(v.GetPrimitiveType())
+                      : v.IsNull()    ? "null"
+                                      : "an object"));
         }
         Primitive(type->primitive, v);
         return;
@@ -277,7 +280,8 @@ void Emitter::Slot(const TypeRef* type, const Value& v, bool arrayItem, bool run
     {
         if (!objectSlot)
         {
-            Fail(owner, index, std::string("declared as a reference but holds a ") + PrimitiveTypeName(v.GetPrimitiveType()));
+            Fail(owner, index,
+                 std::string("declared as a reference but holds a ") + PrimitiveTypeName(v.GetPrimitiveType()));
         }
         Byte(uint8_t(RecordType::MemberPrimitiveTyped));
         Byte(uint8_t(v.GetPrimitiveType()));
@@ -324,7 +328,8 @@ void Emitter::Class(ObjectIndex obj, int32_t id, uint32_t depth)
 {
     if (depth > m_maxNesting)
     {
-        throw Failure{"objects nest deeper than " + std::to_string(m_maxNesting) + " levels (or inline objects form a cycle)"};
+        throw Failure{"objects nest deeper than " + std::to_string(m_maxNesting) +
+                      " levels (or inline objects form a cycle)"};
     }
     const Object& o = m_graph.Get(obj);
     ClassIndex cls = o.info;
@@ -347,7 +352,8 @@ void Emitter::Class(ObjectIndex obj, int32_t id, uint32_t depth)
             {
                 LibraryId(m_graph.ClassOf(v.Object()).library);
             }
-            else if (m.kind == ObjectKind::Array && m_graph.ArrayOf(v.Object()).itemType.binaryType == BinaryType::Class)
+            else if (m.kind == ObjectKind::Array &&
+                     m_graph.ArrayOf(v.Object()).itemType.binaryType == BinaryType::Class)
             {
                 LibraryId(m_graph.ArrayOf(v.Object()).itemType.library);
             }
@@ -378,9 +384,9 @@ void Emitter::Class(ObjectIndex obj, int32_t id, uint32_t depth)
     {
         int32_t libraryId = LibraryId(decl.library);
         RecordType rt = decl.IsSystem() ? (decl.hasMemberTypes ? RecordType::SystemClassWithMembersAndTypes
-                                                                : RecordType::SystemClassWithMembers)
+                                                               : RecordType::SystemClassWithMembers)
                                         : (decl.hasMemberTypes ? RecordType::ClassWithMembersAndTypes
-                                                                : RecordType::ClassWithMembers);
+                                                               : RecordType::ClassWithMembers);
         Byte(uint8_t(rt));
         I32(id);
         String(decl.name);
@@ -424,9 +430,9 @@ void Emitter::Array(ObjectIndex obj, int32_t id)
     const ArrayInfo& info = m_graph.ArrayOf(obj);
     std::span<const Value> values = m_graph.Values(obj);
     const TypeRef& item = info.itemType;
-    bool single = info.lengths.size() == 1 && (info.kind == ArrayKind::Single ||
-                                               (info.kind == ArrayKind::SingleOffset && info.lowerBounds.size() == 1 &&
-                                                info.lowerBounds[0] == 0));
+    bool single = info.lengths.size() == 1 &&
+                  (info.kind == ArrayKind::Single ||
+                   (info.kind == ArrayKind::SingleOffset && info.lowerBounds.size() == 1 && info.lowerBounds[0] == 0));
     if (item.binaryType == BinaryType::Class)
     {
         LibraryId(item.library);
@@ -437,7 +443,7 @@ void Emitter::Array(ObjectIndex obj, int32_t id)
     {
         Byte(uint8_t(item.binaryType == BinaryType::Primitive ? RecordType::ArraySinglePrimitive
                      : item.binaryType == BinaryType::String  ? RecordType::ArraySingleString
-                                                               : RecordType::ArraySingleObject));
+                                                              : RecordType::ArraySingleObject));
         I32(id);
         I32(int32_t(values.size()));
         if (item.binaryType == BinaryType::Primitive)

@@ -16,7 +16,7 @@ namespace engine::nrbf
 /// Writes one stream from its SerializationHeader to its MessageEnd.
 class NrbfWriter
 {
-  public:
+public:
     /// Encodes `graph` into `out` (cleared first). Fails, naming the class and member, when a value
     /// does not fit its declared type or objects nest deeper than `maxNesting`.
     static Status Encode(const Graph& graph, std::vector<uint8_t>& out, uint32_t maxNesting = 256);

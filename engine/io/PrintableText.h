@@ -23,21 +23,11 @@ inline std::string Printable(std::string_view bytes, size_t maxBytes = 80)
         const auto c = static_cast<unsigned char>(bytes[i]);
         switch (c)
         {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
         default:
             if (c >= 0x20 && c < 0x7F)
             {

@@ -18,7 +18,7 @@ struct Error
 /// Either a value or an Error; test with Ok() before taking Value().
 template <class T> class [[nodiscard]] Result
 {
-  public:
+public:
     /// A successful result holding `value`.
     Result(T value) : m_value(std::move(value)) {}
     /// A failed result carrying `error`.
@@ -37,7 +37,7 @@ template <class T> class [[nodiscard]] Result
     /// The error message; empty when Ok().
     const std::string& ErrorMessage() const { return m_error; }
 
-  private:
+private:
     std::optional<T> m_value;
     std::string m_error;
 };
@@ -45,7 +45,7 @@ template <class T> class [[nodiscard]] Result
 /// A result with no value: success or an Error.
 template <> class [[nodiscard]] Result<void>
 {
-  public:
+public:
     /// A success.
     Result() = default;
     /// A failure carrying `error`.
@@ -58,7 +58,7 @@ template <> class [[nodiscard]] Result<void>
     /// The error message; empty on success.
     const std::string& ErrorMessage() const { return m_error; }
 
-  private:
+private:
     bool m_failed = false;
     std::string m_error;
 };

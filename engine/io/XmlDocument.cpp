@@ -13,10 +13,7 @@ namespace
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
 
-pugi::xml_node Node(void* p)
-{
-    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p));
-}
+pugi::xml_node Node(void* p) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p)); }
 
 void CollectText(pugi::xml_node node, std::string& out)
 {
@@ -49,10 +46,7 @@ struct XmlDocument::Impl
     std::string fileName;
 };
 
-std::string XmlElement::Name() const
-{
-    return Valid() ? Node(m_node).name() : std::string();
-}
+std::string XmlElement::Name() const { return Valid() ? Node(m_node).name() : std::string(); }
 
 size_t XmlElement::ChildNodeCount() const
 {
@@ -254,10 +248,7 @@ size_t XmlElement::Position() const
     return n;
 }
 
-const std::string& XmlElement::FileName() const
-{
-    return m_fileName ? *m_fileName : kNoFile;
-}
+const std::string& XmlElement::FileName() const { return m_fileName ? *m_fileName : kNoFile; }
 
 XmlDocument::XmlDocument() : m_impl(std::make_unique<Impl>()) {}
 XmlDocument::~XmlDocument() = default;
@@ -312,9 +303,6 @@ Status XmlDocument::Save(const std::string& path) const
     return AtomicFile::Write(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-const std::string& XmlDocument::FileName() const
-{
-    return m_impl->fileName;
-}
+const std::string& XmlDocument::FileName() const { return m_impl->fileName; }
 
 } // namespace engine

@@ -20,7 +20,7 @@ namespace engine
 /// Reads entries, numbers and enumeration names from one parsed data file.
 class XmlReader
 {
-  public:
+public:
     /// Reads from `doc`, which must outlive the reader.
     explicit XmlReader(const XmlDocument& doc) : m_doc(doc) {}
 
@@ -63,7 +63,7 @@ class XmlReader
     /// Parses decimal int32 text; nothing on anything else.
     static std::optional<int32_t> ParseInt(std::string_view text);
 
-  private:
+private:
     const XmlDocument& m_doc;
 };
 

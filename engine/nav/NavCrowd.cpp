@@ -31,10 +31,7 @@ float Dist2D(const Vector3& a, const Vector3& b)
     return std::sqrt(dx * dx + dz * dz);
 }
 
-std::uint32_t HashCell(int x, int z)
-{
-    return std::uint32_t(x) * 73856093u ^ std::uint32_t(z) * 19349663u;
-}
+std::uint32_t HashCell(int x, int z) { return std::uint32_t(x) * 73856093u ^ std::uint32_t(z) * 19349663u; }
 
 /// A fixed sideways direction for two agents standing on one point, so they part.
 Vector3 PartingDirection(int i, int j)
@@ -93,15 +90,9 @@ void NavCrowd::RemoveAgent(int index)
     m_free.push_back(index);
 }
 
-void NavCrowd::SetParams(int index, const NavCrowdAgentParams& params)
-{
-    m_agents[std::size_t(index)].params = params;
-}
+void NavCrowd::SetParams(int index, const NavCrowdAgentParams& params) { m_agents[std::size_t(index)].params = params; }
 
-void NavCrowd::SetVelocity(int index, const Vector3& velocity)
-{
-    m_agents[std::size_t(index)].vel = velocity;
-}
+void NavCrowd::SetVelocity(int index, const Vector3& velocity) { m_agents[std::size_t(index)].vel = velocity; }
 
 void NavCrowd::LeaveGroup(Agent& a)
 {
@@ -497,10 +488,7 @@ void NavCrowd::MoveOntoMesh(int i, float seconds, const dtNavMeshQuery& query)
     }
 }
 
-void NavCrowd::QueryDeleter::operator()(dtNavMeshQuery* q) const
-{
-    dtFreeNavMeshQuery(q);
-}
+void NavCrowd::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
 
 const dtNavMeshQuery& NavCrowd::QueryFor(int thread) const
 {

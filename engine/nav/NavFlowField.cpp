@@ -13,10 +13,7 @@ namespace engine
 
 namespace
 {
-Vector3 ToV(const float* p)
-{
-    return {p[0], p[1], p[2]};
-}
+Vector3 ToV(const float* p) { return {p[0], p[1], p[2]}; }
 
 /// The filter's flag test (Detour's own passFilter is not exported by the packaged library).
 bool Walkable(const dtMeshTile* tile, int i, const dtQueryFilter& filter)

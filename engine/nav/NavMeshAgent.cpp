@@ -77,10 +77,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target)
     return world->Destine(*this, target);
 }
 
-Vector3 NavMeshAgent::GetDestination() const
-{
-    return m_hasDestination ? m_destination : GetTransform().GetPosition();
-}
+Vector3 NavMeshAgent::GetDestination() const { return m_hasDestination ? m_destination : GetTransform().GetPosition(); }
 
 void NavMeshAgent::SetIsStopped(bool stopped)
 {

@@ -172,14 +172,8 @@ void NavMeshSurface::RemoveData()
     }
 }
 
-bool NavMeshSurface::HasData() const
-{
-    return !m_geometry->triangles.empty();
-}
-std::size_t NavMeshSurface::TriangleCount() const
-{
-    return m_geometry->triangles.size() / 3;
-}
+bool NavMeshSurface::HasData() const { return !m_geometry->triangles.empty(); }
+std::size_t NavMeshSurface::TriangleCount() const { return m_geometry->triangles.size() / 3; }
 
 TriangleMesh NavMeshSurface::CollectedGeometry() const
 {

@@ -27,10 +27,7 @@ NavMeshWorld* g_current = nullptr;
 constexpr int kMaxQueryNodes = 4096;
 const float kPlaceExtents[3] = {2.0f, 4.0f, 2.0f};
 
-Vector3 ToV(const float* p)
-{
-    return {p[0], p[1], p[2]};
-}
+Vector3 ToV(const float* p) { return {p[0], p[1], p[2]}; }
 
 struct QueryDeleter
 {
@@ -88,15 +85,9 @@ NavMeshWorld::NavMeshWorld() : m_impl(std::make_unique<Impl>())
     SetCrowdThreads(std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4));
 }
 
-int NavMeshWorld::GetCrowdThreads() const
-{
-    return m_impl->crowd.GetThreadCount();
-}
+int NavMeshWorld::GetCrowdThreads() const { return m_impl->crowd.GetThreadCount(); }
 
-void NavMeshWorld::SetCrowdThreads(int threads)
-{
-    m_impl->crowd.SetThreadCount(threads);
-}
+void NavMeshWorld::SetCrowdThreads(int threads) { m_impl->crowd.SetThreadCount(threads); }
 
 NavMeshWorld::~NavMeshWorld()
 {
@@ -145,10 +136,7 @@ NavMeshWorld& NavMeshWorld::Install(Engine& engine)
     return *world;
 }
 
-NavMeshWorld* NavMeshWorld::Current()
-{
-    return g_current;
-}
+NavMeshWorld* NavMeshWorld::Current() { return g_current; }
 
 void NavMeshWorld::SetSettings(const NavMeshBuildSettings& settings)
 {

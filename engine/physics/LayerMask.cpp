@@ -10,7 +10,8 @@ namespace
 {
 std::array<std::string, 32>& Names()
 {
-    static std::array<std::string, 32> names = [] {
+    static std::array<std::string, 32> names = []
+    {
         std::array<std::string, 32> n;
         n[0] = "Default";
         n[1] = "TransparentFX";
@@ -56,7 +57,10 @@ int LayerMask::NameToLayer(std::string_view name)
     return -1;
 }
 
-std::string LayerMask::LayerToName(int layer) { return layer >= 0 && layer < kLayerCount ? Names()[layer] : std::string(); }
+std::string LayerMask::LayerToName(int layer)
+{
+    return layer >= 0 && layer < kLayerCount ? Names()[layer] : std::string();
+}
 
 bool LayerMask::SetLayerName(int layer, std::string name)
 {

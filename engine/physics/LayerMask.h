@@ -25,7 +25,10 @@ struct LayerMask
     constexpr bool operator==(const LayerMask&) const = default;
 
     /// The mask of one layer (0 for a layer outside 0..31).
-    static constexpr LayerMask OfLayer(int layer) { return layer >= 0 && layer < 32 ? LayerMask(1u << layer) : LayerMask(0u); }
+    static constexpr LayerMask OfLayer(int layer)
+    {
+        return layer >= 0 && layer < 32 ? LayerMask(1u << layer) : LayerMask(0u);
+    }
     /// The mask of the named layers; unknown names are logged and left out.
     static LayerMask GetMask(std::initializer_list<std::string_view> names);
     /// The layer with this name, or -1.

@@ -13,8 +13,8 @@ bool MeshCollider::SetMesh(std::span<const Vector3> positions, std::span<const s
     mesh.indices.assign(indices.begin(), indices.end());
     if (!mesh.IsValid())
     {
-        Log::Error("MeshCollider '" + GetGameObject().GetName() + "': mesh refused (" +
-                   std::to_string(indices.size()) + " indices over " + std::to_string(positions.size()) +
+        Log::Error("MeshCollider '" + GetGameObject().GetName() + "': mesh refused (" + std::to_string(indices.size()) +
+                   " indices over " + std::to_string(positions.size()) +
                    " vertices: not whole triangles, or an index names a missing vertex)");
         return false;
     }

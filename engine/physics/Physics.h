@@ -3,8 +3,8 @@
 // log one warning and hit nothing.
 #pragma once
 
-#include "engine/physics/LayerMask.h"
 #include "engine/core/Ray.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <limits>

@@ -14,9 +14,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
+#include <btBulletDynamicsCommon.h>
 #include <cmath>
 #include <unordered_map>
 
@@ -156,8 +155,7 @@ bool Describe(const btCollisionObject& o, OverlapPrimitive& out)
         out.axis = capsule->getUpAxis();
         break;
     }
-    default:
-        return false;
+    default: return false;
     }
     const btTransform& pose = o.getWorldTransform();
     out.center = FromBt(pose.getOrigin());
@@ -240,7 +238,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback
         if (all)
         {
             // A mesh reports one hit per triangle: keep the nearest per collider.
-            auto same = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == hit.collider; });
+            auto same =
+                std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == hit.collider; });
             if (same == hits.end())
             {
                 hits.push_back(hit);
@@ -271,7 +270,7 @@ struct PhysicsWorld::Impl
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<PhysicsProxy*> awake; ///< proxies moved or rebuilt since the last step
     std::uint32_t nextId = 1;
-    bool bodiesDirty = false;  ///< a body changed: rebuild dirty bodies and attached-body caches
+    bool bodiesDirty = false; ///< a body changed: rebuild dirty bodies and attached-body caches
     bool anyProxyDirty = false;
     Vector3 appliedGravity{0, 0, 0};
 
@@ -322,8 +321,7 @@ struct PhysicsWorld::Impl
     {
         switch (c.Shape())
         {
-        case ColliderShape::Box:
-            return MakeBox(static_cast<const BoxCollider&>(c).GetSize() * 0.5f * s);
+        case ColliderShape::Box: return MakeBox(static_cast<const BoxCollider&>(c).GetSize() * 0.5f * s);
         case ColliderShape::Sphere:
             return std::make_unique<btSphereShape>(
                 std::max(0.0005f, static_cast<const SphereCollider&>(c).GetRadius() * std::max({s.x, s.y, s.z})));
@@ -374,14 +372,10 @@ struct PhysicsWorld::Impl
     {
         switch (c.Shape())
         {
-        case ColliderShape::Box:
-            return static_cast<const BoxCollider&>(c).GetCenter();
-        case ColliderShape::Sphere:
-            return static_cast<const SphereCollider&>(c).GetCenter();
-        case ColliderShape::Capsule:
-            return static_cast<const CapsuleCollider&>(c).GetCenter();
-        case ColliderShape::Mesh:
-            break;
+        case ColliderShape::Box: return static_cast<const BoxCollider&>(c).GetCenter();
+        case ColliderShape::Sphere: return static_cast<const SphereCollider&>(c).GetCenter();
+        case ColliderShape::Capsule: return static_cast<const CapsuleCollider&>(c).GetCenter();
+        case ColliderShape::Mesh: break;
         }
         return Vec3::Zero;
     }
@@ -493,8 +487,9 @@ struct PhysicsWorld::Impl
             }
             if (c->Shape() == ColliderShape::Mesh)
             {
-                Log::Warning("Rigidbody '" + rb.GetGameObject().GetName() + "': a mesh collider cannot be simulated; '" +
-                             c->GetGameObject().GetName() + "' is left out of the body");
+                Log::Warning("Rigidbody '" + rb.GetGameObject().GetName() +
+                             "': a mesh collider cannot be simulated; '" + c->GetGameObject().GetName() +
+                             "' is left out of the body");
                 continue;
             }
             auto shape = MakeShape(*c, glm::abs(c->GetTransform().GetLossyScale()), nullptr);
@@ -510,7 +505,8 @@ struct PhysicsWorld::Impl
         }
         btVector3 inertia(0, 0, 0);
         shape->calculateLocalInertia(rb.GetMass(), inertia);
-        b.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(rb.GetMass(), nullptr, shape, inertia));
+        b.body = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(rb.GetMass(), nullptr, shape, inertia));
         b.body->setWorldTransform(bodyPose);
         b.body->setUserIndex(kBodyProxy);
         b.body->setUserPointer(&b);
@@ -642,7 +638,8 @@ struct PhysicsWorld::Impl
     {
         dispatcher.touching.clear();
         dispatcher.resting.clear();
-        const bool anyDynamic = std::any_of(bodies.begin(), bodies.end(), [](const auto& b) { return b->body != nullptr; });
+        const bool anyDynamic =
+            std::any_of(bodies.begin(), bodies.end(), [](const auto& b) { return b->body != nullptr; });
         if (anyDynamic && dt > 0.0f)
         {
             world.stepSimulation(dt, 0);
@@ -908,7 +905,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
         return {};
     }
     m_impl->world.rayTest(ToBt(ray.origin), ToBt(ray.GetPoint(cb.length)), cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
     return std::move(cb.hits);
 }
 

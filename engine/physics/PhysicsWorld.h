@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/core/Ray.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <cstddef>
@@ -40,7 +40,7 @@ public:
     void SyncTransforms();
     /// Nearest hit along the ray within `maxDistance`, colliders on `layerMask` only.
     bool Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, RaycastHit& hit,
-                 QueryTriggerInteraction triggers) ;
+                 QueryTriggerInteraction triggers);
     /// Every hit along the ray, nearest first.
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, LayerMask layerMask,
                                        QueryTriggerInteraction triggers);

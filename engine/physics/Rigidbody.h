@@ -1,6 +1,7 @@
 // A rigid body component. A kinematic body follows its transform and only makes its colliders
-// able to raise trigger callbacks; a dynamic body (the default) is simulated by the PhysicsWorld from the solid colliders on its object and writes its pose back
-// to the transform after each step. Switching kinematic, gravity or mass applies at the next step.
+// able to raise trigger callbacks; a dynamic body (the default) is simulated by the PhysicsWorld from the solid
+// colliders on its object and writes its pose back to the transform after each step. Switching kinematic, gravity or
+// mass applies at the next step.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -13,8 +13,8 @@ namespace engine
 
 struct TriangleMesh
 {
-    std::vector<Vector3> positions;      ///< vertex positions, local space
-    std::vector<std::uint32_t> indices;  ///< three per triangle; front faces wind clockwise seen from the front
+    std::vector<Vector3> positions;     ///< vertex positions, local space
+    std::vector<std::uint32_t> indices; ///< three per triangle; front faces wind clockwise seen from the front
 
     /// Number of whole triangles.
     std::size_t TriangleCount() const { return indices.size() / 3; }

@@ -22,30 +22,18 @@ std::optional<Key> MapKey(SDL_Keycode k)
 {
     switch (k)
     {
-    case SDLK_ESCAPE:
-        return Key::Escape;
-    case SDLK_SPACE:
-        return Key::Space;
-    case SDLK_RETURN:
-        return Key::Return;
-    case SDLK_KP_ENTER:
-        return Key::Return;
-    case SDLK_BACKSPACE:
-        return Key::Backspace;
-    case SDLK_F11:
-        return Key::F11;
-    case SDLK_F12:
-        return Key::F12;
-    case SDLK_LEFT:
-        return Key::Left;
-    case SDLK_RIGHT:
-        return Key::Right;
-    case SDLK_UP:
-        return Key::Up;
-    case SDLK_DOWN:
-        return Key::Down;
-    default:
-        return std::nullopt;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: return Key::Return;
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_F11: return Key::F11;
+    case SDLK_F12: return Key::F12;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return std::nullopt;
     }
 }
 } // namespace
@@ -198,9 +186,7 @@ bool Window::PumpEvents()
     {
         switch (e.type)
         {
-        case SDL_QUIT:
-            Application::Quit();
-            break;
+        case SDL_QUIT: Application::Quit(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
             {
@@ -273,8 +259,7 @@ bool Window::PumpEvents()
         case SDL_TEXTINPUT:
             ui::EventSystem::QueueTextInput(e.text.text); // typed text for the focused input field
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return !Application::IsQuitRequested();

@@ -20,10 +20,7 @@ std::vector<Camera*>& Registry()
 }
 } // namespace
 
-Camera::~Camera()
-{
-    std::erase(Registry(), this);
-}
+Camera::~Camera() { std::erase(Registry(), this); }
 
 void Camera::OnEnable()
 {
@@ -33,15 +30,9 @@ void Camera::OnEnable()
     }
 }
 
-void Camera::OnDisable()
-{
-    std::erase(Registry(), this);
-}
+void Camera::OnDisable() { std::erase(Registry(), this); }
 
-const std::vector<Camera*>& Camera::AllCameras()
-{
-    return Registry();
-}
+const std::vector<Camera*>& Camera::AllCameras() { return Registry(); }
 
 Camera* Camera::main()
 {
@@ -62,14 +53,8 @@ Camera* Camera::main()
     return nullptr;
 }
 
-int Camera::PixelWidth() const
-{
-    return targetTexture ? targetTexture->Width() : Screen::Width();
-}
-int Camera::PixelHeight() const
-{
-    return targetTexture ? targetTexture->Height() : Screen::Height();
-}
+int Camera::PixelWidth() const { return targetTexture ? targetTexture->Width() : Screen::Width(); }
+int Camera::PixelHeight() const { return targetTexture ? targetTexture->Height() : Screen::Height(); }
 float Camera::Aspect() const
 {
     return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(PixelHeight(), 1));

@@ -14,10 +14,7 @@ std::vector<Light*>& Lights()
 }
 } // namespace
 
-Light::~Light()
-{
-    std::erase(Lights(), this);
-}
+Light::~Light() { std::erase(Lights(), this); }
 void Light::OnEnable()
 {
     if (std::find(Lights().begin(), Lights().end(), this) == Lights().end())
@@ -25,13 +22,7 @@ void Light::OnEnable()
         Lights().push_back(this);
     }
 }
-void Light::OnDisable()
-{
-    std::erase(Lights(), this);
-}
-Light* Light::Main()
-{
-    return Lights().empty() ? nullptr : Lights().front();
-}
+void Light::OnDisable() { std::erase(Lights(), this); }
+Light* Light::Main() { return Lights().empty() ? nullptr : Lights().front(); }
 
 } // namespace engine

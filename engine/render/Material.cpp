@@ -8,10 +8,7 @@
 namespace engine
 {
 
-Material::Material(ShaderKind shader, const Color& color) : m_shader(shader)
-{
-    SetColor("_Color", color);
-}
+Material::Material(ShaderKind shader, const Color& color) : m_shader(shader) { SetColor("_Color", color); }
 
 std::shared_ptr<Material> Material::Clone() const
 {

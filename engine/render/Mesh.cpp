@@ -9,10 +9,7 @@ namespace engine
 
 Mesh::Mesh() : m_id(RenderResources::NextId()) {}
 Mesh::Mesh(std::string meshName) : name(std::move(meshName)), m_id(RenderResources::NextId()) {}
-Mesh::~Mesh()
-{
-    RenderResources::NotifyReleased(RenderResources::Kind::Mesh, m_id);
-}
+Mesh::~Mesh() { RenderResources::NotifyReleased(RenderResources::Kind::Mesh, m_id); }
 
 void Mesh::RecalculateNormals()
 {

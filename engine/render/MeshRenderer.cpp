@@ -15,10 +15,7 @@ std::vector<MeshRenderer*>& List()
 }
 } // namespace
 
-MeshRenderer::~MeshRenderer()
-{
-    OnDisable();
-}
+MeshRenderer::~MeshRenderer() { OnDisable(); }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material)
 {
@@ -68,9 +65,6 @@ void MeshRenderer::OnDisable()
     m_listIndex = -1;
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::All()
-{
-    return List();
-}
+const std::vector<MeshRenderer*>& MeshRenderer::All() { return List(); }
 
 } // namespace engine

@@ -24,14 +24,8 @@ RandomStream& Stream()
     static RandomStream stream(0x5eedf00dULL);
     return stream;
 }
-float Value()
-{
-    return Stream().Value();
-}
-float Range(float a, float b)
-{
-    return a + (b - a) * Value();
-}
+float Value() { return Stream().Value(); }
+float Range(float a, float b) { return a + (b - a) * Value(); }
 Vector3 OnUnitSphere()
 {
     float z = Range(-1.0f, 1.0f), a = Range(0.0f, 2.0f * Mathf::Pi);
@@ -43,20 +37,11 @@ Vector2 InsideUnitCircle()
     float r = std::sqrt(Value()), a = Range(0.0f, 2.0f * Mathf::Pi);
     return {r * std::cos(a), r * std::sin(a)};
 }
-float Pick(const MinMax& m)
-{
-    return Range(m.min, m.max);
-}
-Color Mul(const Color& a, const Color& b)
-{
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
+float Pick(const MinMax& m) { return Range(m.min, m.max); }
+Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 } // namespace
 
-ParticleSystem::~ParticleSystem()
-{
-    std::erase(Systems(), this);
-}
+ParticleSystem::~ParticleSystem() { std::erase(Systems(), this); }
 
 void ParticleSystem::Awake()
 {
@@ -74,15 +59,9 @@ void ParticleSystem::OnEnable()
     }
 }
 
-void ParticleSystem::OnDisable()
-{
-    std::erase(Systems(), this);
-}
+void ParticleSystem::OnDisable() { std::erase(Systems(), this); }
 
-const std::vector<ParticleSystem*>& ParticleSystem::All()
-{
-    return Systems();
-}
+const std::vector<ParticleSystem*>& ParticleSystem::All() { return Systems(); }
 
 template <class F> void ParticleSystem::ForEach(bool withChildren, F&& f)
 {
@@ -252,9 +231,7 @@ void ParticleSystem::Spawn()
         dir = SafeNormalize(Vector3(disc.x * spread, 1.0f, disc.y * spread));
         break;
     }
-    case EmitShape::Box:
-        pos = Vector3(Range(-0.5f, 0.5f), Range(-0.5f, 0.5f), Range(-0.5f, 0.5f)) * boxSize;
-        break;
+    case EmitShape::Box: pos = Vector3(Range(-0.5f, 0.5f), Range(-0.5f, 0.5f), Range(-0.5f, 0.5f)) * boxSize; break;
     }
     Particle p;
     p.velocity = dir * Pick(startSpeed);

@@ -39,9 +39,6 @@ void StopTracking()
     g_released.clear();
 }
 
-std::uint64_t NextId()
-{
-    return g_nextId++;
-}
+std::uint64_t NextId() { return g_nextId++; }
 
 } // namespace engine::RenderResources

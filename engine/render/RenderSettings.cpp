@@ -8,13 +8,7 @@ namespace
 RenderSettingsData g_settings;
 }
 
-RenderSettingsData& Get()
-{
-    return g_settings;
-}
-void Reset()
-{
-    g_settings = RenderSettingsData{};
-}
+RenderSettingsData& Get() { return g_settings; }
+void Reset() { g_settings = RenderSettingsData{}; }
 
 } // namespace engine::RenderSettings

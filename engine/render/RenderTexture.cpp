@@ -12,9 +12,6 @@ RenderTexture::RenderTexture(int width, int height)
 {
 }
 
-RenderTexture::~RenderTexture()
-{
-    RenderResources::NotifyReleased(RenderResources::Kind::RenderTexture, m_id);
-}
+RenderTexture::~RenderTexture() { RenderResources::NotifyReleased(RenderResources::Kind::RenderTexture, m_id); }
 
 } // namespace engine

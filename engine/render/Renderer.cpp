@@ -66,14 +66,8 @@ void Renderer::Uninstall()
     s.stats = {};
 }
 
-bool Renderer::IsInstalled()
-{
-    return S().backend != nullptr;
-}
-RenderBackendKind Renderer::Backend()
-{
-    return S().kind;
-}
+bool Renderer::IsInstalled() { return S().backend != nullptr; }
+RenderBackendKind Renderer::Backend() { return S().kind; }
 
 void Renderer::RenderFrame()
 {
@@ -83,14 +77,8 @@ void Renderer::RenderFrame()
     }
 }
 
-const RenderStats& Renderer::LastFrameStats()
-{
-    return S().stats;
-}
-Image Renderer::CaptureFrame()
-{
-    return S().backend ? S().backend->Capture() : Image{};
-}
+const RenderStats& Renderer::LastFrameStats() { return S().stats; }
+Image Renderer::CaptureFrame() { return S().backend ? S().backend->Capture() : Image{}; }
 
 bool Renderer::CaptureFrameToPng(const std::string& path, std::string* error)
 {
@@ -110,9 +98,6 @@ Image Renderer::ReadPixels(const RenderTexture& texture)
 {
     return S().backend ? S().backend->ReadPixels(texture) : Image{};
 }
-std::string Renderer::Description()
-{
-    return S().backend ? S().backend->Description() : "not installed";
-}
+std::string Renderer::Description() { return S().backend ? S().backend->Description() : "not installed"; }
 
 } // namespace engine

@@ -89,8 +89,7 @@ std::optional<Color> ParseColor(std::string_view value)
             if (hex.size() == 6)
                 v = (v << 8) | 0xff;
             return FromRgba(v);
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
         }
     }
     std::string name = Lower(value);

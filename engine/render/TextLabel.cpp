@@ -14,10 +14,7 @@ std::vector<TextLabel*>& Labels()
 }
 } // namespace
 
-TextLabel::~TextLabel()
-{
-    std::erase(Labels(), this);
-}
+TextLabel::~TextLabel() { std::erase(Labels(), this); }
 
 void TextLabel::OnEnable()
 {
@@ -27,15 +24,9 @@ void TextLabel::OnEnable()
     }
 }
 
-void TextLabel::OnDisable()
-{
-    std::erase(Labels(), this);
-}
+void TextLabel::OnDisable() { std::erase(Labels(), this); }
 
-const std::vector<TextLabel*>& TextLabel::All()
-{
-    return Labels();
-}
+const std::vector<TextLabel*>& TextLabel::All() { return Labels(); }
 
 const TextLayoutResult& TextLabel::Layout()
 {

@@ -16,10 +16,7 @@ struct Line
     float height = 0.0f; // tallest em among its characters × font size
 };
 
-Font& FontFor(const RichChar& c, bool bold)
-{
-    return (bold || c.bold) ? Font::Bold() : Font::Default();
-}
+Font& FontFor(const RichChar& c, bool bold) { return (bold || c.bold) ? Font::Bold() : Font::Default(); }
 } // namespace
 
 TextLayoutResult Layout(const std::vector<RichChar>& chars, float fontSize, TextAlignment alignment, Vector2 boxSize,

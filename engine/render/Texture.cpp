@@ -22,10 +22,7 @@ Color32 Image::At(int x, int y) const
 }
 
 Texture::Texture(Image image) : m_image(std::move(image)), m_id(RenderResources::NextId()) {}
-Texture::~Texture()
-{
-    RenderResources::NotifyReleased(RenderResources::Kind::Texture, m_id);
-}
+Texture::~Texture() { RenderResources::NotifyReleased(RenderResources::Kind::Texture, m_id); }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* error)
 {

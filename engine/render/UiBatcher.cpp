@@ -350,10 +350,7 @@ void BuildSized(const ui::Canvas& canvas, Vector2 canvasSize, UiBatch& out)
 }
 } // namespace
 
-void UiBatcher::BuildCanvas(const ui::Canvas& canvas, UiBatch& out)
-{
-    BuildSized(canvas, canvas.Size(), out);
-}
+void UiBatcher::BuildCanvas(const ui::Canvas& canvas, UiBatch& out) { BuildSized(canvas, canvas.Size(), out); }
 
 void UiBatcher::Build(UiBatch& out)
 {

@@ -49,25 +49,16 @@ const char* Analytics::ToString(ProgressionStatus status)
 {
     switch (status)
     {
-    case ProgressionStatus::Start:
-        return "start";
-    case ProgressionStatus::Fail:
-        return "fail";
-    case ProgressionStatus::Complete:
-        return "complete";
+    case ProgressionStatus::Start: return "start";
+    case ProgressionStatus::Fail: return "fail";
+    case ProgressionStatus::Complete: return "complete";
     }
     return "start";
 }
 
-void Analytics::Initialize()
-{
-    s_sink->initialized = true;
-}
+void Analytics::Initialize() { s_sink->initialized = true; }
 
-bool Analytics::IsInitialized()
-{
-    return s_sink->initialized;
-}
+bool Analytics::IsInitialized() { return s_sink->initialized; }
 
 void Analytics::NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
                                     const std::string& progression02)

@@ -14,7 +14,7 @@ namespace engine
 /// A games service: a signed-in player, achievements and leaderboards.
 class GamesService
 {
-  public:
+public:
     /// Receives whether a request succeeded.
     using Completion = std::function<void(bool success)>;
 

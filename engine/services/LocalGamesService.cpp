@@ -51,10 +51,7 @@ void Finish(const GamesService::Completion& done, bool success)
 }
 } // namespace
 
-LocalGamesService::LocalGamesService(std::string folder) : m_path(std::move(folder) + "/" + kFileName)
-{
-    Load();
-}
+LocalGamesService::LocalGamesService(std::string folder) : m_path(std::move(folder) + "/" + kFileName) { Load(); }
 
 bool LocalGamesService::ValidID(const std::string& id)
 {

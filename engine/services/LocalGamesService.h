@@ -16,7 +16,7 @@ namespace engine
 /// Local stand-in for a platform games service, stored in one text file.
 class LocalGamesService : public GamesService
 {
-  public:
+public:
     /// Name of the file inside the folder.
     static constexpr const char* kFileName = "games-service.txt";
 
@@ -46,7 +46,7 @@ class LocalGamesService : public GamesService
     /// The file's full path.
     const std::string& FilePath() const { return m_path; }
 
-  private:
+private:
     struct State
     {
         bool signedIn = false;

@@ -137,7 +137,8 @@ void Spline::SetPointPosition(int index, const Vector3& position, SplineSpace sp
         return;
     }
     SplinePoint& p = m_points[std::size_t(index)];
-    const Vector3 to = space == m_space ? position : (space == SplineSpace::World ? FromWorld(position) : ToWorld(position));
+    const Vector3 to =
+        space == m_space ? position : (space == SplineSpace::World ? FromWorld(position) : ToWorld(position));
     const Vector3 delta = to - p.position;
     p.position = to;
     p.tangent += delta;
@@ -199,8 +200,7 @@ Vector3 Spline::CurvePosition(int seg, float t) const
     const Vector3& p2 = m_points[std::size_t(seg) + 1].position;
     switch (m_type)
     {
-    case SplineType::Linear:
-        return p1 + (p2 - p1) * t;
+    case SplineType::Linear: return p1 + (p2 - p1) * t;
     case SplineType::Bezier:
     {
         const Vector3& b1 = m_points[std::size_t(seg)].tangent2;
@@ -208,8 +208,7 @@ Vector3 Spline::CurvePosition(int seg, float t) const
         const float u = 1.0f - t;
         return u * u * u * p1 + 3.0f * u * u * t * b1 + 3.0f * u * t * t * b2 + t * t * t * p2;
     }
-    case SplineType::CatmullRom:
-        break;
+    case SplineType::CatmullRom: break;
     }
     const Vector3 p0 = seg > 0 ? m_points[std::size_t(seg) - 1].position : 2.0f * p1 - p2;
     const Vector3 p3 = seg + 2 < n ? m_points[std::size_t(seg) + 2].position : 2.0f * p2 - p1;
@@ -225,8 +224,7 @@ Vector3 Spline::CurveDerivative(int seg, float t) const
     const Vector3& p2 = m_points[std::size_t(seg) + 1].position;
     switch (m_type)
     {
-    case SplineType::Linear:
-        return p2 - p1;
+    case SplineType::Linear: return p2 - p1;
     case SplineType::Bezier:
     {
         const Vector3& b1 = m_points[std::size_t(seg)].tangent2;
@@ -234,8 +232,7 @@ Vector3 Spline::CurveDerivative(int seg, float t) const
         const float u = 1.0f - t;
         return 3.0f * u * u * (b1 - p1) + 6.0f * u * t * (b2 - b1) + 3.0f * t * t * (p2 - b2);
     }
-    case SplineType::CatmullRom:
-        break;
+    case SplineType::CatmullRom: break;
     }
     const Vector3 p0 = seg > 0 ? m_points[std::size_t(seg) - 1].position : 2.0f * p1 - p2;
     const Vector3 p3 = seg + 2 < n ? m_points[std::size_t(seg) + 2].position : 2.0f * p2 - p1;

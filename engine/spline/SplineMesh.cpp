@@ -99,7 +99,8 @@ void SplineMesh::RemoveChannel(int index)
 {
     if (m_channels.size() <= 1 || index < 0 || index >= int(m_channels.size()))
     {
-        Log::Warning("SplineMesh '" + GetGameObject().GetName() + "': channel " + std::to_string(index) + " not removed");
+        Log::Warning("SplineMesh '" + GetGameObject().GetName() + "': channel " + std::to_string(index) +
+                     " not removed");
         return;
     }
     m_channels.erase(m_channels.begin() + index);
@@ -188,9 +189,9 @@ void SplineMesh::BuildChannel(const Spline& spline, const Channel& c)
         m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
         if (thick)
         {
-            m.indices.insert(m.indices.end(), {a + 2, a + 3, b + 2, a + 3, b + 3, b + 2});             // bottom
-            m.indices.insert(m.indices.end(), {a + 4, a + 5, b + 4, b + 4, a + 5, b + 5});             // left side
-            m.indices.insert(m.indices.end(), {a + 6, b + 6, a + 7, b + 6, b + 7, a + 7});             // right side
+            m.indices.insert(m.indices.end(), {a + 2, a + 3, b + 2, a + 3, b + 3, b + 2}); // bottom
+            m.indices.insert(m.indices.end(), {a + 4, a + 5, b + 4, b + 4, a + 5, b + 5}); // left side
+            m.indices.insert(m.indices.end(), {a + 6, b + 6, a + 7, b + 6, b + 7, a + 7}); // right side
         }
     }
 }

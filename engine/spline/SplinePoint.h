@@ -37,13 +37,13 @@ struct SplinePoint
 
 struct SplineSample
 {
-    Vector3 position{0, 0, 0};     ///< world position
-    Vector3 forward{0, 0, 1};      ///< unit direction of travel
-    Vector3 up{0, 1, 0};           ///< unit normal, square to forward
-    Vector3 right{1, 0, 0};        ///< unit, cross(up, forward)
+    Vector3 position{0, 0, 0};       ///< world position
+    Vector3 forward{0, 0, 1};        ///< unit direction of travel
+    Vector3 up{0, 1, 0};             ///< unit normal, square to forward
+    Vector3 right{1, 0, 0};          ///< unit, cross(up, forward)
     Quaternion rotation{1, 0, 0, 0}; ///< turns +Z to forward and +Y to up
-    float size = 1.0f;             ///< interpolated point size
-    double percent = 0.0;          ///< where on the spline, 0..1
+    float size = 1.0f;               ///< interpolated point size
+    double percent = 0.0;            ///< where on the spline, 0..1
 };
 
 } // namespace engine

@@ -84,7 +84,7 @@ void Tween::Kill(bool complete)
 #define TWEEN_SETTER(body)                                                                                             \
     if (g_current)                                                                                                     \
     {                                                                                                                  \
-        if (TweenService::Slot* s = g_current->Resolve(*this))                                                        \
+        if (TweenService::Slot* s = g_current->Resolve(*this))                                                         \
         {                                                                                                              \
             body;                                                                                                      \
         }                                                                                                              \
@@ -94,7 +94,10 @@ void Tween::Kill(bool complete)
 Tween& Tween::SetEase(Ease ease) { TWEEN_SETTER(s->ease = ease); }
 Tween& Tween::SetDelay(float seconds) { TWEEN_SETTER(s->delay = seconds > 0 ? seconds : 0.0f); }
 Tween& Tween::SetRealTime(bool realTime) { TWEEN_SETTER(s->realTime = realTime); }
-Tween& Tween::SetLoops(int count, LoopType type) { TWEEN_SETTER(s->loops = count == 0 ? 1 : count; s->loopType = type); }
+Tween& Tween::SetLoops(int count, LoopType type)
+{
+    TWEEN_SETTER(s->loops = count == 0 ? 1 : count; s->loopType = type);
+}
 Tween& Tween::SetTarget(const Object* target)
 {
     TWEEN_SETTER(s->target = target ? target->GetHandle() : ObjectHandle{}; s->hasTarget = target != nullptr);
@@ -184,7 +187,6 @@ void TweenService::Release(std::uint32_t index)
     s.onUpdate = nullptr;
     s.onComplete = nullptr;
     --m_alive; // the slot is reused after the next compaction of the active list
-
 }
 
 Tween TweenService::Value(float from, float to, float seconds, std::function<void(float)> setter)
@@ -228,7 +230,8 @@ Tween TweenService::LocalMoveAxis(Transform& transform, int axis, float to, floa
 {
     Ref<Transform> ref(&transform);
     return To([ref, axis] { return ref->GetLocalPosition()[axis]; },
-              [ref, axis](float v) {
+              [ref, axis](float v)
+              {
                   Vector3 p = ref->GetLocalPosition();
                   p[axis] = v;
                   ref->SetLocalPosition(p);
@@ -241,7 +244,8 @@ Tween TweenService::MoveY(Transform& transform, float to, float seconds)
 {
     Ref<Transform> ref(&transform);
     return To([ref] { return ref->GetPosition().y; },
-              [ref](float v) {
+              [ref](float v)
+              {
                   Vector3 p = ref->GetPosition();
                   p.y = v;
                   ref->SetPosition(p);
@@ -265,20 +269,22 @@ Tween RotateImpl(Transform& transform, Vector3 toEuler, float seconds, bool loca
     auto from = std::make_shared<Quaternion>(1, 0, 0, 0);
     Quaternion to = QuaternionFromEuler(toEuler);
     auto begin = [ref, from, local] { *from = local ? ref->GetLocalRotation() : ref->GetRotation(); };
-    auto apply = [ref, from, to, local](float t) {
+    auto apply = [ref, from, to, local](float t)
+    {
         Quaternion q = glm::slerp(*from, to, t);
         local ? ref->SetLocalRotation(q) : ref->SetRotation(q);
     };
     // Value() gives a plain 0..1 tween; the rotation is written through its setter.
-    Tween tween = TweenService::Value(0.0f, 1.0f, seconds, [apply, begin, started = std::make_shared<bool>(false)](
-                                                                   float t) mutable {
-        if (!*started)
-        {
-            begin();
-            *started = true;
-        }
-        apply(t);
-    });
+    Tween tween = TweenService::Value(0.0f, 1.0f, seconds,
+                                      [apply, begin, started = std::make_shared<bool>(false)](float t) mutable
+                                      {
+                                          if (!*started)
+                                          {
+                                              begin();
+                                              *started = true;
+                                          }
+                                          apply(t);
+                                      });
     return tween.SetTarget(&transform);
 }
 } // namespace
@@ -436,14 +442,16 @@ void TweenService::Step(float gameDelta, float realDelta)
         }
     }
     // Drop ended tweens from the active list; only now may their slots be reused.
-    std::erase_if(m_active, [this](std::uint32_t index) {
-        if (m_slots[index].alive)
-        {
-            return false;
-        }
-        m_free.push_back(index);
-        return true;
-    });
+    std::erase_if(m_active,
+                  [this](std::uint32_t index)
+                  {
+                      if (m_slots[index].alive)
+                      {
+                          return false;
+                      }
+                      m_free.push_back(index);
+                      return true;
+                  });
 }
 
 } // namespace engine

@@ -125,8 +125,8 @@ private:
         float delay = 0.0f;
         float elapsed = 0.0f;
         ObjectHandle target;
-        std::function<void()> begin;       ///< reads the start value
-        std::function<void(float)> apply;  ///< writes the value for eased progress
+        std::function<void()> begin;      ///< reads the start value
+        std::function<void(float)> apply; ///< writes the value for eased progress
         std::function<void()> onUpdate;
         std::function<void()> onComplete;
     };

@@ -17,10 +17,7 @@ std::vector<Canvas*>& Canvases()
 }
 } // namespace
 
-Canvas::~Canvas()
-{
-    std::erase(Canvases(), this);
-}
+Canvas::~Canvas() { std::erase(Canvases(), this); }
 
 void Canvas::OnEnable()
 {
@@ -30,10 +27,7 @@ void Canvas::OnEnable()
     }
 }
 
-void Canvas::OnDisable()
-{
-    std::erase(Canvases(), this);
-}
+void Canvas::OnDisable() { std::erase(Canvases(), this); }
 
 float Canvas::ScaleFactor() const
 {
@@ -54,10 +48,7 @@ float Canvas::ScaleFactorFor(Vector2 pixels) const
     return std::exp2(std::log2(sw) * (1.0f - m) + std::log2(sh) * m);
 }
 
-Vector2 Canvas::SizeFor(Vector2 pixels) const
-{
-    return glm::max(pixels, Vector2(1.0f)) / ScaleFactorFor(pixels);
-}
+Vector2 Canvas::SizeFor(Vector2 pixels) const { return glm::max(pixels, Vector2(1.0f)) / ScaleFactorFor(pixels); }
 
 void Canvas::AllSorted(std::vector<Canvas*>& out)
 {

@@ -253,18 +253,9 @@ bool EventSystem::IsTouchConsumed()
     return s.touchOnWidget;
 }
 
-GameObject* EventSystem::Selected()
-{
-    return g_state->selected.Get();
-}
-void EventSystem::SetSelected(GameObject* object)
-{
-    g_state->selected = object;
-}
-void EventSystem::QueueTextInput(std::string text)
-{
-    g_state->pendingText += text;
-}
+GameObject* EventSystem::Selected() { return g_state->selected.Get(); }
+void EventSystem::SetSelected(GameObject* object) { g_state->selected = object; }
+void EventSystem::QueueTextInput(std::string text) { g_state->pendingText += text; }
 
 void EventSystem::Process()
 {

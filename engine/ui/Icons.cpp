@@ -107,8 +107,7 @@ std::vector<V> StarPoints(V c, float outer, float inner)
 /// A white glyph on a soft dark rim, so it reads on light and dark panels alike.
 std::vector<Layer> Glyph(Sdf shape)
 {
-    return {{Color(0.10f, 0.14f, 0.28f, 0.7f), [shape](V p) { return shape(p) - kOutline; }},
-            {Color::White(), shape}};
+    return {{Color(0.10f, 0.14f, 0.28f, 0.7f), [shape](V p) { return shape(p) - kOutline; }}, {Color::White(), shape}};
 }
 
 std::vector<Layer> Cash()
@@ -129,8 +128,8 @@ std::vector<Layer> Cash()
     return {{Color(0.86f, 0.52f, 0.04f), [c](V p) { return Circle(p, c, 0.46f); }},
             {Color(1.0f, 0.80f, 0.16f), [c](V p) { return Circle(p, c, 0.385f); }},
             {Color(1.0f, 0.95f, 0.62f, 0.85f), [c](V p) { return Arc(p, c, 0.33f, 40.0f, 0.02f, -135.0f); }},
-            {ink, [s](V p) { return std::min(Polyline(p, s, 0.045f),
-                                             Segment(p, V(0.5f, 0.22f), V(0.5f, 0.78f), 0.03f)); }}};
+            {ink,
+             [s](V p) { return std::min(Polyline(p, s, 0.045f), Segment(p, V(0.5f, 0.22f), V(0.5f, 0.78f), 0.03f)); }}};
 }
 
 std::vector<Layer> Gem()
@@ -160,9 +159,9 @@ std::vector<Layer> PointingHand()
 {
     const Sdf hand = [](V p)
     {
-        float d = Segment(p, V(0.44f, 0.15f), V(0.44f, 0.52f), 0.075f);           // index finger
-        d = std::min(d, Box(p, V(0.54f, 0.67f), V(0.19f, 0.19f), 0.1f));           // palm
-        d = std::min(d, Segment(p, V(0.57f, 0.50f), V(0.57f, 0.58f), 0.062f));     // folded fingers
+        float d = Segment(p, V(0.44f, 0.15f), V(0.44f, 0.52f), 0.075f);        // index finger
+        d = std::min(d, Box(p, V(0.54f, 0.67f), V(0.19f, 0.19f), 0.1f));       // palm
+        d = std::min(d, Segment(p, V(0.57f, 0.50f), V(0.57f, 0.58f), 0.062f)); // folded fingers
         d = std::min(d, Segment(p, V(0.68f, 0.53f), V(0.68f, 0.60f), 0.055f));
         return std::min(d, Segment(p, V(0.36f, 0.68f), V(0.23f, 0.54f), 0.058f)); // thumb
     };
@@ -332,8 +331,7 @@ engine::Image Rasterize(std::string_view name, int sizePixels)
     }
     if (sizePixels < 1)
     {
-        Log::Warning("Icons: icon '" + std::string(name) + "' asked for at " + std::to_string(sizePixels) +
-                     " pixels");
+        Log::Warning("Icons: icon '" + std::string(name) + "' asked for at " + std::to_string(sizePixels) + " pixels");
         return {};
     }
     const std::vector<Layer> layers = entry->build();
@@ -361,7 +359,8 @@ engine::Image Rasterize(std::string_view name, int sizePixels)
                 a = coverage + a * (1.0f - coverage);
             }
             std::uint8_t* px = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sizePixels) +
-                                            static_cast<std::size_t>(x)) * 4u];
+                                            static_cast<std::size_t>(x)) *
+                                           4u];
             const std::uint8_t alpha = ToByte(a);
             if (alpha > 0)
             {

@@ -10,10 +10,7 @@ namespace engine::ui
 
 namespace
 {
-bool IsContinuation(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 std::size_t CharacterCount(const std::string& s)
 {
@@ -26,10 +23,7 @@ std::size_t CharacterCount(const std::string& s)
 }
 } // namespace
 
-bool InputField::IsFocused() const
-{
-    return EventSystem::Selected() == &GetGameObject() && IsInteractable();
-}
+bool InputField::IsFocused() const { return EventSystem::Selected() == &GetGameObject() && IsInteractable(); }
 
 void InputField::SetText(std::string_view text)
 {

@@ -56,10 +56,7 @@ Rect RectTransform::ParentRect() const
     return {{0, 0}, size};
 }
 
-Rect RectTransform::GetRect() const
-{
-    return RectIn(ParentRect());
-}
+Rect RectTransform::GetRect() const { return RectIn(ParentRect()); }
 
 Rect RectTransform::RectIn(const Rect& parent) const
 {
@@ -80,10 +77,7 @@ glm::mat3 RectTransform::CanvasMatrix() const
     return m;
 }
 
-Canvas* RectTransform::GetCanvas() const
-{
-    return GetGameObject().GetComponentInParent<Canvas>();
-}
+Canvas* RectTransform::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
 
 bool RectTransform::ContainsCanvasPoint(const Vector2& p) const
 {

@@ -21,10 +21,7 @@ float Normalised(float viewMin, float contentMin, float hidden)
 }
 } // namespace
 
-void ScrollRect::Awake()
-{
-    EventSystem::EnsureInstalled();
-}
+void ScrollRect::Awake() { EventSystem::EnsureInstalled(); }
 
 RectTransform* ScrollRect::View() const
 {
@@ -119,15 +116,9 @@ void ScrollRect::OnBeginDrag(const PointerEventData&)
     m_dragMove = {0, 0};
 }
 
-void ScrollRect::OnDrag(const PointerEventData& data)
-{
-    m_dragMove += MoveBy(data.delta / CanvasScale());
-}
+void ScrollRect::OnDrag(const PointerEventData& data) { m_dragMove += MoveBy(data.delta / CanvasScale()); }
 
-void ScrollRect::OnEndDrag(const PointerEventData&)
-{
-    m_dragging = false;
-}
+void ScrollRect::OnEndDrag(const PointerEventData&) { m_dragging = false; }
 
 void ScrollRect::LateUpdate()
 {

@@ -8,10 +8,7 @@
 namespace engine::ui
 {
 
-bool Selectable::IsInteractable() const
-{
-    return interactable && GroupState::Of(GetGameObject()).interactable;
-}
+bool Selectable::IsInteractable() const { return interactable && GroupState::Of(GetGameObject()).interactable; }
 
 Color Selectable::CurrentTint() const
 {
@@ -46,21 +43,9 @@ void Selectable::OnDisable()
     m_hovered = false;
 }
 
-void Selectable::OnPointerDown(const PointerEventData&)
-{
-    m_pressed = IsInteractable();
-}
-void Selectable::OnPointerUp(const PointerEventData&)
-{
-    m_pressed = false;
-}
-void Selectable::OnPointerEnter(const PointerEventData&)
-{
-    m_hovered = true;
-}
-void Selectable::OnPointerExit(const PointerEventData&)
-{
-    m_hovered = false;
-}
+void Selectable::OnPointerDown(const PointerEventData&) { m_pressed = IsInteractable(); }
+void Selectable::OnPointerUp(const PointerEventData&) { m_pressed = false; }
+void Selectable::OnPointerEnter(const PointerEventData&) { m_hovered = true; }
+void Selectable::OnPointerExit(const PointerEventData&) { m_hovered = false; }
 
 } // namespace engine::ui

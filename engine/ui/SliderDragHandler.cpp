@@ -23,10 +23,7 @@ void SliderDragHandler::OnPointerDown(const PointerEventData& data)
     SetFromPointer(data.position);
 }
 
-void SliderDragHandler::OnDrag(const PointerEventData& data)
-{
-    SetFromPointer(data.position);
-}
+void SliderDragHandler::OnDrag(const PointerEventData& data) { SetFromPointer(data.position); }
 
 void SliderDragHandler::SetFromPointer(const Vector2& screen)
 {

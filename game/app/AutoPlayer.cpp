@@ -8,10 +8,7 @@
 #include "game/session/GameManager.h"
 #include "game/ui/UIMainMenu.h"
 
-void AutoPlayer::Start()
-{
-    StartRoutine(Play());
-}
+void AutoPlayer::Start() { StartRoutine(Play()); }
 
 bool AutoPlayer::MainLevelReady()
 {

@@ -125,15 +125,9 @@ GameRuntime::~GameRuntime()
     m_engine.reset();
 }
 
-void GameRuntime::Boot()
-{
-    engine::SceneManager::LoadSceneImmediate(ToString(GameLevels::SplashScreen));
-}
+void GameRuntime::Boot() { engine::SceneManager::LoadSceneImmediate(ToString(GameLevels::SplashScreen)); }
 
-void GameRuntime::Step(float frameSeconds)
-{
-    m_engine->Step(frameSeconds);
-}
+void GameRuntime::Step(float frameSeconds) { m_engine->Step(frameSeconds); }
 
 void GameRuntime::Shutdown()
 {

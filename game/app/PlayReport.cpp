@@ -23,14 +23,10 @@ const char* GateName(GateType type)
 {
     switch (type)
     {
-    case GateType::Addition:
-        return "Addition";
-    case GateType::Multiplication:
-        return "Multiplication";
-    case GateType::Subtraction:
-        return "Subtraction";
-    case GateType::Division:
-        return "Division";
+    case GateType::Addition: return "Addition";
+    case GateType::Multiplication: return "Multiplication";
+    case GateType::Subtraction: return "Subtraction";
+    case GateType::Division: return "Division";
     }
     return "Unknown";
 }
@@ -39,14 +35,10 @@ const char* PickupName(PickupType type)
 {
     switch (type)
     {
-    case PickupType::Gem:
-        return "Gem";
-    case PickupType::Cash:
-        return "Cash";
-    case PickupType::Alphabet:
-        return "Alphabet";
-    case PickupType::Boost:
-        return "Boost";
+    case PickupType::Gem: return "Gem";
+    case PickupType::Cash: return "Cash";
+    case PickupType::Alphabet: return "Alphabet";
+    case PickupType::Boost: return "Boost";
     }
     return "Unknown";
 }

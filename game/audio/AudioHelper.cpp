@@ -2,10 +2,7 @@
 
 #include "game/audio/AudioManager.h"
 
-void AudioHelper::OnEnable()
-{
-    StartRoutine(PlayAfterDelay());
-}
+void AudioHelper::OnEnable() { StartRoutine(PlayAfterDelay()); }
 
 engine::Routine AudioHelper::PlayAfterDelay()
 {

@@ -79,10 +79,7 @@ void AudioManager::HandleGamePause()
     }
 }
 
-void AudioManager::HandleGameResume()
-{
-    InitSoundVolumes();
-}
+void AudioManager::HandleGameResume() { InitSoundVolumes(); }
 
 // ---- Clips --------------------------------------------------------------------------------------
 
@@ -114,10 +111,7 @@ void AudioManager::LoadAudioSourcePool()
 
 // ---- Sources ------------------------------------------------------------------------------------
 
-AudioSource* AudioManager::AddNewSource()
-{
-    return GetGameObject().AddComponent<AudioSource>();
-}
+AudioSource* AudioManager::AddNewSource() { return GetGameObject().AddComponent<AudioSource>(); }
 
 AudioSource* AudioManager::GetSource(SourceType type, bool isLoop)
 {
@@ -461,10 +455,7 @@ void AudioManager::StopMusic(std::function<void()> callback)
         });
 }
 
-bool AudioManager::IsMusicPlaying() const
-{
-    return playListSource && playListSource->IsPlaying();
-}
+bool AudioManager::IsMusicPlaying() const { return playListSource && playListSource->IsPlaying(); }
 
 void AudioManager::SetMusicVolume(float percent)
 {
@@ -522,10 +513,7 @@ void AudioManager::ResumeAllAudio()
     }
 }
 
-bool AudioManager::GetPauseStateOf(const AudioSource* source) const
-{
-    return Contains(pausedStateList, source);
-}
+bool AudioManager::GetPauseStateOf(const AudioSource* source) const { return Contains(pausedStateList, source); }
 
 // ---- Manual sources -----------------------------------------------------------------------------
 

@@ -76,15 +76,9 @@ void VibrationManager::PlayerController_onLand(float airtime)
     }
 }
 
-void VibrationManager::UISettingsMenu_EventOnVibrationChange(bool canVibrate)
-{
-    m_CanVibrate = canVibrate;
-}
+void VibrationManager::UISettingsMenu_EventOnVibrationChange(bool canVibrate) { m_CanVibrate = canVibrate; }
 
-void VibrationManager::GameManager_onGameStart()
-{
-    HapticVibrate(HapticTypes::MediumImpact, false);
-}
+void VibrationManager::GameManager_onGameStart() { HapticVibrate(HapticTypes::MediumImpact, false); }
 
 void VibrationManager::IncrementalManager_onUpgradeType(UpgradeType upgradeType)
 {

@@ -12,10 +12,7 @@
 
 #include <cmath>
 
-void Cloud::Awake()
-{
-    mr = GetGameObject().GetComponentInChildren<engine::MeshRenderer>(true);
-}
+void Cloud::Awake() { mr = GetGameObject().GetComponentInChildren<engine::MeshRenderer>(true); }
 
 float Cloud::AlphaForDistance(float d)
 {
@@ -34,10 +31,7 @@ void Cloud::SetAlpha(float a)
     }
 }
 
-float Cloud::Alpha() const
-{
-    return mr ? mr->GetMaterial().GetColor().a : 0.0f;
-}
+float Cloud::Alpha() const { return mr ? mr->GetMaterial().GetColor().a : 0.0f; }
 
 void Cloud::Initialize(float targetX, CloudCreator* creator)
 {

@@ -144,10 +144,7 @@ void EnvironmentManager::ResetParams()
 
 // ---- The run -------------------------------------------------------------------------------
 
-engine::Spline* EnvironmentManager::InitialSpline() const
-{
-    return initialSpline.Get();
-}
+engine::Spline* EnvironmentManager::InitialSpline() const { return initialSpline.Get(); }
 
 engine::GameObject* EnvironmentManager::TakeBlock(const std::string& name)
 {
@@ -505,7 +502,4 @@ float EnvironmentManager::GetCurrLevelProgress(const engine::Vector3& playerPos)
     return progress;
 }
 
-PlatformV2* EnvironmentManager::GetLastRegisteredPlatform() const
-{
-    return LastRegisteredPlatform.Get();
-}
+PlatformV2* EnvironmentManager::GetLastRegisteredPlatform() const { return LastRegisteredPlatform.Get(); }

@@ -7,10 +7,7 @@
 #include "game/framework/QAV_Utilities.h"
 #include "game/progress/GameDataManager.h"
 
-void PlatformManager::LoadDatas()
-{
-    LoadData(m_defaultCollection);
-}
+void PlatformManager::LoadDatas() { LoadData(m_defaultCollection); }
 
 void PlatformManager::LoadData(const PlatformCollectionData& collection)
 {

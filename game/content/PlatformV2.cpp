@@ -22,10 +22,7 @@ void PlatformV2::Initialize(const SplinePlatformDetails& details)
     isInit = true;
 }
 
-float PlatformV2::GetLength() const
-{
-    return mainSpline ? mainSpline->CalculateLength(0.0, 1.0) : 0.0f;
-}
+float PlatformV2::GetLength() const { return mainSpline ? mainSpline->CalculateLength(0.0, 1.0) : 0.0f; }
 
 SplineJoint PlatformV2::GetEnd() const
 {

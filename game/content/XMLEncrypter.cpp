@@ -12,10 +12,7 @@ std::string XMLEncrypter::key = XMLEncrypter::kDefaultKey;
 
 namespace
 {
-std::span<const uint8_t> AsBytes(std::string_view s)
-{
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+std::span<const uint8_t> AsBytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 Status CheckKey()
 {
@@ -27,15 +24,9 @@ Status CheckKey()
 }
 } // namespace
 
-XMLEncrypter::XMLEncrypter(std::string dataFolder) : m_dataFolder(std::move(dataFolder))
-{
-    Awake();
-}
+XMLEncrypter::XMLEncrypter(std::string dataFolder) : m_dataFolder(std::move(dataFolder)) { Awake(); }
 
-void XMLEncrypter::Awake()
-{
-    xmlFilesPath = m_dataFolder + "/Resources/XML Files/";
-}
+void XMLEncrypter::Awake() { xmlFilesPath = m_dataFolder + "/Resources/XML Files/"; }
 
 void XMLEncrypter::Log(const std::string& line) const
 {

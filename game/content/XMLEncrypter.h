@@ -15,7 +15,7 @@
 /// Cipher and authoring tool for XML data files.
 class XMLEncrypter
 {
-  public:
+public:
     /// The key text the game's data files use; the setting `key` starts with it.
     static constexpr const char* kDefaultKey = "lumenparcelwickstonebayquiverhue";
 
@@ -60,7 +60,7 @@ class XMLEncrypter
     /// Authoring: decrypts `xmlFile` into `xmlFilesPath` + its name + ".xml" when it is encrypted.
     engine::Status DecryptXML();
 
-  private:
+private:
     engine::Result<std::string> OutputPath() const;
     void Log(const std::string& line) const;
 

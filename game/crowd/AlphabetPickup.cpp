@@ -22,10 +22,7 @@ void AlphabetPickup::Initialize()
     _isCollected = false;
 }
 
-void AlphabetPickup::ResetToDefaults()
-{
-    Tweens::KillTweensOf(&GetGameObject());
-}
+void AlphabetPickup::ResetToDefaults() { Tweens::KillTweensOf(&GetGameObject()); }
 
 void AlphabetPickup::Update()
 {

@@ -17,10 +17,7 @@
 
 using namespace engine;
 
-void CharacterController::Awake()
-{
-    m_navAgent = GetComponent<NavMeshAgent>();
-}
+void CharacterController::Awake() { m_navAgent = GetComponent<NavMeshAgent>(); }
 
 void CharacterController::OnEnable()
 {
@@ -28,10 +25,7 @@ void CharacterController::OnEnable()
                                                                     { PlayerController_onDestinationSet(target); });
 }
 
-void CharacterController::OnDisable()
-{
-    PlayerController::onDesitnationSet.Unsubscribe(m_destinationSet);
-}
+void CharacterController::OnDisable() { PlayerController::onDesitnationSet.Unsubscribe(m_destinationSet); }
 
 void CharacterController::Init()
 {

@@ -7,10 +7,7 @@ int CharactersStartData::Level() const
     return LevelFrom(GameDataManager::Instance()->GetGameUpgradesData()->CharactersStartLevel);
 }
 
-int CharactersStartData::GetCharactersStartForLevel(int level) const
-{
-    return AccumulatedValue(CappedLevel(level));
-}
+int CharactersStartData::GetCharactersStartForLevel(int level) const { return AccumulatedValue(CappedLevel(level)); }
 
 std::string CharactersStartData::GetUpgradeTextFor() const
 {

@@ -2,15 +2,9 @@
 
 #include "game/progress/GameDataManager.h"
 
-int EarningsData::Level() const
-{
-    return LevelFrom(GameDataManager::Instance()->GetGameUpgradesData()->EarningsLevel);
-}
+int EarningsData::Level() const { return LevelFrom(GameDataManager::Instance()->GetGameUpgradesData()->EarningsLevel); }
 
-int EarningsData::GetEraningsForLevel(int level) const
-{
-    return AccumulatedValue(CappedLevel(level));
-}
+int EarningsData::GetEraningsForLevel(int level) const { return AccumulatedValue(CappedLevel(level)); }
 
 std::string EarningsData::GetUpgradeTextFor() const
 {

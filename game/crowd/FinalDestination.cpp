@@ -73,7 +73,4 @@ void FinalDestination::OnEnable()
     CameraFollow::finalDestination() = &GetGameObject();
 }
 
-void FinalDestination::OnDisable()
-{
-    PathManager::onCharacterReachedDestination.Unsubscribe(m_reached);
-}
+void FinalDestination::OnDisable() { PathManager::onCharacterReachedDestination.Unsubscribe(m_reached); }

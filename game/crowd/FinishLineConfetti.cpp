@@ -4,10 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/framework/GameTags.h"
 
-void FinishLineConfetti::OnEnable()
-{
-    FinishBlock_onFinishLineCrossed();
-}
+void FinishLineConfetti::OnEnable() { FinishBlock_onFinishLineCrossed(); }
 
 void FinishLineConfetti::FinishBlock_onFinishLineCrossed()
 {

@@ -15,22 +15,15 @@ std::string Gate::SignFor(GateType type)
 {
     switch (type)
     {
-    case GateType::Addition:
-        return "+";
-    case GateType::Multiplication:
-        return "X";
-    case GateType::Subtraction:
-        return "-";
-    case GateType::Division:
-        return "\xC3\xB7"; // ÷
+    case GateType::Addition: return "+";
+    case GateType::Multiplication: return "X";
+    case GateType::Subtraction: return "-";
+    case GateType::Division: return "\xC3\xB7"; // ÷
     }
     return {};
 }
 
-void Gate::Awake()
-{
-    gm = GameManager::Instance();
-}
+void Gate::Awake() { gm = GameManager::Instance(); }
 
 void Gate::Init(GateType gtype, int amt)
 {
@@ -47,18 +40,10 @@ void Gate::ProcessMsgText()
         const Color* color = nullptr;
         switch (m_Type)
         {
-        case GateType::Addition:
-            color = &colors.AdditionColor;
-            break;
-        case GateType::Multiplication:
-            color = &colors.MultiplicationColor;
-            break;
-        case GateType::Subtraction:
-            color = &colors.SubtractionColor;
-            break;
-        case GateType::Division:
-            color = &colors.DivisionColor;
-            break;
+        case GateType::Addition: color = &colors.AdditionColor; break;
+        case GateType::Multiplication: color = &colors.MultiplicationColor; break;
+        case GateType::Subtraction: color = &colors.SubtractionColor; break;
+        case GateType::Division: color = &colors.DivisionColor; break;
         }
         if (color != nullptr)
         {

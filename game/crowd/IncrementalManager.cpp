@@ -61,12 +61,9 @@ UpgradesData* IncrementalManager::GetUpgradeDataByType(UpgradeType _Type)
     EnsureAssets();
     switch (_Type)
     {
-    case UpgradeType::CharactersStart:
-        return m_CharactersStartData.get();
-    case UpgradeType::RocketCapacity:
-        return m_RocketCapacityData.get();
-    case UpgradeType::Earnings:
-        return m_EarningsData.get();
+    case UpgradeType::CharactersStart: return m_CharactersStartData.get();
+    case UpgradeType::RocketCapacity: return m_RocketCapacityData.get();
+    case UpgradeType::Earnings: return m_EarningsData.get();
     }
     engine::Log::Error("IncrementalManager: argument out of range: _Type = " + std::to_string(static_cast<int>(_Type)));
     return nullptr;
@@ -162,15 +159,9 @@ void IncrementalManager::UpgradeFor(UpgradeType upgType, bool ignoreAvailability
         }
         switch (upgType)
         {
-        case UpgradeType::CharactersStart:
-            ++record->CharactersStartLevel;
-            break;
-        case UpgradeType::RocketCapacity:
-            ++record->RocketCapacityLevel;
-            break;
-        case UpgradeType::Earnings:
-            ++record->EarningsLevel;
-            break;
+        case UpgradeType::CharactersStart: ++record->CharactersStartLevel; break;
+        case UpgradeType::RocketCapacity: ++record->RocketCapacityLevel; break;
+        case UpgradeType::Earnings: ++record->EarningsLevel; break;
         }
     }
     AudioManager::Instance()->PlayAudioClip("ChaChing", 1.0f, 1.0f, false, false, engine::Ease::Linear, 0.0f);

@@ -15,10 +15,7 @@ void KnockOutPuffs::OnEnable()
     m_hit = PathManager::onCharacterHitObstacle.Subscribe([](Vector3 pos) { Spawn(pos); });
 }
 
-void KnockOutPuffs::OnDisable()
-{
-    PathManager::onCharacterHitObstacle.Unsubscribe(m_hit);
-}
+void KnockOutPuffs::OnDisable() { PathManager::onCharacterHitObstacle.Unsubscribe(m_hit); }
 
 GameObject* KnockOutPuffs::Spawn(Vector3 pos)
 {

@@ -373,10 +373,7 @@ void PathManager::IncrementalManager_onUpgrade(UpgradeType upgType)
             m_destScript->UpdateCapacity(m_finalDestCapacity);
         }
         break;
-    case UpgradeType::CharactersStart:
-        SpawnCharacterAtInit(Vector3(0.0f));
-        break;
-    case UpgradeType::Earnings:
-        break;
+    case UpgradeType::CharactersStart: SpawnCharacterAtInit(Vector3(0.0f)); break;
+    case UpgradeType::Earnings: break;
     }
 }

@@ -65,17 +65,10 @@ void Pickup::OnTriggerEnter(Collider& other)
     {
         switch (_pickuptype)
         {
-        case PickupType::Gem:
-            audio->PlayFrequentFXClip("GemPickup", 0.5f, 1.0f, false);
-            break;
-        case PickupType::Cash:
-            audio->PlayFrequentFXClip("ChaChing", 0.5f, 1.0f, false);
-            break;
-        case PickupType::Alphabet:
-            audio->PlayFrequentFXClip("LetterPickup", 0.5f, 1.0f, false);
-            break;
-        case PickupType::Boost:
-            break;
+        case PickupType::Gem: audio->PlayFrequentFXClip("GemPickup", 0.5f, 1.0f, false); break;
+        case PickupType::Cash: audio->PlayFrequentFXClip("ChaChing", 0.5f, 1.0f, false); break;
+        case PickupType::Alphabet: audio->PlayFrequentFXClip("LetterPickup", 0.5f, 1.0f, false); break;
+        case PickupType::Boost: break;
         }
     }
     // Pooled pickups go back to the pool; one placed by a level file is simply put away.

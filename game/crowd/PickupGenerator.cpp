@@ -46,10 +46,7 @@ void PickupGenerator::OnEnable()
         });
 }
 
-void PickupGenerator::OnDisable()
-{
-    LevelPrefab::onLevelInit.Unsubscribe(m_levelInit);
-}
+void PickupGenerator::OnDisable() { LevelPrefab::onLevelInit.Unsubscribe(m_levelInit); }
 
 void PickupGenerator::GeneratePickups()
 {

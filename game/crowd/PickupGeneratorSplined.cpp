@@ -15,10 +15,7 @@ void PickupGeneratorSplined::OnEnable()
     m_levelInit = LevelPrefab::onLevelInit.Subscribe([this] { Init(); });
 }
 
-void PickupGeneratorSplined::OnDisable()
-{
-    LevelPrefab::onLevelInit.Unsubscribe(m_levelInit);
-}
+void PickupGeneratorSplined::OnDisable() { LevelPrefab::onLevelInit.Unsubscribe(m_levelInit); }
 
 double PickupGeneratorSplined::SlotPercent(int j, int count)
 {

@@ -41,10 +41,7 @@ bool CastTouchRay(RaycastHit& hit)
                             hit);
 }
 
-bool IsPlatform(const Collider& c)
-{
-    return c.CompareTag(Tags::GetTagFor(GameTags::Platform));
-}
+bool IsPlatform(const Collider& c) { return c.CompareTag(Tags::GetTagFor(GameTags::Platform)); }
 } // namespace
 
 void PlayerController::OnEnable()

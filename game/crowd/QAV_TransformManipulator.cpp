@@ -19,18 +19,12 @@ Vector3 AxisVector(OnAxis axis)
 {
     switch (axis)
     {
-    case OnAxis::X:
-        return {1, 0, 0};
-    case OnAxis::Y:
-        return {0, 1, 0};
-    case OnAxis::Z:
-        return {0, 0, 1};
-    case OnAxis::NX:
-        return {-1, 0, 0};
-    case OnAxis::NY:
-        return {0, -1, 0};
-    case OnAxis::NZ:
-        return {0, 0, -1};
+    case OnAxis::X: return {1, 0, 0};
+    case OnAxis::Y: return {0, 1, 0};
+    case OnAxis::Z: return {0, 0, 1};
+    case OnAxis::NX: return {-1, 0, 0};
+    case OnAxis::NY: return {0, -1, 0};
+    case OnAxis::NZ: return {0, 0, -1};
     }
     return {1, 0, 0};
 }
@@ -60,10 +54,7 @@ float QAV_TransformManipulator::GetMoveAmt() const
     return _moveAmt == MoveAmount::Custom ? _customMoveAmount : static_cast<float>(static_cast<int>(_moveAmt));
 }
 
-float QAV_TransformManipulator::GetMoveStepAmt() const
-{
-    return GetMoveAmt() / _moveAmtFactor;
-}
+float QAV_TransformManipulator::GetMoveStepAmt() const { return GetMoveAmt() / _moveAmtFactor; }
 
 bool QAV_TransformManipulator::IsTriggerKind() const
 {
@@ -90,10 +81,7 @@ void QAV_TransformManipulator::Awake()
     }
 }
 
-void QAV_TransformManipulator::OnEnable()
-{
-    StartMovementBasedOnType();
-}
+void QAV_TransformManipulator::OnEnable() { StartMovementBasedOnType(); }
 
 void QAV_TransformManipulator::OnDisable()
 {
@@ -154,9 +142,7 @@ void QAV_TransformManipulator::DecideMoveTypeAndStart()
         _easeTypeSecondHalf = Ease::Linear;
         StartRoutine(MoveStep());
         break;
-    case MoveType::Once:
-        StartRoutine(MoveOnce());
-        break;
+    case MoveType::Once: StartRoutine(MoveOnce()); break;
     }
 }
 
@@ -165,15 +151,9 @@ void QAV_TransformManipulator::DecideRotateTypeAndStart()
     switch (_rotType)
     {
     case RotateType::Normal:
-    case RotateType::HalfAndBack:
-        StartRoutine(Rotate(false));
-        break;
-    case RotateType::Step:
-        StartRoutine(Rotate(true));
-        break;
-    case RotateType::Once:
-        StartRoutine(RotateOnce());
-        break;
+    case RotateType::HalfAndBack: StartRoutine(Rotate(false)); break;
+    case RotateType::Step: StartRoutine(Rotate(true)); break;
+    case RotateType::Once: StartRoutine(RotateOnce()); break;
     case RotateType::RandomSpeed:
         _rotAngle = Random::Range(minRot, maxRot);
         StartRoutine(Rotate(false));
@@ -181,10 +161,7 @@ void QAV_TransformManipulator::DecideRotateTypeAndStart()
     }
 }
 
-void QAV_TransformManipulator::UpdatePositionFromDef(float val)
-{
-    UpdatePositionFromReference(val, _defPos);
-}
+void QAV_TransformManipulator::UpdatePositionFromDef(float val) { UpdatePositionFromReference(val, _defPos); }
 
 void QAV_TransformManipulator::UpdatePositionFromReference(float val, Vector3 pos)
 {
@@ -351,12 +328,8 @@ void QAV_TransformManipulator::Fire()
     _isTriggerred = true;
     switch (_type)
     {
-    case ManipulationType::OnTriggerMove:
-        DecideMoveTypeAndStart();
-        break;
-    case ManipulationType::OnTriggerRotate:
-        DecideRotateTypeAndStart();
-        break;
+    case ManipulationType::OnTriggerMove: DecideMoveTypeAndStart(); break;
+    case ManipulationType::OnTriggerRotate: DecideRotateTypeAndStart(); break;
     case ManipulationType::OnTriggerFreeFall:
         if (rb)
         {
@@ -364,7 +337,6 @@ void QAV_TransformManipulator::Fire()
             rb->SetUseGravity(true);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }

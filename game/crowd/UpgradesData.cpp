@@ -25,10 +25,7 @@ int TruncToInt(float v)
 }
 } // namespace
 
-bool UpgradesData::IsMaxxed() const
-{
-    return MaxLevel > 0 && Level() >= MaxLevel;
-}
+bool UpgradesData::IsMaxxed() const { return MaxLevel > 0 && Level() >= MaxLevel; }
 
 int UpgradesData::GetNextUpgradeCost() const
 {

@@ -17,12 +17,9 @@ UpgradesData& AssetOf(UpgradeAssets& assets, UpgradeType type)
 {
     switch (type)
     {
-    case UpgradeType::CharactersStart:
-        return *assets.charactersStart;
-    case UpgradeType::RocketCapacity:
-        return *assets.rocketCapacity;
-    case UpgradeType::Earnings:
-        break;
+    case UpgradeType::CharactersStart: return *assets.charactersStart;
+    case UpgradeType::RocketCapacity: return *assets.rocketCapacity;
+    case UpgradeType::Earnings: break;
     }
     return *assets.earnings;
 }

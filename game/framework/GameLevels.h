@@ -15,12 +15,9 @@ inline std::string ToString(GameLevels level)
 {
     switch (level)
     {
-    case GameLevels::SplashScreen:
-        return "SplashScreen";
-    case GameLevels::MainLevel:
-        return "MainLevel";
-    case GameLevels::SkinSelector:
-        return "SkinSelector";
+    case GameLevels::SplashScreen: return "SplashScreen";
+    case GameLevels::MainLevel: return "MainLevel";
+    case GameLevels::SkinSelector: return "SkinSelector";
     }
     return "MainLevel";
 }

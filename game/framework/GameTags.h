@@ -28,8 +28,8 @@ class Tags
 public:
     /// The tag texts, indexed by GameTags.
     static inline const std::array<std::string, 14> TagValues = {
-        "Player",   "UI",        "PersistentObject", "EnvBlock", "FX",   "Pickup", "Misc",
-        "Alphabet", "Obstacle",  "Character",        "Platform", "Gate", "Water",  "Multiplier"};
+        "Player",   "UI",       "PersistentObject", "EnvBlock", "FX",   "Pickup", "Misc",
+        "Alphabet", "Obstacle", "Character",        "Platform", "Gate", "Water",  "Multiplier"};
 
     /// The tag text of `tag`.
     static const std::string& GetTagFor(GameTags tag) { return TagValues[static_cast<std::size_t>(tag)]; }

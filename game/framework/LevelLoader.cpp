@@ -73,14 +73,16 @@ Routine LevelLoader::StartLoadLevel(GameLevels levelName, bool showLoading)
     if (showLoading)
     {
         Ref<LevelLoader> self(this);
-        ShowLevelLoading([self, levelName] {
-            if (!self)
+        ShowLevelLoading(
+            [self, levelName]
             {
-                return;
-            }
-            ObjectPool::Instance()->DisablePoolItems();
-            self->StartRoutine(self->LoadLevelAsynchronously(levelName));
-        });
+                if (!self)
+                {
+                    return;
+                }
+                ObjectPool::Instance()->DisablePoolItems();
+                self->StartRoutine(self->LoadLevelAsynchronously(levelName));
+            });
     }
     else
     {

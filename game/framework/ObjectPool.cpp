@@ -247,7 +247,8 @@ void ObjectPool::ReturnItemToPool(GameObject* itemInstance, std::function<void()
             Ref<UIAnimator> anim(animator);
             Ref<ObjectPool> self(this);
             animator->ExecuteExitAnim(
-                [instance, anim, self, callback]() {
+                [instance, anim, self, callback]()
+                {
                     if (!instance || !self)
                     {
                         return;

@@ -14,8 +14,8 @@
 
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class UIComponentAnimator;
@@ -66,7 +66,8 @@ public:
 
     void Init(std::function<void()> callBack) override;
     /// Takes a free instance of (tag, item name), or makes one; null with a warning for unknown names.
-    engine::GameObject* GetItemFromPool(GameTags tag, const std::string& objName, std::function<void()> actionOnReturn = {});
+    engine::GameObject* GetItemFromPool(GameTags tag, const std::string& objName,
+                                        std::function<void()> actionOnReturn = {});
     engine::GameObject* GetItemFromPool(const std::string& tagName, const std::string& itemName,
                                         std::function<void()> actionOnReturn = {});
     /// Takes an instance of a pooled asset by the asset's own tag and object name.

@@ -382,10 +382,7 @@ float QAV_Utilities::GetLinearlyInterpolatedYForXPercentageBased(float x, float 
     return (x - x1) * ((1.5f * y1 - y1) / (1.5f * x1 - x1)) + y1;
 }
 
-Vector3 QAV_Utilities::LerpWithoutClamp(const Vector3& A, const Vector3& B, float t)
-{
-    return A + (B - A) * t;
-}
+Vector3 QAV_Utilities::LerpWithoutClamp(const Vector3& A, const Vector3& B, float t) { return A + (B - A) * t; }
 
 float QAV_Utilities::GetEaseInOutQuad(float t, float b, float c, float d)
 {
@@ -716,11 +713,5 @@ std::shared_ptr<Texture> QAV_Utilities::GetTexture2DFromSprite(const std::shared
 
 // ---- Helpers ---------------------------------------------------------------------------------
 
-std::string QAV_Utilities::FormatShortest(float value)
-{
-    return FormatShortestImpl(value);
-}
-std::string QAV_Utilities::FormatShortest(double value)
-{
-    return FormatShortestImpl(value);
-}
+std::string QAV_Utilities::FormatShortest(float value) { return FormatShortestImpl(value); }
+std::string QAV_Utilities::FormatShortest(double value) { return FormatShortestImpl(value); }

@@ -19,10 +19,14 @@ void UILevelLoading::HideLoading()
 {
     TweenService::KillTweensOf(&GetGameObject());
     Ref<GameObject> screen(&GetGameObject());
-    ui::TweenGroupAlpha(cg, 0.0f, 0.3f).SetTarget(&GetGameObject()).OnComplete([screen] {
-        if (screen)
-        {
-            screen->SetActive(false);
-        }
-    });
+    ui::TweenGroupAlpha(cg, 0.0f, 0.3f)
+        .SetTarget(&GetGameObject())
+        .OnComplete(
+            [screen]
+            {
+                if (screen)
+                {
+                    screen->SetActive(false);
+                }
+            });
 }

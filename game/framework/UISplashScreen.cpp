@@ -62,10 +62,13 @@ Routine UISplashScreen::OrderedInitialisation()
     callByOrderGameObjects.clear();
     if (SingletonsParent)
     {
-        SingletonsParent->VisitDepthFirst(false, [this](const GameObject& go) {
-            callByOrderGameObjects.push_back(Ref<GameObject>(const_cast<GameObject*>(&go)));
-            return true;
-        });
+        SingletonsParent->VisitDepthFirst(false,
+                                          [this](const GameObject& go)
+                                          {
+                                              callByOrderGameObjects.push_back(
+                                                  Ref<GameObject>(const_cast<GameObject*>(&go)));
+                                              return true;
+                                          });
     }
     std::shared_ptr<bool> loaded = m_loaded;
     for (std::size_t i = 0; i < callByOrderGameObjects.size(); ++i)

@@ -76,10 +76,7 @@ Status CharacterDataManager::LoadCharactersData()
     return LoadItems(CharactersXML, "CharactersXML", InGameItem::ItemType::Character);
 }
 
-Status CharacterDataManager::LoadGlovesData()
-{
-    return LoadItems(GlovesXML, "GlovesXML", InGameItem::ItemType::Glove);
-}
+Status CharacterDataManager::LoadGlovesData() { return LoadItems(GlovesXML, "GlovesXML", InGameItem::ItemType::Glove); }
 
 Status CharacterDataManager::LoadItems(const TextAssetRef& asset, const char* setting, InGameItem::ItemType type)
 {
@@ -320,25 +317,13 @@ void CharacterDataManager::SetItemUnlocked(const std::string& id)
     }
 }
 
-int CharacterDataManager::GetIndexForCharacter(const std::string& cid) const
-{
-    return IndexOf(characterIDS, cid);
-}
+int CharacterDataManager::GetIndexForCharacter(const std::string& cid) const { return IndexOf(characterIDS, cid); }
 
-int CharacterDataManager::GetIndexForGlove(const std::string& gid) const
-{
-    return IndexOf(gloveIDS, gid);
-}
+int CharacterDataManager::GetIndexForGlove(const std::string& gid) const { return IndexOf(gloveIDS, gid); }
 
-std::string CharacterDataManager::GetCharacterIdForIndex(int index) const
-{
-    return At(characterIDS, index);
-}
+std::string CharacterDataManager::GetCharacterIdForIndex(int index) const { return At(characterIDS, index); }
 
-std::string CharacterDataManager::GetGloveIdForIndex(int index) const
-{
-    return At(gloveIDS, index);
-}
+std::string CharacterDataManager::GetGloveIdForIndex(int index) const { return At(gloveIDS, index); }
 
 int CharacterDataManager::GetUnlockedCharactersCount() const
 {
@@ -414,9 +399,7 @@ CharacterDataManager::ItemList CharacterDataManager::CheckForNewItemStatus()
         case InGameItem::CostType::Score:
             reached = GameStatistics::Instance()->GetStatValue(GameStatistics::HIGHSCORE);
             break;
-        case InGameItem::CostType::Level:
-            reached = data->GetPlayerData()->Level;
-            break;
+        case InGameItem::CostType::Level: reached = data->GetPlayerData()->Level; break;
         }
         if (reached < item->_Cost || data->GetGameItemStatus(id) == NewItemStatus::Checked)
         {

@@ -13,12 +13,9 @@ const char* ItemIdOf(CurrencyType ctype)
 {
     switch (ctype)
     {
-    case CurrencyType::Cash:
-        return VirtualAssets::CASH_ITEM_ID;
-    case CurrencyType::Gems:
-        return VirtualAssets::GEMS_ITEM_ID;
-    case CurrencyType::Coins:
-        return VirtualAssets::COINS_ITEM_ID;
+    case CurrencyType::Cash: return VirtualAssets::CASH_ITEM_ID;
+    case CurrencyType::Gems: return VirtualAssets::GEMS_ITEM_ID;
+    case CurrencyType::Coins: return VirtualAssets::COINS_ITEM_ID;
     }
     return nullptr;
 }

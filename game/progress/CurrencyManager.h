@@ -12,7 +12,7 @@ namespace QAVVirtualStorage
 /// Balances by currency kind.
 class CurrencyManager
 {
-  public:
+public:
     /// The balance of "Cash", "Gems" or "Coins"; 0 for any other value.
     static double GetCurrencyBalance(CurrencyType ctype);
     /// Takes `amt` of the matching item; nothing for any other value.

@@ -21,10 +21,7 @@ GameDataManager::GameDataManager()
 {
 }
 
-std::string GameDataManager::SaveFilePath()
-{
-    return ProgressFile::PathOf(SaveFileName);
-}
+std::string GameDataManager::SaveFilePath() { return ProgressFile::PathOf(SaveFileName); }
 
 void GameDataManager::Init(std::function<void()> callBack)
 {

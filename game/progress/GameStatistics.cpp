@@ -28,10 +28,13 @@ void GameStatistics::Awake()
 void GameStatistics::OnEnable()
 {
     m_reload = engine::Connection(GameDataManager::gameSaveUpdated, [this] { LoadStats(); });
-    m_beforeLoad = engine::Connection(LevelLoader::beforeLevelLoad, [this](std::string) {
-        double seconds = engine::Time::GameTime() - m_sceneLoadedAt;
-        Increase(PLAY_TIME, int32_t(std::trunc(std::clamp(seconds, 0.0, 2147483647.0))));
-    });
+    m_beforeLoad =
+        engine::Connection(LevelLoader::beforeLevelLoad,
+                           [this](std::string)
+                           {
+                               double seconds = engine::Time::GameTime() - m_sceneLoadedAt;
+                               Increase(PLAY_TIME, int32_t(std::trunc(std::clamp(seconds, 0.0, 2147483647.0))));
+                           });
 }
 
 void GameStatistics::OnDisable()
@@ -43,9 +46,8 @@ void GameStatistics::OnDisable()
 void GameStatistics::DefineStatistics()
 {
     statsDict->Clear();
-    auto define = [this](const char* id, const char* descr, int32_t count, bool visible) {
-        statsDict->Set(id, std::make_shared<GameStat>(id, descr, count, "", visible));
-    };
+    auto define = [this](const char* id, const char* descr, int32_t count, bool visible)
+    { statsDict->Set(id, std::make_shared<GameStat>(id, descr, count, "", visible)); };
     define(HIGHSCORE, "Highscore", 0, true);
     define(PLAY_COUNT, "Play Count", 0, true);
     define(PLAY_TIME, "Time Played", 0, false);

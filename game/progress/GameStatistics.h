@@ -19,7 +19,7 @@ using GameStatisticEvent = engine::Event<const std::string&, GameStat&, int32_t>
 /// The statistics and their logging rules.
 class GameStatistics : public QAV_Singleton<GameStatistics>, public IInitCallBack
 {
-  public:
+public:
     static constexpr const char* HIGHSCORE = "STAT_HIGHSCORE";
     static constexpr const char* PLAY_COUNT = "STAT_PLAY_COUNT";
     static constexpr const char* PLAY_TIME = "STAT_PLAY_TIME";
@@ -59,16 +59,16 @@ class GameStatistics : public QAV_Singleton<GameStatistics>, public IInitCallBac
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void DefineStatistics();
     void Increase(const std::string& statID, int32_t amount);
     /// Hands statsDict to GameDataManager as its statistics map.
     void HandOver();
 
     std::shared_ptr<GameStatMap> statsDict = std::make_shared<GameStatMap>();
-    bool m_defined = false;       ///< Init has defined the statistics
-    double m_sceneLoadedAt = 0;   ///< game time when the current scene finished loading
-    engine::Connection m_reload;  ///< gameSaveUpdated
-    engine::Connection m_beforeLoad; ///< LevelLoader::beforeLevelLoad
+    bool m_defined = false;           ///< Init has defined the statistics
+    double m_sceneLoadedAt = 0;       ///< game time when the current scene finished loading
+    engine::Connection m_reload;      ///< gameSaveUpdated
+    engine::Connection m_beforeLoad;  ///< LevelLoader::beforeLevelLoad
     engine::Connection m_sceneLoaded; ///< the scene-loaded notification, for the play-time stamp
 };

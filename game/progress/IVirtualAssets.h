@@ -13,7 +13,7 @@ namespace QAVVirtualStorage
 /// A definition of the registered virtual items.
 class IVirtualAssets
 {
-  public:
+public:
     virtual ~IVirtualAssets() = default;
     /// The items the storage registers, in registry order.
     virtual std::vector<std::shared_ptr<VirtualItem>> GetVirtualItems() = 0;

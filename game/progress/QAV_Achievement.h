@@ -9,7 +9,7 @@
 /// An achievement bound to one statistic.
 class QAV_Achievement
 {
-  public:
+public:
     /// How the statistic is compared with the threshold.
     enum class UnlockCriteria : int32_t
     {
@@ -54,17 +54,14 @@ class QAV_Achievement
     {
         switch (unlockCriteria)
         {
-        case UnlockCriteria::GT:
-            return v > unlockCount;
-        case UnlockCriteria::LT:
-            return v < unlockCount;
-        case UnlockCriteria::EQ:
-            return v == unlockCount;
+        case UnlockCriteria::GT: return v > unlockCount;
+        case UnlockCriteria::LT: return v < unlockCount;
+        case UnlockCriteria::EQ: return v == unlockCount;
         }
         return false;
     }
 
-  private:
+private:
     std::string id;
     bool isAchieved = false;
     std::string associatedStatID;

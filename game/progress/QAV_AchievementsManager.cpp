@@ -10,9 +10,8 @@
 void QAV_AchievementsManager::Init(std::function<void()> callBack)
 {
     m_statUpdates = engine::Connection(GameStatistics::gameStatUpdated,
-                                       [this](const std::string& statID, GameStat& stat, int32_t amountAdded) {
-                                           HandlegameStatUpdated(statID, stat, amountAdded);
-                                       });
+                                       [this](const std::string& statID, GameStat& stat, int32_t amountAdded)
+                                       { HandlegameStatUpdated(statID, stat, amountAdded); });
     DefineAchievements();
     CompleteInit(GetGameObject(), callBack, InitOrder::UnregisterThenCallback);
 }
@@ -52,12 +51,14 @@ void QAV_AchievementsManager::ReportIfMet(const QAV_Achievement& ach, int32_t co
         return;
     }
     std::string id = ach.ID();
-    service.ReportProgress(id, 100.0, [id](bool success) {
-        if (success)
-        {
-            engine::PlayerPrefs::SetInt(id, 1);
-        }
-    });
+    service.ReportProgress(id, 100.0,
+                           [id](bool success)
+                           {
+                               if (success)
+                               {
+                                   engine::PlayerPrefs::SetInt(id, 1);
+                               }
+                           });
 }
 
 void QAV_AchievementsManager::HandlegameStatUpdated(const std::string& statID, const GameStat& stat, int32_t)
@@ -112,7 +113,8 @@ void QAV_AchievementsManager::ResetAllAchievementsLocal()
     }
 }
 
-std::vector<std::shared_ptr<QAV_Achievement>> QAV_AchievementsManager::GetAchievementsOf(const std::string& statID) const
+std::vector<std::shared_ptr<QAV_Achievement>>
+QAV_AchievementsManager::GetAchievementsOf(const std::string& statID) const
 {
     const auto* list = achievementsDictionary.Find(statID);
     return list ? *list : std::vector<std::shared_ptr<QAV_Achievement>>{};

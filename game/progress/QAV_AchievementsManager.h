@@ -18,7 +18,7 @@ class GameStat;
 /// The achievements and their reporting.
 class QAV_AchievementsManager : public QAV_Singleton<QAV_AchievementsManager>, public IInitCallBack
 {
-  public:
+public:
     /// Subscribes to statistic changes, defines the achievements, unregisters, then calls back.
     void Init(std::function<void()> callBack) override;
     /// Reports every achievement whose condition holds now (signed in only), whatever was reported
@@ -32,7 +32,7 @@ class QAV_AchievementsManager : public QAV_Singleton<QAV_AchievementsManager>, p
     /// The achievement with games-service id `id`, or null.
     std::shared_ptr<QAV_Achievement> GetAchievement(const std::string& id) const;
 
-  private:
+private:
     void DefineAchievements();
     void CreateAchievement(const std::string& id, const std::string& statID, int32_t count);
     void HandlegameStatUpdated(const std::string& statID, const GameStat& stat, int32_t amountAdded);

@@ -22,7 +22,8 @@ Items& Shared()
     {
         using T = VirtualItem::VirtualItemType;
         items.xp = std::make_shared<VirtualItem>(VirtualAssets::XP_ITEM_ID, "XP", "XP", T::Consumable, 0, "");
-        items.coins = std::make_shared<VirtualItem>(VirtualAssets::COINS_ITEM_ID, "Coins", "Coins", T::Consumable, 50, "");
+        items.coins =
+            std::make_shared<VirtualItem>(VirtualAssets::COINS_ITEM_ID, "Coins", "Coins", T::Consumable, 50, "");
         items.gems = std::make_shared<VirtualItem>(VirtualAssets::GEMS_ITEM_ID, "Gems", "Gems", T::Consumable, 10, "");
         items.cash = std::make_shared<VirtualItem>(VirtualAssets::CASH_ITEM_ID, "Cash", "Cash", T::Consumable, 100, "");
     }
@@ -39,14 +40,10 @@ std::string VirtualAssets::GetVIDString(VID id)
 {
     switch (id)
     {
-    case VID::Cash:
-        return CASH_ITEM_ID;
-    case VID::XP:
-        return XP_ITEM_ID;
-    case VID::Coins:
-        return COINS_ITEM_ID;
-    default:
-        return GEMS_ITEM_ID;
+    case VID::Cash: return CASH_ITEM_ID;
+    case VID::XP: return XP_ITEM_ID;
+    case VID::Coins: return COINS_ITEM_ID;
+    default: return GEMS_ITEM_ID;
     }
 }
 

@@ -14,7 +14,7 @@ namespace QAVVirtualStorage
 /// The currency items and their ids.
 class VirtualAssets : public IVirtualAssets
 {
-  public:
+public:
     /// Currencies by kind, as user-interface settings name them.
     enum class VID : int32_t
     {

@@ -18,7 +18,10 @@ int64_t AddNonNegative(int64_t a, int64_t b)
     return sum < 0 ? 0 : sum;
 }
 
-int64_t Negate(int64_t v) { return v == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -v; }
+int64_t Negate(int64_t v)
+{
+    return v == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -v;
+}
 } // namespace
 
 VirtualItem::VirtualItem(std::string id, std::string name, std::string descr, VirtualItemType type, int64_t initBalance,

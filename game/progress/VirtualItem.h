@@ -19,7 +19,7 @@ using VirtualItemUpdated = engine::Event<VirtualItem&, int64_t, int64_t>;
 /// A virtual item and its balance.
 class VirtualItem
 {
-  public:
+public:
     /// Whether an item is used up.
     using VirtualItemType = VirtualItemData::VirtualItemType;
 
@@ -57,7 +57,7 @@ class VirtualItem
     VirtualItemType ItemType = VirtualItemType::Consumable;
     std::string OptionalIconID;
 
-  private:
+private:
     std::string _itemID;
     int64_t _balance = 0;
 };

@@ -12,7 +12,7 @@ namespace QAVVirtualStorage
 /// Initialises the virtual storage during start-up.
 class VirtualStorageManager : public QAV_Singleton<VirtualStorageManager>, public IInitCallBack
 {
-  public:
+public:
     /// Creates a VirtualAssets, calls VirtualStorage::Initialize with it, unregisters, calls back.
     void Init(std::function<void()> callBack) override;
 };

@@ -48,21 +48,15 @@ const char* ItemIdFor(CurrencyType type)
 {
     switch (type)
     {
-    case CurrencyType::Cash:
-        return "Cash";
-    case CurrencyType::Gems:
-        return "Gems";
-    case CurrencyType::Coins:
-        return "Coins";
+    case CurrencyType::Cash: return "Cash";
+    case CurrencyType::Gems: return "Gems";
+    case CurrencyType::Coins: return "Coins";
     }
     return nullptr;
 }
 
 /// Takes a screen from the pool (tag UI); null with the pool's own warning when it is unknown.
-GameObject* TakeScreen(const char* name)
-{
-    return ObjectPool::Instance()->GetItemFromPool(GameTags::UI, name);
-}
+GameObject* TakeScreen(const char* name) { return ObjectPool::Instance()->GetItemFromPool(GameTags::UI, name); }
 } // namespace
 
 void GameManager::Init(std::function<void()> callBack)
@@ -167,10 +161,7 @@ int GameManager::ThemeIndexForLevel(int level) const
     return (level - 1) / m_themeSet.changeInterval;
 }
 
-void GameManager::LoadAppropriateTheme()
-{
-    ApplyTheme(ThemeIndexForLevel(CurrentGame::level));
-}
+void GameManager::LoadAppropriateTheme() { ApplyTheme(ThemeIndexForLevel(CurrentGame::level)); }
 
 void GameManager::ApplyTheme(int index)
 {
@@ -403,10 +394,7 @@ void GameManager::ReloadCurrentLevel()
     LevelLoader::Instance()->LoadLevel(GameLevels::MainLevel, true, {});
 }
 
-void GameManager::LoadNextLevel()
-{
-    LevelLoader::Instance()->LoadLevel(GameLevels::MainLevel, true, {});
-}
+void GameManager::LoadNextLevel() { LevelLoader::Instance()->LoadLevel(GameLevels::MainLevel, true, {}); }
 
 std::string GameManager::GetCurrentLevelName() const
 {
@@ -440,10 +428,7 @@ double GameManager::GetCurrencyBalance(CurrencyType type) const
     return id ? static_cast<double>(QAVVirtualStorage::VirtualStorage::GetItemBalance(id)) : 0.0;
 }
 
-double GameManager::GetGemsBalance() const
-{
-    return GetCurrencyBalance(CurrencyType::Gems);
-}
+double GameManager::GetGemsBalance() const { return GetCurrencyBalance(CurrencyType::Gems); }
 
 void GameManager::ConsumeVirtualCurrency(CurrencyType type, int amt)
 {
@@ -520,10 +505,7 @@ void GameManager::ProcessItemUnlocks()
             });
 }
 
-void GameManager::FinishTrigger_onFinishLineCross()
-{
-    isEndGameStarted = true;
-}
+void GameManager::FinishTrigger_onFinishLineCross() { isEndGameStarted = true; }
 
 void GameManager::QuitApplication()
 {

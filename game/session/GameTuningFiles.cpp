@@ -11,10 +11,7 @@ using engine::XmlElement;
 
 namespace
 {
-Color Hex(std::string_view text)
-{
-    return *ElementReader::ParseColour(text);
-}
+Color Hex(std::string_view text) { return *ElementReader::ParseColour(text); }
 
 /// The UIUXData fields by their names, with the built-in colour of each.
 struct ColourField
@@ -96,10 +93,7 @@ UIUXData GameTuningFiles::BuiltInUIUX()
     return data;
 }
 
-PickupWords GameTuningFiles::BuiltInWords()
-{
-    return {{"BONUS", "ROCKET", "CROWD", "LAUNCH", "GALAXY"}};
-}
+PickupWords GameTuningFiles::BuiltInWords() { return {{"BONUS", "ROCKET", "CROWD", "LAUNCH", "GALAXY"}}; }
 
 TuningRead<ThemeSetData> GameTuningFiles::ParseThemes(std::string_view text, const std::string& name)
 {

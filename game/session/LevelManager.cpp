@@ -24,10 +24,7 @@ void LevelManager::Init(std::function<void()> callBack)
     CompleteInit(GetGameObject(), callBack, InitOrder::CallbackThenUnregister);
 }
 
-void LevelManager::OnDestroy()
-{
-    SceneManager::SceneLoaded().Unsubscribe(m_sceneLoaded);
-}
+void LevelManager::OnDestroy() { SceneManager::SceneLoaded().Unsubscribe(m_sceneLoaded); }
 
 void LevelManager::LoadData()
 {

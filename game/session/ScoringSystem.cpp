@@ -17,10 +17,7 @@ void ScoringSystem::Init(std::function<void()> callBack)
     CompleteInit(GetGameObject(), callBack, InitOrder::CallbackThenUnregister);
 }
 
-void ScoringSystem::OnDestroy()
-{
-    Pickup::onPickup.Unsubscribe(m_pickup);
-}
+void ScoringSystem::OnDestroy() { Pickup::onPickup.Unsubscribe(m_pickup); }
 
 int32_t ScoringSystem::SaturatingAdd(int32_t a, int64_t b)
 {
@@ -36,10 +33,7 @@ int32_t ScoringSystem::SaturatingAdd(int32_t a, int64_t b)
     return static_cast<int32_t>(sum);
 }
 
-void ScoringSystem::StartSession()
-{
-    sessionScore = 0;
-}
+void ScoringSystem::StartSession() { sessionScore = 0; }
 
 void ScoringSystem::IncreaseScore(int amt, bool _Show, bool isPerfect)
 {

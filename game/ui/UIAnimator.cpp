@@ -3,10 +3,10 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
-#include "engine/ui/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 
 using namespace engine;
 
@@ -98,20 +98,11 @@ void UIAnimator::DecideOffScreenPos()
     offScreenPos = defContainerPos;
     switch (animType)
     {
-    case AnimationType::FromTop:
-        offScreenPos.y = static_cast<float>(Screen::Height() / 2 + 200);
-        break;
-    case AnimationType::FromLeft:
-        offScreenPos.x = defContainerPos.x - 600.0f;
-        break;
-    case AnimationType::FromRight:
-        offScreenPos.x = defContainerPos.x + 600.0f;
-        break;
-    case AnimationType::FromBottom:
-        offScreenPos.y = -200.0f;
-        break;
-    case AnimationType::ScaleSmalToBig:
-        break;
+    case AnimationType::FromTop: offScreenPos.y = static_cast<float>(Screen::Height() / 2 + 200); break;
+    case AnimationType::FromLeft: offScreenPos.x = defContainerPos.x - 600.0f; break;
+    case AnimationType::FromRight: offScreenPos.x = defContainerPos.x + 600.0f; break;
+    case AnimationType::FromBottom: offScreenPos.y = -200.0f; break;
+    case AnimationType::ScaleSmalToBig: break;
     }
 }
 
@@ -136,7 +127,11 @@ void UIAnimator::ExecuteEnterAnim()
     };
     if (openType == OpenType::Fade)
     {
-        ui::TweenGroupAlpha(cg, 1.0f, fadeInSpeed).SetEase(smoothingCurveType).SetRealTime().SetTarget(this).OnComplete(done);
+        ui::TweenGroupAlpha(cg, 1.0f, fadeInSpeed)
+            .SetEase(smoothingCurveType)
+            .SetRealTime()
+            .SetTarget(this)
+            .OnComplete(done);
         return;
     }
     if (focusBG)
@@ -145,7 +140,11 @@ void UIAnimator::ExecuteEnterAnim()
     }
     if (animType == AnimationType::ScaleSmalToBig)
     {
-        ui::TweenGroupAlpha(cg, 1.0f, animSpeed).SetEase(smoothingCurveType).SetRealTime().SetTarget(this).OnComplete(done);
+        ui::TweenGroupAlpha(cg, 1.0f, animSpeed)
+            .SetEase(smoothingCurveType)
+            .SetRealTime()
+            .SetTarget(this)
+            .OnComplete(done);
         if (MainUIContainer)
         {
             TweenService::Scale(MainUIContainer->GetTransform(), Vector3(1.0f), animSpeed)
@@ -252,7 +251,4 @@ void UIAnimator::AnimComplete()
     animComplete.Raise(&GetGameObject());
 }
 
-void UIAnimator::UIElementReturnedBack()
-{
-    uiElementReturnedBack.Raise(&GetGameObject());
-}
+void UIAnimator::UIElementReturnedBack() { uiElementReturnedBack.Raise(&GetGameObject()); }

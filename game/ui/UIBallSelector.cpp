@@ -47,18 +47,10 @@ void UIBallSelector::Init(const InGameItem& item, bool selected)
     {
         switch (costType)
         {
-        case InGameItem::CostType::Words:
-            RequirementText->text = "Collect " + std::to_string(price) + " Words";
-            break;
-        case InGameItem::CostType::Score:
-            RequirementText->text = "Score " + std::to_string(price);
-            break;
-        case InGameItem::CostType::Level:
-            RequirementText->text = "Level " + std::to_string(price);
-            break;
-        case InGameItem::CostType::Gems:
-            RequirementText->text.clear();
-            break;
+        case InGameItem::CostType::Words: RequirementText->text = "Collect " + std::to_string(price) + " Words"; break;
+        case InGameItem::CostType::Score: RequirementText->text = "Score " + std::to_string(price); break;
+        case InGameItem::CostType::Level: RequirementText->text = "Level " + std::to_string(price); break;
+        case InGameItem::CostType::Gems: RequirementText->text.clear(); break;
         }
     }
     if (BallIcon)
@@ -84,10 +76,7 @@ bool UIBallSelector::IsUnlocked() const
     return !ballID.empty() && CharacterDataManager::Instance()->IsCharacterUnlocked(ballID);
 }
 
-bool UIBallSelector::IsMarked() const
-{
-    return SelectionMark && SelectionMark->ActiveSelf();
-}
+bool UIBallSelector::IsMarked() const { return SelectionMark && SelectionMark->ActiveSelf(); }
 
 void UIBallSelector::SetMarked(bool marked)
 {

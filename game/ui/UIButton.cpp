@@ -6,10 +6,7 @@
 
 using namespace engine;
 
-Transform& UIButton::Target() const
-{
-    return target ? target->GetTransform() : GetTransform();
-}
+Transform& UIButton::Target() const { return target ? target->GetTransform() : GetTransform(); }
 
 void UIButton::Awake()
 {

@@ -31,10 +31,7 @@ void UICloud::OnEnable()
     }
 }
 
-void UICloud::OnDisable()
-{
-    TweenService::KillTweensOf(this);
-}
+void UICloud::OnDisable() { TweenService::KillTweensOf(this); }
 
 void UICloud::ResetToDefaults()
 {

@@ -21,10 +21,7 @@ float UICloudCreator::CloudAlpha(int size)
     return QAV_Utilities::GetLinearlyInterpolatedYForX(static_cast<float>(size), 20.0f, 0.4f, 60.0f, 1.0f, false);
 }
 
-void UICloudCreator::Start()
-{
-    nextCloudTime = Time::RealtimeSinceStartup();
-}
+void UICloudCreator::Start() { nextCloudTime = Time::RealtimeSinceStartup(); }
 
 void UICloudCreator::Update()
 {

@@ -57,7 +57,4 @@ void UICoinsPanel::ResetToDefaults()
     }
 }
 
-void UICoinsPanel::OnDisable()
-{
-    TweenService::KillTweensOf(this);
-}
+void UICoinsPanel::OnDisable() { TweenService::KillTweensOf(this); }

@@ -4,9 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
-#include "engine/ui/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,20 +54,11 @@ void UIComponentAnimator::DecideOffScreenPos()
     offScreenPos = defaultPos;
     switch (animType)
     {
-    case AnimType::SlideDown:
-        offScreenPos.y = static_cast<float>(Screen::Height() / 2 + 200);
-        break;
-    case AnimType::SlideUp:
-        offScreenPos.y = -200.0f;
-        break;
-    case AnimType::SlideRight:
-        offScreenPos.x = defaultPos.x - 600.0f;
-        break;
-    case AnimType::SlideLeft:
-        offScreenPos.x = defaultPos.x + 600.0f;
-        break;
-    case AnimType::Continuous:
-        break;
+    case AnimType::SlideDown: offScreenPos.y = static_cast<float>(Screen::Height() / 2 + 200); break;
+    case AnimType::SlideUp: offScreenPos.y = -200.0f; break;
+    case AnimType::SlideRight: offScreenPos.x = defaultPos.x - 600.0f; break;
+    case AnimType::SlideLeft: offScreenPos.x = defaultPos.x + 600.0f; break;
+    case AnimType::Continuous: break;
     }
 }
 
@@ -149,10 +140,7 @@ void UIComponentAnimator::OnDisable()
     }
 }
 
-void UIComponentAnimator::ResetOutOfScreen()
-{
-    SetAnchored({offScreenPos.x, offScreenPos.y});
-}
+void UIComponentAnimator::ResetOutOfScreen() { SetAnchored({offScreenPos.x, offScreenPos.y}); }
 
 void UIComponentAnimator::ExecuteAnimEnter()
 {
@@ -178,8 +166,8 @@ void UIComponentAnimator::ExecuteAnimExit(std::function<void()> callback, float 
     }
     CaptureRect();
     TweenService::KillTweensOf(this);
-    Tween tween =
-        rt ? ui::TweenAnchoredPosition(rt, {offScreenPos.x, offScreenPos.y}, animTime) : TweenService::DelayedCall(animTime, {});
+    Tween tween = rt ? ui::TweenAnchoredPosition(rt, {offScreenPos.x, offScreenPos.y}, animTime)
+                     : TweenService::DelayedCall(animTime, {});
     tween.SetEase(Ease::InQuad).SetRealTime().SetTarget(this).OnComplete(std::move(callback));
     cycleStart = false;
 }
@@ -211,12 +199,8 @@ void UIComponentAnimator::Step()
     const float r = static_cast<float>(Time::RealtimeSinceStartup());
     switch (contAnimType)
     {
-    case ContinuousAnimType::RotateLeft:
-        t.Rotate({0.0f, 0.0f, 100.0f * Time::DeltaTime()});
-        break;
-    case ContinuousAnimType::RotateRight:
-        t.Rotate({0.0f, 0.0f, -100.0f * Time::DeltaTime()});
-        break;
+    case ContinuousAnimType::RotateLeft: t.Rotate({0.0f, 0.0f, 100.0f * Time::DeltaTime()}); break;
+    case ContinuousAnimType::RotateRight: t.Rotate({0.0f, 0.0f, -100.0f * Time::DeltaTime()}); break;
     case ContinuousAnimType::IntervalShake:
     {
         const float time = static_cast<float>(Time::GameTime());

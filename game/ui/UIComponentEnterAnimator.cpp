@@ -2,9 +2,9 @@
 
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
-#include "engine/ui/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 #include "game/ui/UIPoolReturn.h"
 
 using namespace engine;
@@ -48,10 +48,7 @@ void UIComponentEnterAnimator::OnEnable()
     AnimEnter();
 }
 
-void UIComponentEnterAnimator::OnDisable()
-{
-    TweenService::KillTweensOf(this);
-}
+void UIComponentEnterAnimator::OnDisable() { TweenService::KillTweensOf(this); }
 
 void UIComponentEnterAnimator::AnimEnter()
 {
@@ -220,7 +217,4 @@ void UIComponentEnterAnimator::MotionEnded(bool returnNow)
             });
 }
 
-void UIComponentEnterAnimator::ReturnItem()
-{
-    ReturnOwningPoolItem(GetGameObject());
-}
+void UIComponentEnterAnimator::ReturnItem() { ReturnOwningPoolItem(GetGameObject()); }

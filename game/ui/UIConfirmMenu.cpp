@@ -39,7 +39,4 @@ void UIConfirmMenu::OnClickNo()
     CloseMenu();
 }
 
-void UIConfirmMenu::CloseMenu()
-{
-    ReturnOwningPoolItem(GetGameObject());
-}
+void UIConfirmMenu::CloseMenu() { ReturnOwningPoolItem(GetGameObject()); }

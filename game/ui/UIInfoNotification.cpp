@@ -10,10 +10,7 @@ void UIInfoNotification::Initialize(const std::string& info)
     }
 }
 
-void UIInfoNotification::Initialize(const std::string& info, const std::string&)
-{
-    Initialize(info);
-}
+void UIInfoNotification::Initialize(const std::string& info, const std::string&) { Initialize(info); }
 void UIInfoNotification::Initialize(const std::string& info, const std::shared_ptr<engine::Texture>&)
 {
     Initialize(info);

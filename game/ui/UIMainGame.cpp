@@ -110,12 +110,6 @@ void UIMainGame::PathManager_onCharacterReachedDestination(const Vector3&)
     }
 }
 
-void UIMainGame::PathManager_onCharacterHitObstacle(const Vector3&)
-{
-    fxPanelAlpha = 1.0f;
-}
+void UIMainGame::PathManager_onCharacterHitObstacle(const Vector3&) { fxPanelAlpha = 1.0f; }
 
-void UIMainGame::GameManager_onGameEnd()
-{
-    ObjectPool::Instance()->ReturnItemToPool(&GetGameObject());
-}
+void UIMainGame::GameManager_onGameEnd() { ObjectPool::Instance()->ReturnItemToPool(&GetGameObject()); }

@@ -44,10 +44,7 @@ void UIMainMenu::Initialize()
     }
 }
 
-void UIMainMenu::ResetToDefaults()
-{
-    m_closing = false;
-}
+void UIMainMenu::ResetToDefaults() { m_closing = false; }
 
 void UIMainMenu::PlayGame()
 {
@@ -69,10 +66,7 @@ void UIMainMenu::CloseMenu()
     ObjectPool::Instance()->ReturnItemToPool(&GetGameObject());
 }
 
-void UIMainMenu::GameManager_onGameStart()
-{
-    CloseMenu();
-}
+void UIMainMenu::GameManager_onGameStart() { CloseMenu(); }
 
 void UIMainMenu::GameManager_onCloseUIMenu(const std::string& menuName)
 {

@@ -4,15 +4,9 @@
 
 using namespace engine;
 
-void UINotification::OnEnable()
-{
-    CloseNotificationAfterSeconds(defLifeTime);
-}
+void UINotification::OnEnable() { CloseNotificationAfterSeconds(defLifeTime); }
 
-void UINotification::OnDisable()
-{
-    StopRoutine(m_close);
-}
+void UINotification::OnDisable() { StopRoutine(m_close); }
 
 void UINotification::CloseNotificationAfterSeconds(float seconds)
 {

@@ -3,10 +3,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/audio/AudioManager.h"
 
-void UIPlayClickSound::Awake()
-{
-    engine::ui::EventSystem::EnsureInstalled();
-}
+void UIPlayClickSound::Awake() { engine::ui::EventSystem::EnsureInstalled(); }
 
 void UIPlayClickSound::OnPointerDown(const engine::ui::PointerEventData&)
 {

@@ -17,7 +17,4 @@ GameObject& OwningPoolItem(GameObject& widget)
     return widget;
 }
 
-void ReturnOwningPoolItem(GameObject& widget)
-{
-    ObjectPool::Instance()->ReturnItemToPool(&OwningPoolItem(widget));
-}
+void ReturnOwningPoolItem(GameObject& widget) { ObjectPool::Instance()->ReturnItemToPool(&OwningPoolItem(widget)); }

@@ -87,10 +87,7 @@ void UIPopUpHelper::Cancel()
     }
 }
 
-void UIPopUpHelper::CloseMenu()
-{
-    ReturnOwningPoolItem(GetGameObject());
-}
+void UIPopUpHelper::CloseMenu() { ReturnOwningPoolItem(GetGameObject()); }
 
 Routine UIPopUpHelper::waitForConfirm()
 {

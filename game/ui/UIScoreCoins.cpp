@@ -24,10 +24,7 @@ void UIScoreCoins::Init(const ScoreCoinsDetails& details, bool ShowRV)
     }
 }
 
-void UIScoreCoins::StartScreen(const ScoreCoinsDetails& details, bool allowRV)
-{
-    Init(details, allowRV);
-}
+void UIScoreCoins::StartScreen(const ScoreCoinsDetails& details, bool allowRV) { Init(details, allowRV); }
 
 void UIScoreCoins::ResetToDefaults()
 {
@@ -64,7 +61,4 @@ void UIScoreCoins::RestartLevel()
     }
 }
 
-void UIScoreCoins::CloseMenu()
-{
-    ObjectPool::Instance()->ReturnItemToPool(&GetGameObject());
-}
+void UIScoreCoins::CloseMenu() { ObjectPool::Instance()->ReturnItemToPool(&GetGameObject()); }

@@ -117,7 +117,4 @@ void UIUpgradeButton::OnClickUpgrade()
                          });
 }
 
-void UIUpgradeButton::OnClickTab()
-{
-    onUpgradeTabSelected.Raise(Type);
-}
+void UIUpgradeButton::OnClickTab() { onUpgradeTabSelected.Raise(Type); }

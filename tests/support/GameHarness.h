@@ -28,9 +28,9 @@ private:
 
 struct HarnessOptions
 {
-    bool boot = true;        ///< load the start-up scene at once
-    std::uint32_t seed = 1;  ///< random seed
-    std::string dataDir;     ///< use this data folder instead of a fresh temporary one
+    bool boot = true;       ///< load the start-up scene at once
+    std::uint32_t seed = 1; ///< random seed
+    std::string dataDir;    ///< use this data folder instead of a fresh temporary one
 };
 
 class GameHarness

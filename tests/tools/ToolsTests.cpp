@@ -41,15 +41,9 @@ ToolRun Tool(const std::string& tool, const std::string& args)
     return r;
 }
 
-std::string Quote(const std::string& s)
-{
-    return "'" + s + "'";
-}
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-size_t Lines(const std::string& s)
-{
-    return size_t(std::count(s.begin(), s.end(), '\n'));
-}
+size_t Lines(const std::string& s) { return size_t(std::count(s.begin(), s.end(), '\n')); }
 
 class ToolsTest : public ::testing::Test
 {

@@ -9,10 +9,7 @@ namespace
 {
 constexpr double kTwoPi = 6.283185307179586;
 
-std::size_t ToIndex(double seconds)
-{
-    return static_cast<std::size_t>(std::max(0.0, seconds) * kSampleRate + 0.5);
-}
+std::size_t ToIndex(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * kSampleRate + 0.5); }
 
 double Envelope(double t, double attack, double decay)
 {

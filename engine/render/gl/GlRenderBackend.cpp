@@ -114,14 +114,8 @@ bool HasCurrentContext()
     return false;
 }
 
-void SetMatrix(GLint loc, const Matrix4& m)
-{
-    glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]);
-}
-void SetColor3(GLint loc, const Color& c)
-{
-    glUniform3f(loc, c.r, c.g, c.b);
-}
+void SetMatrix(GLint loc, const Matrix4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]); }
+void SetColor3(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 class GlRenderBackend final : public RenderBackend
 {
@@ -646,11 +640,8 @@ void GlRenderBackend::DrawCamera(const Camera& camera, Target& target, RenderSta
         stats.drawCalls++;
         break;
     }
-    case CameraClearFlags::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        break;
-    case CameraClearFlags::Nothing:
-        break;
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
     }
 
     Matrix4 view = camera.WorldToCameraMatrix();

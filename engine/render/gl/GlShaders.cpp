@@ -300,8 +300,7 @@ GLuint BuildProgram(Program program, std::string& error)
         vs = kUiVs;
         fs = kUiFs;
         break;
-    case Program::Count:
-        return 0;
+    case Program::Count: return 0;
     }
     GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
     if (!v)

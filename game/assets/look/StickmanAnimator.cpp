@@ -25,14 +25,8 @@ const int kDance = Animator::StringToHash("Dance");
 
 constexpr float kLandSeconds = 0.35f;
 
-bool Consume(Animator& a, int hash)
-{
-    return a.HasParameter(hash) && a.ConsumeTrigger(hash);
-}
-bool Flag(const Animator& a, int hash)
-{
-    return a.HasParameter(hash) && a.GetBool(hash);
-}
+bool Consume(Animator& a, int hash) { return a.HasParameter(hash) && a.ConsumeTrigger(hash); }
+bool Flag(const Animator& a, int hash) { return a.HasParameter(hash) && a.GetBool(hash); }
 
 StickmanPose IdlePose(int which, float t)
 {
@@ -83,10 +77,7 @@ void StickmanAnimator::Awake()
     m_time = m_seed;
 }
 
-void StickmanAnimator::Update()
-{
-    Tick(Time::DeltaTime());
-}
+void StickmanAnimator::Update() { Tick(Time::DeltaTime()); }
 
 void StickmanAnimator::ChooseState(Animator& a)
 {

@@ -42,21 +42,15 @@ Color TopColor(ConnectablePlatformType kind)
 {
     switch (kind)
     {
-    case ConnectablePlatformType::Start:
-        return LookPalette::kPlatformTop;
-    case ConnectablePlatformType::Checkpoint:
-        return Color(0.93f, 0.95f, 1.0f, 1.0f);
-    case ConnectablePlatformType::End:
-        return Color(1.0f, 0.96f, 0.80f, 1.0f);
+    case ConnectablePlatformType::Start: return LookPalette::kPlatformTop;
+    case ConnectablePlatformType::Checkpoint: return Color(0.93f, 0.95f, 1.0f, 1.0f);
+    case ConnectablePlatformType::End: return Color(1.0f, 0.96f, 0.80f, 1.0f);
     }
     return LookPalette::kPlatformTop;
 }
 } // namespace
 
-std::string LevelAssets::PrefabPath(int id)
-{
-    return "Levels/Level_" + std::to_string(id);
-}
+std::string LevelAssets::PrefabPath(int id) { return "Levels/Level_" + std::to_string(id); }
 
 LevelPrefab& LevelAssets::MakeLevelRoot(GameObject& root, int id, Vector3 start, Vector3 destination, float forceFov,
                                         const std::string& rocketPrefab)
@@ -210,10 +204,7 @@ namespace
 engine::RunStatic<std::vector<LevelAssets::LevelEntry>> s_catalog;
 }
 
-std::vector<LevelAssets::LevelEntry>& LevelAssets::Catalog()
-{
-    return *s_catalog;
-}
+std::vector<LevelAssets::LevelEntry>& LevelAssets::Catalog() { return *s_catalog; }
 
 void LevelAssets::RegisterLevel(ObjectPool& pool, int id, std::function<void(GameObject&)> build)
 {

@@ -18,8 +18,8 @@ void BuildSplashScreenScene(Scene&)
     GameObject* splashObject = GameObject::Create("UISplashScreen");
     InterfaceLook::AddCanvas(*splashObject, 50);
     auto* splash = splashObject->AddComponent<UISplashScreen>();
-    GameObject* background = InterfaceLook::AddPanel(splashObject->GetTransform(), "Background",
-                                                     Color(0.22f, 0.58f, 0.98f, 1.0f));
+    GameObject* background =
+        InterfaceLook::AddPanel(splashObject->GetTransform(), "Background", Color(0.22f, 0.58f, 0.98f, 1.0f));
     GameObject* logo = GameObject::Create("Logo", &background->GetTransform());
     logo->AddComponent<ui::RectTransform>()->StretchToParent();
     splash->logoCG = logo->AddComponent<ui::CanvasGroup>();

@@ -28,10 +28,7 @@ constexpr std::string_view kListInt32Name = "System.Collections.Generic.List`1[[
 constexpr std::string_view kDictionaryPrefix = "System.Collections.Generic.Dictionary`2[";
 constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[";
 
-TypeRef Primitive(PrimitiveType p)
-{
-    return {BinaryType::Primitive, p, {}, {}};
-}
+TypeRef Primitive(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
 TypeRef SystemClass(std::string_view name)
 {
     return {BinaryType::SystemClass, PrimitiveType::None, std::string(name), {}};
@@ -281,12 +278,9 @@ std::string FormReader::Describe(const Value& v) const
     const engine::nrbf::Object& o = m_graph.Get(v.Object());
     switch (o.kind)
     {
-    case ObjectKind::String:
-        return "a string";
-    case ObjectKind::Array:
-        return "an array";
-    default:
-        return "a " + engine::Printable(m_graph.ClassOf(v.Object()).name) + " record";
+    case ObjectKind::String: return "a string";
+    case ObjectKind::Array: return "an array";
+    default: return "a " + engine::Printable(m_graph.ClassOf(v.Object()).name) + " record";
     }
 }
 

@@ -36,7 +36,7 @@ int32_t ListCapacity(int32_t count);
 /// as the game's literals are.
 class GraphBuilder
 {
-  public:
+public:
     explicit GraphBuilder(std::string library) : m_library(std::move(library)) {}
 
     Graph& GetGraph() { return m_graph; }
@@ -60,16 +60,18 @@ class GraphBuilder
     /// A record class of the game's library whose members (name, type) `members()` lists.
     template <class F> ClassIndex RecordClass(std::string_view name, F&& members)
     {
-        return Class(name, [&] {
-            engine::nrbf::ClassDecl d;
-            d.name = std::string(name);
-            d.library = m_library;
-            for (auto& [n, t] : members())
-            {
-                d.members.push_back(engine::nrbf::MemberDecl{std::move(n), std::move(t)});
-            }
-            return d;
-        });
+        return Class(name,
+                     [&]
+                     {
+                         engine::nrbf::ClassDecl d;
+                         d.name = std::string(name);
+                         d.library = m_library;
+                         for (auto& [n, t] : members())
+                         {
+                             d.members.push_back(engine::nrbf::MemberDecl{std::move(n), std::move(t)});
+                         }
+                         return d;
+                     });
     }
     /// A string value, shared with every equal string already in the graph. `text` must outlive
     /// the builder (it is the records' own string).
@@ -82,7 +84,7 @@ class GraphBuilder
     Value Dictionary(std::string_view valueClass, const TypeRef& valueType,
                      const std::vector<std::pair<const std::string*, Value>>& entries);
 
-  private:
+private:
     std::string m_library;
     Graph m_graph;
     std::vector<std::pair<std::string, ClassIndex>> m_classes;
@@ -93,7 +95,7 @@ class GraphBuilder
 /// Reads record members out of a decoded graph; every error names the path to the member.
 class FormReader
 {
-  public:
+public:
     explicit FormReader(const Graph& graph) : m_graph(graph) {}
 
     /// How a value looks, for messages: "null", "an Int32", "a string", "a PlayerData record".
@@ -121,7 +123,7 @@ class FormReader
     engine::Result<std::optional<std::vector<std::pair<std::string, Value>>>>
     Map(const Value& v, const std::string& path, std::vector<std::string>& dropped) const;
 
-  private:
+private:
     engine::Result<const Value*> Primitive(ObjectIndex obj, std::string_view name, engine::nrbf::PrimitiveType type,
                                            const std::string& path) const;
     const Graph& m_graph;

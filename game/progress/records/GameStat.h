@@ -9,7 +9,7 @@
 /// A statistic: id, display name, count, icon id and visibility.
 class GameStat
 {
-  public:
+public:
     GameStat() = default;
     /// A statistic with every member given.
     GameStat(std::string id, std::string descr, int32_t count, std::string iconID, bool visible)
@@ -35,7 +35,7 @@ class GameStat
     /// Sets the count.
     void SetCount(int32_t c) { statCount = c; }
 
-  private:
+private:
     std::string statID;
     std::string statDescr;
     int32_t statCount = 0;

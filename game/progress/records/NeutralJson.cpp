@@ -10,10 +10,7 @@ namespace
 
 using Fields = std::initializer_list<std::pair<const char*, std::string>>;
 
-void Indent(std::string& out, int ind)
-{
-    out.append(size_t(2 * ind), ' ');
-}
+void Indent(std::string& out, int ind) { out.append(size_t(2 * ind), ' '); }
 
 void Field(std::string& out, int ind, const char* name, const std::string& value, bool comma)
 {
@@ -56,14 +53,8 @@ std::string Line(Fields fields)
     return out + "}";
 }
 
-std::string Int(int64_t v)
-{
-    return std::to_string(v);
-}
-std::string Bool(bool v)
-{
-    return v ? "true" : "false";
-}
+std::string Int(int64_t v) { return std::to_string(v); }
+std::string Bool(bool v) { return v ? "true" : "false"; }
 
 template <class T, class F> std::string Map(const std::shared_ptr<StringMap<T>>& map, int ind, F value)
 {
@@ -91,12 +82,9 @@ std::string Status(NewItemStatus s)
 {
     switch (s)
     {
-    case NewItemStatus::Locked:
-        return "\"Locked\"";
-    case NewItemStatus::New:
-        return "\"New\"";
-    case NewItemStatus::Checked:
-        return "\"Checked\"";
+    case NewItemStatus::Locked: return "\"Locked\"";
+    case NewItemStatus::New: return "\"New\"";
+    case NewItemStatus::Checked: return "\"Checked\"";
     }
     return Int(int32_t(s));
 }
@@ -106,10 +94,8 @@ std::string ItemType(QAVVirtualStorage::VirtualItemData::VirtualItemType t)
     using T = QAVVirtualStorage::VirtualItemData::VirtualItemType;
     switch (t)
     {
-    case T::Consumable:
-        return "\"Consumable\"";
-    case T::NonConsumable:
-        return "\"NonConsumable\"";
+    case T::Consumable: return "\"Consumable\"";
+    case T::NonConsumable: return "\"NonConsumable\"";
     }
     return Int(int32_t(t));
 }

@@ -11,7 +11,7 @@
 /// Writes records as "nrbf-neutral/1" documents.
 class NeutralJson
 {
-  public:
+public:
     /// The document of kind "save" for `save` (root "SaveData").
     static std::string Save(const SaveData& save);
     /// The document of kind "vs" for `data` (root "QAVVirtualStorage.VirtualStorageData").

@@ -11,6 +11,6 @@
 /// Selected character id and one info record per character id.
 struct PlayerCharacterData
 {
-    std::optional<std::string> CurrSelected; ///< null until a character is chosen
+    std::optional<std::string> CurrSelected;                                       ///< null until a character is chosen
     std::shared_ptr<StringMap<std::shared_ptr<PlayerCharacterDataInfo>>> InfoDict; ///< may be null
 };

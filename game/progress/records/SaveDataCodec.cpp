@@ -28,7 +28,7 @@ TypeRef SystemClass(std::string name) { return {BinaryType::SystemClass, Primiti
 // ---- reading -------------------------------------------------------------------------------
 
 // Each reader maps one record; a failing member fails the record, with the member's path.
-#define TRY_ASSIGN(target, expr)                                                                                      \
+#define TRY_ASSIGN(target, expr)                                                                                       \
     do                                                                                                                 \
     {                                                                                                                  \
         auto tryResult = (expr);                                                                                       \
@@ -160,9 +160,9 @@ Result<Ptr<PlayerCharacterData>> ReadCharacters(const FormReader& r, const Value
     TRY_ASSIGN(c->CurrSelected, r.OptionalString(obj, "CurrSelected", path));
     const Value* dict = nullptr;
     TRY_ASSIGN(dict, r.Member(obj, "InfoDict", path));
-    TRY_ASSIGN(c->InfoDict, (ReadMap<Ptr<PlayerCharacterDataInfo>>(
-                                r, *dict, path + ".InfoDict", dropped,
-                                [&](const Value& e, const std::string& p) { return ReadInfo(r, e, p); })));
+    TRY_ASSIGN(c->InfoDict, (ReadMap<Ptr<PlayerCharacterDataInfo>>(r, *dict, path + ".InfoDict", dropped,
+                                                                   [&](const Value& e, const std::string& p)
+                                                                   { return ReadInfo(r, e, p); })));
     return c;
 }
 
@@ -174,13 +174,15 @@ Value WriteStat(GraphBuilder& b, const Ptr<GameStat>& s)
     {
         return {};
     }
-    auto cls = b.RecordClass("GameStat", [] {
-        return std::vector<std::pair<std::string, TypeRef>>{{"statID", StringType()},
-                                                            {"statDescr", StringType()},
-                                                            {"statCount", Int32Type()},
-                                                            {"statIconID", StringType()},
-                                                            {"isVisible", BoolType()}};
-    });
+    auto cls = b.RecordClass("GameStat",
+                             []
+                             {
+                                 return std::vector<std::pair<std::string, TypeRef>>{{"statID", StringType()},
+                                                                                     {"statDescr", StringType()},
+                                                                                     {"statCount", Int32Type()},
+                                                                                     {"statIconID", StringType()},
+                                                                                     {"isVisible", BoolType()}};
+                             });
     Value id = b.String(s->ID());
     Value descr = b.String(s->Description());
     Value icon = b.String(s->IconID());
@@ -194,7 +196,8 @@ Value WriteStat(GraphBuilder& b, const Ptr<GameStat>& s)
     return Value::Ref(obj);
 }
 
-template <class T, class F> Value WriteMap(GraphBuilder& b, const Ptr<StringMap<T>>& map, const char* valueClass, F write)
+template <class T, class F>
+Value WriteMap(GraphBuilder& b, const Ptr<StringMap<T>>& map, const char* valueClass, F write)
 {
     if (!map)
     {
@@ -237,7 +240,8 @@ Result<PartialRead<SaveData>> SaveDataCodec::FromGraph(const Graph& graph)
     PartialRead<SaveData> out;
     auto& dropped = out.dropped;
     SaveData& s = out.data;
-    auto member = [&](const char* name) -> const Value* {
+    auto member = [&](const char* name) -> const Value*
+    {
         Result<const Value*> m = r.Member(root, name, "SaveData");
         if (!m)
         {
@@ -246,7 +250,8 @@ Result<PartialRead<SaveData>> SaveDataCodec::FromGraph(const Graph& graph)
         }
         return m.Value();
     };
-    auto keep = [&](auto& target, auto result) {
+    auto keep = [&](auto& target, auto result)
+    {
         if (!result)
         {
             dropped.push_back(result.ErrorMessage());
@@ -256,8 +261,9 @@ Result<PartialRead<SaveData>> SaveDataCodec::FromGraph(const Graph& graph)
     };
     if (const Value* v = member("GameStats"))
     {
-        keep(s.GameStats, ReadMap<Ptr<GameStat>>(r, *v, "SaveData.GameStats", dropped,
-                                                 [&](const Value& e, const std::string& p) { return ReadStat(r, e, p); }));
+        keep(s.GameStats,
+             ReadMap<Ptr<GameStat>>(r, *v, "SaveData.GameStats", dropped,
+                                    [&](const Value& e, const std::string& p) { return ReadStat(r, e, p); }));
     }
     if (const Value* v = member("pickupWordsData"))
     {
@@ -267,7 +273,8 @@ Result<PartialRead<SaveData>> SaveDataCodec::FromGraph(const Graph& graph)
     {
         keep(s.gameItemsNewStatusMap,
              ReadMap<NewItemStatus>(r, *v, "SaveData.gameItemsNewStatusMap", dropped,
-                                    [&](const Value& e, const std::string& p) -> Result<NewItemStatus> {
+                                    [&](const Value& e, const std::string& p) -> Result<NewItemStatus>
+                                    {
                                         Result<int32_t> n = r.Enum(e, "NewItemStatus", p);
                                         if (!n)
                                         {
@@ -325,14 +332,17 @@ Graph SaveDataCodec::ToGraph(const SaveData& save, const std::string& library)
     if (const auto& c = save.playerCharacterData)
     {
         Value selected = c->CurrSelected ? b.String(*c->CurrSelected) : Value();
-        Value info = WriteMap(b, c->InfoDict, "PlayerCharacterDataInfo", [&](const Ptr<PlayerCharacterDataInfo>& i) {
-            if (!i)
-            {
-                return Value();
-            }
-            return WriteRecord(b, "PlayerCharacterDataInfo", {{"isUnlocked", BoolType()}, {"upgradeLevel", Int32Type()}},
-                               {Value::Bool(i->isUnlocked), Value::Int32(i->upgradeLevel)});
-        });
+        Value info = WriteMap(b, c->InfoDict, "PlayerCharacterDataInfo",
+                              [&](const Ptr<PlayerCharacterDataInfo>& i)
+                              {
+                                  if (!i)
+                                  {
+                                      return Value();
+                                  }
+                                  return WriteRecord(b, "PlayerCharacterDataInfo",
+                                                     {{"isUnlocked", BoolType()}, {"upgradeLevel", Int32Type()}},
+                                                     {Value::Bool(i->isUnlocked), Value::Int32(i->upgradeLevel)});
+                              });
         chars = WriteRecord(b, "PlayerCharacterData",
                             {{"CurrSelected", StringType()},
                              {"InfoDict", SystemClass(records_detail::DictionaryName("PlayerCharacterDataInfo", lib))}},
@@ -342,13 +352,14 @@ Graph SaveDataCodec::ToGraph(const SaveData& save, const std::string& library)
     if (const auto& p = save.playerData)
     {
         Value list = b.ListInt32(p->availableLevelIDS);
-        player = WriteRecord(b, "PlayerData",
-                             {{"Level", Int32Type()},
-                              {"CurrLevelFails", Int32Type()},
-                              {"availableLevelIDS",
-                               SystemClass("System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, "
-                                           "Culture=neutral, PublicKeyToken=b77a5c561934e089]]")}},
-                             {Value::Int32(p->Level), Value::Int32(p->CurrLevelFails), list});
+        player =
+            WriteRecord(b, "PlayerData",
+                        {{"Level", Int32Type()},
+                         {"CurrLevelFails", Int32Type()},
+                         {"availableLevelIDS",
+                          SystemClass("System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, "
+                                      "Culture=neutral, PublicKeyToken=b77a5c561934e089]]")}},
+                        {Value::Int32(p->Level), Value::Int32(p->CurrLevelFails), list});
     }
     Value upgrades;
     if (const auto& u = save.upgradesData)
@@ -361,14 +372,15 @@ Graph SaveDataCodec::ToGraph(const SaveData& save, const std::string& library)
                                {Value::Int32(u->CharactersStartLevel), Value::Int32(u->RocketCapacityLevel),
                                 Value::Int32(u->EarningsLevel), Value::Date(u->LastOfflineStamp)});
     }
-    Value root = WriteRecord(b, kRootClass,
-                             {{"GameStats", SystemClass(records_detail::DictionaryName("GameStat", lib))},
-                              {"pickupWordsData", b.ClassType("PickupWordsData")},
-                              {"gameItemsNewStatusMap", SystemClass(records_detail::DictionaryName("NewItemStatus", lib))},
-                              {"playerCharacterData", b.ClassType("PlayerCharacterData")},
-                              {"playerData", b.ClassType("PlayerData")},
-                              {"upgradesData", b.ClassType("GameUpgradesData")}},
-                             {stats, words, status, chars, player, upgrades});
+    Value root =
+        WriteRecord(b, kRootClass,
+                    {{"GameStats", SystemClass(records_detail::DictionaryName("GameStat", lib))},
+                     {"pickupWordsData", b.ClassType("PickupWordsData")},
+                     {"gameItemsNewStatusMap", SystemClass(records_detail::DictionaryName("NewItemStatus", lib))},
+                     {"playerCharacterData", b.ClassType("PlayerCharacterData")},
+                     {"playerData", b.ClassType("PlayerData")},
+                     {"upgradesData", b.ClassType("GameUpgradesData")}},
+                    {stats, words, status, chars, player, upgrades});
     b.GetGraph().SetRoot(root.Object());
     return std::move(b.GetGraph());
 }

@@ -14,12 +14,13 @@
 #include <vector>
 
 /// The library name our writer puts into save and currency files.
-inline constexpr const char* kGameLibraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr const char* kGameLibraryName =
+    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 /// Save file "/MainData.QAV" <-> SaveData.
 class SaveDataCodec
 {
-  public:
+public:
     /// The root record's class name.
     static constexpr const char* kRootClass = "SaveData";
 
@@ -34,7 +35,8 @@ class SaveDataCodec
     /// The graph the standard formatter would see for `save`.
     static engine::nrbf::Graph ToGraph(const SaveData& save, const std::string& library = kGameLibraryName);
     /// The file's bytes for `save`.
-    static engine::Result<std::vector<uint8_t>> Write(const SaveData& save, const std::string& library = kGameLibraryName);
+    static engine::Result<std::vector<uint8_t>> Write(const SaveData& save,
+                                                      const std::string& library = kGameLibraryName);
 };
 
 /// A strict read from a merge-friendly one: the data when nothing was dropped, else an error.

@@ -11,7 +11,7 @@
 /// Ordered string-keyed map; a key appears at most once.
 template <class T> class StringMap
 {
-  public:
+public:
     using Entry = std::pair<std::string, T>;
 
     /// The value for `key`, or null when absent.
@@ -59,6 +59,6 @@ template <class T> class StringMap
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
 
-  private:
+private:
     std::vector<Entry> m_entries;
 };

@@ -138,15 +138,17 @@ Graph VirtualStorageDataCodec::ToGraph(const VirtualStorageData& data, const std
             Value v;
             if (item)
             {
-                auto cls = b.RecordClass(kItemClass, [&] {
-                    return std::vector<std::pair<std::string, TypeRef>>{
-                        {"_itemID", stringType},
-                        {"_balance", {BinaryType::Primitive, PrimitiveType::Int64, {}, {}}},
-                        {"Name", stringType},
-                        {"Description", stringType},
-                        {"ItemType", b.ClassType(kItemTypeClass)},
-                        {"OptionalIconID", stringType}};
-                });
+                auto cls = b.RecordClass(kItemClass,
+                                         [&]
+                                         {
+                                             return std::vector<std::pair<std::string, TypeRef>>{
+                                                 {"_itemID", stringType},
+                                                 {"_balance", {BinaryType::Primitive, PrimitiveType::Int64, {}, {}}},
+                                                 {"Name", stringType},
+                                                 {"Description", stringType},
+                                                 {"ItemType", b.ClassType(kItemTypeClass)},
+                                                 {"OptionalIconID", stringType}};
+                                         });
                 Value id = b.String(item->_itemID);
                 Value name = b.String(item->Name);
                 Value descr = b.String(item->Description);
@@ -166,10 +168,16 @@ Graph VirtualStorageDataCodec::ToGraph(const VirtualStorageData& data, const std
         }
         items = b.Dictionary(kItemClass, b.ClassType(kItemClass), entries);
     }
-    auto rootClass = b.RecordClass(kRootClass, [&] {
-        return std::vector<std::pair<std::string, TypeRef>>{
-            {"items", {BinaryType::SystemClass, PrimitiveType::None, records_detail::DictionaryName(kItemClass, b.Library()), {}}}};
-    });
+    auto rootClass = b.RecordClass(kRootClass,
+                                   [&]
+                                   {
+                                       return std::vector<std::pair<std::string, TypeRef>>{
+                                           {"items",
+                                            {BinaryType::SystemClass,
+                                             PrimitiveType::None,
+                                             records_detail::DictionaryName(kItemClass, b.Library()),
+                                             {}}}};
+                                   });
     ObjectIndex root = b.GetGraph().AddClassObject(rootClass);
     b.GetGraph().Values(root)[0] = items;
     b.GetGraph().SetRoot(root);

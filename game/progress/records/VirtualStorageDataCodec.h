@@ -16,14 +16,16 @@
 /// Currency file "/VSData.QAV" <-> VirtualStorageData.
 class VirtualStorageDataCodec
 {
-  public:
+public:
     /// The root record's class name.
     static constexpr const char* kRootClass = "QAVVirtualStorage.VirtualStorageData";
 
     /// Merge-friendly read (see SaveDataCodec::ReadPartial); a bad item is left out of the map.
-    static engine::Result<PartialRead<QAVVirtualStorage::VirtualStorageData>> ReadPartial(std::span<const uint8_t> bytes);
+    static engine::Result<PartialRead<QAVVirtualStorage::VirtualStorageData>>
+    ReadPartial(std::span<const uint8_t> bytes);
     /// Same as ReadPartial on a decoded graph.
-    static engine::Result<PartialRead<QAVVirtualStorage::VirtualStorageData>> FromGraph(const engine::nrbf::Graph& graph);
+    static engine::Result<PartialRead<QAVVirtualStorage::VirtualStorageData>>
+    FromGraph(const engine::nrbf::Graph& graph);
     /// Strict read: fails when anything had to be dropped.
     static engine::Result<QAVVirtualStorage::VirtualStorageData> Read(std::span<const uint8_t> bytes);
     /// The graph the standard formatter would see for `data`.

@@ -3,11 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <unistd.h>
+#include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace engine::test
 {

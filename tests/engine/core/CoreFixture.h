@@ -8,13 +8,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
-#include <utility>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace coretest
@@ -26,7 +25,7 @@ using Journal = std::vector<std::string>;
 /// Records every lifecycle call as "<id>.<Call>".
 class Probe : public engine::Component
 {
-  public:
+public:
     Probe(std::string id, Journal& journal) : m_id(std::move(id)), m_journal(&journal) {}
 
     void Awake() override { Note("Awake"); }
@@ -50,7 +49,7 @@ class Probe : public engine::Component
     int updates = 0;
     std::function<void()> onUpdate;
 
-  private:
+private:
     std::string m_id;
     Journal* m_journal;
 };
@@ -58,13 +57,13 @@ class Probe : public engine::Component
 /// A probe that overrides neither Update nor LateUpdate.
 class QuietProbe : public engine::Component
 {
-  public:
+public:
     QuietProbe(std::string id, Journal& journal) : m_id(std::move(id)), m_journal(&journal) {}
     void Awake() override { m_journal->push_back(m_id + ".Awake"); }
     void Start() override { m_journal->push_back(m_id + ".Start"); }
     void OnDestroy() override { m_journal->push_back(m_id + ".OnDestroy"); }
 
-  private:
+private:
     std::string m_id;
     Journal* m_journal;
 };
@@ -77,9 +76,9 @@ class Host : public engine::Component
 inline std::filesystem::path MakeScratchFolder(const std::string& what)
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("swarmline-" + what + "-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
-                                 "-" + info->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("swarmline-" + what + "-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -88,7 +87,7 @@ inline std::filesystem::path MakeScratchFolder(const std::string& what)
 /// An engine in a scratch data folder, stepped at 60 frames per second.
 class EngineTest : public ::testing::Test
 {
-  protected:
+protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override

@@ -1,13 +1,11 @@
 // Class-wide events (order, changes during a dispatch, Connection, run reset), frame time and
 // the engine-wide random generator.
 #include "CoreFixture.h"
-
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 
-#include <gmock/gmock.h>
-
 #include <climits>
+#include <gmock/gmock.h>
 
 using namespace engine;
 using coretest::EngineTest;
@@ -49,21 +47,27 @@ TEST_F(Events, SubscribingAndUnsubscribingDuringADispatchIsSafe)
     std::vector<std::string> calls;
     SubscriptionId self = 0, victim = 0;
     bool subscribeOnce = true;
-    event.Subscribe([&] {
-        calls.push_back("first");
-        if (std::exchange(subscribeOnce, false))
+    event.Subscribe(
+        [&]
         {
-            event.Subscribe([&] { calls.push_back("added"); }); // first called by the next Raise
-        }
-    });
-    self = event.Subscribe([&] {
-        calls.push_back("self");
-        event.Unsubscribe(self); // removes itself while running
-    });
-    event.Subscribe([&] {
-        calls.push_back("remover");
-        event.Unsubscribe(victim); // later in this same dispatch
-    });
+            calls.push_back("first");
+            if (std::exchange(subscribeOnce, false))
+            {
+                event.Subscribe([&] { calls.push_back("added"); }); // first called by the next Raise
+            }
+        });
+    self = event.Subscribe(
+        [&]
+        {
+            calls.push_back("self");
+            event.Unsubscribe(self); // removes itself while running
+        });
+    event.Subscribe(
+        [&]
+        {
+            calls.push_back("remover");
+            event.Unsubscribe(victim); // later in this same dispatch
+        });
     victim = event.Subscribe([&] { calls.push_back("victim"); });
     event.Raise();
     EXPECT_THAT(calls, ElementsAre("first", "self", "remover"));
@@ -77,14 +81,16 @@ TEST_F(Events, SubscribingAndUnsubscribingDuringADispatchIsSafe)
     // A nested Raise sees the same list; clearing inside a dispatch ends every later call.
     calls.clear();
     Event<int> nested;
-    nested.Subscribe([&](int depth) {
-        calls.push_back("outer" + std::to_string(depth));
-        if (depth == 0)
+    nested.Subscribe(
+        [&](int depth)
         {
-            nested.Raise(1);
-            nested.Clear();
-        }
-    });
+            calls.push_back("outer" + std::to_string(depth));
+            if (depth == 0)
+            {
+                nested.Raise(1);
+                nested.Clear();
+            }
+        });
     nested.Subscribe([&](int depth) { calls.push_back("inner" + std::to_string(depth)); });
     nested.Raise(0);
     EXPECT_THAT(calls, ElementsAre("outer0", "outer1", "inner1"));
@@ -185,7 +191,8 @@ using Randoms = EngineTest;
 
 TEST_F(Randoms, TheSameSeedGivesTheSameSequence)
 {
-    auto draw = [] {
+    auto draw = []
+    {
         std::vector<float> out;
         for (int i = 0; i < 20; ++i)
         {

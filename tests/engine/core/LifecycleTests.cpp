@@ -1,7 +1,6 @@
 // Component lifecycle promises (Awake, OnEnable, Start, Update, LateUpdate, OnDisable, OnDestroy)
 // and the order of every phase of one Engine::Step.
 #include "CoreFixture.h"
-
 #include "engine/core/Lifecycle.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Routine.h"
@@ -112,7 +111,8 @@ TEST_F(Lifecycles, AComponentAddedDuringUpdateWakesAtOnceAndStartsNextFrame)
     Step();
     journal.clear();
     bool once = true; // runs in the first Update only
-    adder->onUpdate = [&] {
+    adder->onUpdate = [&]
+    {
         if (!std::exchange(once, false))
         {
             return;
@@ -123,7 +123,8 @@ TEST_F(Lifecycles, AComponentAddedDuringUpdateWakesAtOnceAndStartsNextFrame)
     EXPECT_THAT(journal, ElementsAre("adder.Update", "added.Awake", "added.OnEnable", "adder.LateUpdate"));
     journal.clear();
     Step();
-    EXPECT_THAT(journal, ElementsAre("added.Start", "adder.Update", "added.Update", "adder.LateUpdate", "added.LateUpdate"));
+    EXPECT_THAT(journal,
+                ElementsAre("added.Start", "adder.Update", "added.Update", "adder.LateUpdate", "added.LateUpdate"));
 }
 
 TEST_F(Lifecycles, ApplicationQuitReachesActiveComponentsOnly)
@@ -148,7 +149,7 @@ TEST_F(Lifecycles, ApplicationQuitReachesActiveComponentsOnly)
 
 class FrameProbe : public Probe
 {
-  public:
+public:
     using Probe::Probe;
     Routine Ticker()
     {
@@ -179,7 +180,8 @@ TEST_F(FrameOrder, OneStepRunsEveryPhaseInTheWrittenOrder)
     old->onUpdate = [&] { Object::Destroy(doomed); };
     keeper->AddComponent<Probe>("new", journal);
 
-    SceneManager::RegisterScene("Next", [&](Scene&) { GameObject::Create("InNext")->AddComponent<Probe>("scene", journal); });
+    SceneManager::RegisterScene("Next",
+                                [&](Scene&) { GameObject::Create("InNext")->AddComponent<Probe>("scene", journal); });
     SceneManager::SceneLoaded().Subscribe([&](Scene& s) { journal.push_back("SceneLoaded." + s.GetName()); });
     SceneManager::LoadSceneAsync("Next");
     const FramePhase phases[] = {FramePhase::Input, FramePhase::Tweens, FramePhase::Physics, FramePhase::Navigation,
@@ -196,25 +198,25 @@ TEST_F(FrameOrder, OneStepRunsEveryPhaseInTheWrittenOrder)
     journal.clear();
 
     Step();
-    EXPECT_THAT(journal, ElementsAre(
-                             // 1. input
-                             "hook.Input",
-                             // 2. the requested scene replaces the active one: objects wake, then listeners
-                             "scene.Awake", "scene.OnEnable", "SceneLoaded.Next",
-                             // 3. Start for components enabled since the last frame, then Update
-                             "new.Start", "scene.Start", "old.Update", "doomed.Update", "fresh.Update",
-                             "new.Update", "scene.Update",
-                             // 4. routines waiting for the next frame
-                             "old.routine.NextFrame",
-                             // 5-7. tweens, physics, navigation
-                             "hook.Tweens", "hook.Physics", "hook.Navigation",
-                             // 8. LateUpdate
-                             "old.LateUpdate", "doomed.LateUpdate", "fresh.LateUpdate", "new.LateUpdate",
-                             "scene.LateUpdate",
-                             // 9. render, 10. end-of-frame routines
-                             "hook.Render", "old.routine.EndOfFrame",
-                             // 11. deferred destroys
-                             "doomed.OnDisable", "doomed.OnDestroy"));
+    EXPECT_THAT(journal,
+                ElementsAre(
+                    // 1. input
+                    "hook.Input",
+                    // 2. the requested scene replaces the active one: objects wake, then listeners
+                    "scene.Awake", "scene.OnEnable", "SceneLoaded.Next",
+                    // 3. Start for components enabled since the last frame, then Update
+                    "new.Start", "scene.Start", "old.Update", "doomed.Update", "fresh.Update", "new.Update",
+                    "scene.Update",
+                    // 4. routines waiting for the next frame
+                    "old.routine.NextFrame",
+                    // 5-7. tweens, physics, navigation
+                    "hook.Tweens", "hook.Physics", "hook.Navigation",
+                    // 8. LateUpdate
+                    "old.LateUpdate", "doomed.LateUpdate", "fresh.LateUpdate", "new.LateUpdate", "scene.LateUpdate",
+                    // 9. render, 10. end-of-frame routines
+                    "hook.Render", "old.routine.EndOfFrame",
+                    // 11. deferred destroys
+                    "doomed.OnDisable", "doomed.OnDestroy"));
     EXPECT_FALSE(prefsWrittenBeforeEnd);
     EXPECT_TRUE(std::filesystem::exists(m_dir / "prefs.txt")) << "preferences are written at the end of the frame";
 }

@@ -1,13 +1,11 @@
 // Routines: when each kind of wait resumes, child routines, stopping (by deactivation,
 // destruction, handle, or the routine itself) and what the handle reports.
 #include "CoreFixture.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
 
 #include <gmock/gmock.h>
-
 #include <stdexcept>
 
 using namespace engine;
@@ -28,7 +26,7 @@ struct Guard
 
 class Routines : public EngineTest
 {
-  protected:
+protected:
     void SetUp() override
     {
         EngineTest::SetUp();
@@ -56,7 +54,8 @@ TEST_F(Routines, ARoutineStartedInUpdateResumesNextFrameNeverTheSameFrame)
     Probe* probe = m_object->AddComponent<Probe>("p", journal);
     RoutineHandle handle;
     bool once = true; // runs in the first Update only
-    probe->onUpdate = [&] {
+    probe->onUpdate = [&]
+    {
         if (!std::exchange(once, false))
         {
             return;
@@ -74,7 +73,8 @@ TEST_F(Routines, WaitForSecondsCountsGameTimeUnderTheTimeScale)
     Time::SetTimeScale(0.5f);
     double resumedAt = -1;
     std::uint64_t resumedFrame = 0;
-    auto wait = [&]() -> Routine {
+    auto wait = [&]() -> Routine
+    {
         co_await WaitForSeconds{0.25f};
         resumedAt = Time::GameTime();
         resumedFrame = Time::FrameCount();
@@ -91,11 +91,13 @@ TEST_F(Routines, WaitForSecondsRealtimeIgnoresTheTimeScale)
 {
     Time::SetTimeScale(0.0f);
     std::uint64_t realFrame = 0, gameFrame = 0;
-    auto real = [&]() -> Routine {
+    auto real = [&]() -> Routine
+    {
         co_await WaitForSecondsRealtime{0.25f};
         realFrame = Time::FrameCount();
     };
-    auto game = [&]() -> Routine {
+    auto game = [&]() -> Routine
+    {
         co_await WaitForSeconds{0.25f};
         gameFrame = Time::FrameCount();
     };
@@ -112,15 +114,18 @@ TEST_F(Routines, WaitForEndOfFrameResumesAfterLateUpdateOfTheSameFrame)
     Probe* probe = m_object->AddComponent<Probe>("p", journal);
     Step();
     bool once = true; // runs in the first Update only
-    probe->onUpdate = [&] {
+    probe->onUpdate = [&]
+    {
         if (!std::exchange(once, false))
         {
             return;
         }
-        probe->StartRoutine([](coretest::Journal& j) -> Routine {
-            co_await WaitForEndOfFrame{};
-            j.push_back("routine.EndOfFrame." + std::to_string(Time::FrameCount()));
-        }(journal));
+        probe->StartRoutine(
+            [](coretest::Journal& j) -> Routine
+            {
+                co_await WaitForEndOfFrame{};
+                j.push_back("routine.EndOfFrame." + std::to_string(Time::FrameCount()));
+            }(journal));
     };
     journal.clear();
     Step();
@@ -133,11 +138,13 @@ TEST_F(Routines, WaitUntilAndWaitWhileResumeInTheFirstFrameTheConditionAllows)
     std::uint64_t untilFrame = 0, whileFrame = 0;
     bool busy = true;
     // Named lambdas: a coroutine lambda's captures live in the closure, which must outlive it.
-    auto until = [&]() -> Routine {
+    auto until = [&]() -> Routine
+    {
         co_await WaitUntil{[&] { return open; }};
         untilFrame = Time::FrameCount();
     };
-    auto whileBusy = [&]() -> Routine {
+    auto whileBusy = [&]() -> Routine
+    {
         co_await WaitWhile{[&] { return busy; }};
         whileFrame = Time::FrameCount();
     };
@@ -154,13 +161,15 @@ TEST_F(Routines, WaitUntilAndWaitWhileResumeInTheFirstFrameTheConditionAllows)
 TEST_F(Routines, AnAwaitedChildRunsToItsEndBeforeTheParentGoesOn)
 {
     std::vector<std::string> trace;
-    auto child = [&]() -> Routine {
+    auto child = [&]() -> Routine
+    {
         trace.push_back("child.begin." + std::to_string(Time::FrameCount()));
         co_await NextFrame{};
         co_await NextFrame{};
         trace.push_back("child.end." + std::to_string(Time::FrameCount()));
     };
-    auto parent = [&]() -> Routine {
+    auto parent = [&]() -> Routine
+    {
         trace.push_back("parent.begin");
         co_await child();
         trace.push_back("parent.after." + std::to_string(Time::FrameCount()));
@@ -184,18 +193,21 @@ TEST_F(Routines, DeactivationAndDestructionStopRoutinesAndDestroyTheirFrames)
         Host* host = object->AddComponent<Host>();
         bool frameGone = false, childGone = false;
         int resumes = 0;
-        auto child = [&]() -> Routine {
+        auto child = [&]() -> Routine
+        {
             Guard guard{&childGone};
             for (;;)
             {
                 co_await NextFrame{};
             }
         };
-        auto parent = [&]() -> Routine {
+        auto parent = [&]() -> Routine
+        {
             Guard guard{&frameGone};
             co_await child();
         };
-        auto count = [&]() -> Routine {
+        auto count = [&]() -> Routine
+        {
             for (;;)
             {
                 co_await NextFrame{};
@@ -239,7 +251,8 @@ TEST_F(Routines, StartingOnAnInactiveObjectIsRefusedWithAWarning)
     m_object->SetActive(false);
     LogCapture log;
     bool ran = false;
-    auto body = [&]() -> Routine {
+    auto body = [&]() -> Routine
+    {
         ran = true;
         co_return;
     };
@@ -253,7 +266,8 @@ TEST_F(Routines, StoppingByHandleEndsTheRoutineAndItsChild)
 {
     bool childGone = false;
     int resumes = 0;
-    auto child = [&]() -> Routine {
+    auto child = [&]() -> Routine
+    {
         Guard guard{&childGone};
         for (;;)
         {
@@ -279,7 +293,8 @@ TEST_F(Routines, ARoutineThatStopsItselfEndsAtItsNextWait)
     RoutineHandle self;
     int afterStop = 0, resumedAfterWait = 0;
     bool frameGone = false;
-    auto body = [&]() -> Routine {
+    auto body = [&]() -> Routine
+    {
         Guard guard{&frameGone};
         co_await NextFrame{};
         m_host->StopRoutine(self);
@@ -300,19 +315,23 @@ TEST_F(Routines, TheHandleReportsRunningSucceededStoppedFailedAndExpired)
 {
     EXPECT_EQ(RoutineHandle{}.State(), RoutineState::Expired);
     RoutineHandle finishing = m_host->StartRoutine([]() -> Routine { co_await NextFrame{}; }());
-    RoutineHandle stopped = m_host->StartRoutine([]() -> Routine {
-        for (;;)
+    RoutineHandle stopped = m_host->StartRoutine(
+        []() -> Routine
         {
-            co_await NextFrame{};
-        }
-    }());
+            for (;;)
+            {
+                co_await NextFrame{};
+            }
+        }());
     RoutineHandle failing;
     {
         LogCapture log;
-        failing = m_host->StartRoutine([]() -> Routine {
-            co_await NextFrame{};
-            throw std::runtime_error("gate table missing");
-        }());
+        failing = m_host->StartRoutine(
+            []() -> Routine
+            {
+                co_await NextFrame{};
+                throw std::runtime_error("gate table missing");
+            }());
         EXPECT_EQ(finishing.State(), RoutineState::Running);
         EXPECT_TRUE(finishing.IsRunning());
         m_host->StopRoutine(stopped);

@@ -1,7 +1,6 @@
 // Scenes (deferred loads, wake-up before listeners, objects kept across loads, searches) and
 // resources (prefab instances, the prefab asset itself, listing paths).
 #include "CoreFixture.h"
-
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -21,7 +20,7 @@ namespace
 /// Moves its object to the persistent scene from Awake, as managers do.
 class Persistent : public Probe
 {
-  public:
+public:
     using Probe::Probe;
     void Awake() override
     {
@@ -34,19 +33,24 @@ using Scenes = EngineTest;
 
 TEST_F(Scenes, ALoadTakesEffectAtTheStartOfTheNextFrameAndWakesObjectsBeforeListeners)
 {
-    SceneManager::RegisterScene("MainLevel", [&](Scene& scene) {
-        EXPECT_EQ(&SceneManager::GetActiveScene(), &scene) << "built with the new scene active";
-        GameObject* a = GameObject::Create("A");
-        a->AddComponent<Probe>("a", journal);
-        GameObject::Create("B", &a->GetTransform())->AddComponent<Probe>("b", journal);
-    });
+    SceneManager::RegisterScene("MainLevel",
+                                [&](Scene& scene)
+                                {
+                                    EXPECT_EQ(&SceneManager::GetActiveScene(), &scene)
+                                        << "built with the new scene active";
+                                    GameObject* a = GameObject::Create("A");
+                                    a->AddComponent<Probe>("a", journal);
+                                    GameObject::Create("B", &a->GetTransform())->AddComponent<Probe>("b", journal);
+                                });
     GameObject::Create("Old")->AddComponent<Probe>("old", journal);
     for (const char* name : {"first", "second"})
     {
-        SceneManager::SceneLoaded().Subscribe([&, name](Scene& s) {
-            journal.push_back(std::string("listener.") + name + "." + s.GetName());
-            EXPECT_NE(GameObject::Find("B"), nullptr);
-        });
+        SceneManager::SceneLoaded().Subscribe(
+            [&, name](Scene& s)
+            {
+                journal.push_back(std::string("listener.") + name + "." + s.GetName());
+                EXPECT_NE(GameObject::Find("B"), nullptr);
+            });
     }
     Step();
     journal.clear();
@@ -62,13 +66,14 @@ TEST_F(Scenes, ALoadTakesEffectAtTheStartOfTheNextFrameAndWakesObjectsBeforeList
     EXPECT_EQ(SceneManager::GetActiveScene().GetBuildIndex(), 0);
     EXPECT_EQ(GameObject::Find("Old"), nullptr);
     const Journal loading(journal.begin(), journal.begin() + 8);
-    EXPECT_THAT(loading, ElementsAre("old.OnDisable", "old.OnDestroy", "a.Awake", "a.OnEnable", "b.Awake",
-                                     "b.OnEnable", "listener.first.MainLevel", "listener.second.MainLevel"));
+    EXPECT_THAT(loading, ElementsAre("old.OnDisable", "old.OnDestroy", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
+                                     "listener.first.MainLevel", "listener.second.MainLevel"));
 }
 
 TEST_F(Scenes, ObjectsKeptWithDontDestroyOnLoadSurviveAndAreFound)
 {
-    SceneManager::RegisterScene("MainLevel", [&](Scene&) { GameObject::Create("Level")->AddComponent<Probe>("level", journal); });
+    SceneManager::RegisterScene("MainLevel",
+                                [&](Scene&) { GameObject::Create("Level")->AddComponent<Probe>("level", journal); });
     GameObject* manager = GameObject::Create("Manager");
     Probe* kept = manager->AddComponent<Probe>("kept", journal);
     GameObject* child = GameObject::Create("Child", &manager->GetTransform());
@@ -102,25 +107,29 @@ TEST_F(Scenes, ObjectsKeptWithDontDestroyOnLoadSurviveAndAreFound)
 
 TEST_F(Scenes, ARootThatMovesToThePersistentSceneWhileWakingDoesNotMakeTheLoaderSkipTheNext)
 {
-    SceneManager::RegisterScene("SplashScreen", [&](Scene&) {
-        GameObject::Create("M1")->AddComponent<Persistent>("m1", journal);
-        GameObject::Create("M2")->AddComponent<Persistent>("m2", journal);
-        GameObject::Create("Splash")->AddComponent<Probe>("splash", journal);
-    });
+    SceneManager::RegisterScene("SplashScreen",
+                                [&](Scene&)
+                                {
+                                    GameObject::Create("M1")->AddComponent<Persistent>("m1", journal);
+                                    GameObject::Create("M2")->AddComponent<Persistent>("m2", journal);
+                                    GameObject::Create("Splash")->AddComponent<Probe>("splash", journal);
+                                });
     ASSERT_TRUE(SceneManager::LoadSceneImmediate("SplashScreen"));
-    EXPECT_THAT(journal, ElementsAre("m1.Awake", "m1.OnEnable", "m2.Awake", "m2.OnEnable", "splash.Awake",
-                                     "splash.OnEnable"));
+    EXPECT_THAT(journal,
+                ElementsAre("m1.Awake", "m1.OnEnable", "m2.Awake", "m2.OnEnable", "splash.Awake", "splash.OnEnable"));
     EXPECT_EQ(SceneManager::PersistentScene().RootCount(), 2u);
 }
 
 TEST_F(Scenes, AnObjectKeptFromInsideTheSceneBuilderStillWakesUp)
 {
-    SceneManager::RegisterScene("SplashScreen", [&](Scene&) {
-        GameObject* managers = GameObject::Create("Managers");
-        managers->AddComponent<Probe>("managers", journal);
-        GameObject::DontDestroyOnLoad(managers);
-        GameObject::Create("Splash")->AddComponent<Probe>("splash", journal);
-    });
+    SceneManager::RegisterScene("SplashScreen",
+                                [&](Scene&)
+                                {
+                                    GameObject* managers = GameObject::Create("Managers");
+                                    managers->AddComponent<Probe>("managers", journal);
+                                    GameObject::DontDestroyOnLoad(managers);
+                                    GameObject::Create("Splash")->AddComponent<Probe>("splash", journal);
+                                });
     SceneManager::LoadSceneAsync("SplashScreen");
     Step();
     EXPECT_THAT(Only(journal, "managers"), ElementsAre("managers.Awake", "managers.OnEnable", "managers.Start",
@@ -143,7 +152,7 @@ TEST_F(Scenes, AnUnknownSceneIsLoggedAndIgnored)
 /// Checks in Awake that the whole instance tree already exists.
 class TreeChecker : public Probe
 {
-  public:
+public:
     using Probe::Probe;
     void Awake() override
     {
@@ -155,17 +164,20 @@ class TreeChecker : public Probe
 
 class Resource : public EngineTest
 {
-  protected:
+protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        Resources::RegisterPrefab("Prefabs/Crowd/Character", [this](GameObject& root) {
-            ++builds;
-            root.SetTag("Character");
-            root.AddComponent<TreeChecker>("root", journal);
-            GameObject* body = GameObject::Create("Body", &root.GetTransform());
-            GameObject::Create("Hat", &body->GetTransform())->AddComponent<Probe>("hat", journal);
-        });
+        Resources::RegisterPrefab(
+            "Prefabs/Crowd/Character",
+            [this](GameObject& root)
+            {
+                ++builds;
+                root.SetTag("Character");
+                root.AddComponent<TreeChecker>("root", journal);
+                GameObject* body = GameObject::Create("Body", &root.GetTransform());
+                GameObject::Create("Hat", &body->GetTransform())->AddComponent<Probe>("hat", journal);
+            });
     }
     int builds = 0;
 };

@@ -3,9 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
 
@@ -16,12 +15,12 @@ namespace
 
 class InputFrames : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("swarmline-input-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            std::filesystem::temp_directory_path() / ("swarmline-input-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
         EngineSettings settings;
         settings.dataFolder = m_dir.string();

@@ -35,10 +35,7 @@ protected:
     fs::path m_dir;
 };
 
-std::vector<uint8_t> Text(const std::string& s)
-{
-    return {s.begin(), s.end()};
-}
+std::vector<uint8_t> Text(const std::string& s) { return {s.begin(), s.end()}; }
 
 } // namespace
 

@@ -45,8 +45,10 @@ TEST(Aes256Ecb, MatchesTheStandardTestVector)
 {
     // FIPS-197 C.3: AES-256 of 00112233...ff under key 00..1f; PKCS#7 then adds one full block.
     std::vector<uint8_t> key(32), plain(16);
-    for (int i = 0; i < 32; ++i) key[size_t(i)] = uint8_t(i);
-    for (int i = 0; i < 16; ++i) plain[size_t(i)] = uint8_t(i * 0x11);
+    for (int i = 0; i < 32; ++i)
+        key[size_t(i)] = uint8_t(i);
+    for (int i = 0; i < 16; ++i)
+        plain[size_t(i)] = uint8_t(i * 0x11);
     auto out = Aes256Ecb::Encrypt(key, plain);
     ASSERT_TRUE(out.Ok());
     ASSERT_EQ(out.Value().size(), 32u);

@@ -40,10 +40,7 @@ struct Bytes
     Bytes& Holder(int32_t id) { return U8(4).I32(id).Str("Holder").I32(1).Str("m").U8(2); }
 };
 
-Result<Graph> Decode(const std::vector<uint8_t>& b)
-{
-    return NrbfReader::Decode(b);
-}
+Result<Graph> Decode(const std::vector<uint8_t>& b) { return NrbfReader::Decode(b); }
 
 } // namespace
 

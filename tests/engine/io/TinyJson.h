@@ -42,7 +42,7 @@ struct Value
 
 class Parser
 {
-  public:
+public:
     explicit Parser(const std::string& s) : m_s(s) {}
 
     /// The document's value, or nothing when it is not valid JSON.
@@ -61,7 +61,7 @@ class Parser
         return v;
     }
 
-  private:
+private:
     void Ws()
     {
         while (m_i < m_s.size() && (m_s[m_i] == ' ' || m_s[m_i] == '\n' || m_s[m_i] == '\r' || m_s[m_i] == '\t'))

@@ -16,10 +16,7 @@ namespace engine::test
 {
 
 /// Horizontal distance (the mesh lies within a voxel above the ground).
-inline float Flat(const Vector3& a, const Vector3& b)
-{
-    return glm::distance(Vector2(a.x, a.z), Vector2(b.x, b.z));
-}
+inline float Flat(const Vector3& a, const Vector3& b) { return glm::distance(Vector2(a.x, a.z), Vector2(b.x, b.z)); }
 
 class NavTest : public testing_support::EngineTest
 {

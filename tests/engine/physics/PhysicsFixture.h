@@ -9,16 +9,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-
 #include "tests/support/EngineTest.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <unistd.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace engine::test

@@ -4,7 +4,6 @@
 
 #include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <random>
 
@@ -23,8 +22,7 @@ std::unique_ptr<btConvexShape> MakeBullet(const Shape& s)
 {
     switch (s.kind)
     {
-    case OverlapPrimitive::Kind::Sphere:
-        return std::make_unique<btSphereShape>(s.size.x);
+    case OverlapPrimitive::Kind::Sphere: return std::make_unique<btSphereShape>(s.size.x);
     case OverlapPrimitive::Kind::Box:
     {
         auto box = std::make_unique<btBoxShape>(btVector3(s.size.x, s.size.y, s.size.z));
@@ -117,10 +115,10 @@ TEST_F(PrimitiveOverlapTest, HandPlacedCasesMatchBullet)
     {
         const char* what;
         Shape a, b;
-        Vector3 offset; ///< b's position; a sits at the origin
+        Vector3 offset;   ///< b's position; a sits at the origin
         float yawDegrees; ///< b's rotation about y
-        bool touching; ///< the exact answer
-        bool decided;  ///< the test decides this pair (else it leaves it to Bullet)
+        bool touching;    ///< the exact answer
+        bool decided;     ///< the test decides this pair (else it leaves it to Bullet)
     };
     const Case cases[] = {
         {"spheres apart", {K::Sphere, {0.4f, 0, 0}}, {K::Sphere, {0.5f, 0, 0}}, {0.95f, 0, 0}, 0, false, true},
@@ -128,13 +126,55 @@ TEST_F(PrimitiveOverlapTest, HandPlacedCasesMatchBullet)
         {"sphere inside a box", {K::Sphere, {0.4f, 0, 0}}, {K::Box, {1.5f, 1, 0.5f}}, {0.2f, 0.1f, 0}, 0, true, true},
         {"sphere before a face", {K::Sphere, {0.4f, 0, 0}}, {K::Box, {1.5f, 1, 0.5f}}, {0, 0, 0.93f}, 0, false, true},
         {"sphere through a face", {K::Sphere, {0.4f, 0, 0}}, {K::Box, {1.5f, 1, 0.5f}}, {0, 0, 0.87f}, 0, true, true},
-        {"sphere off a rounded corner", {K::Sphere, {0.4f, 0, 0}}, {K::Box, {1.5f, 1, 0.5f}}, {1.80f, 0, 0.80f}, 0, false, true},
-        {"sphere at a rotated box's face", {K::Sphere, {0.4f, 0, 0}}, {K::Box, {1.5f, 1, 0.5f}}, {0.87f, 0, 0}, 90, true, true},
-        {"sphere clear of a rotated box", {K::Sphere, {0.4f, 0, 0}}, {K::Box, {1.5f, 1, 0.5f}}, {0.93f, 0, 0}, 90, false, true},
-        {"sphere beside a capsule", {K::Sphere, {0.4f, 0, 0}}, {K::Capsule, {0.3f, 0.7f, 0}}, {0.68f, 0, 0}, 0, true, true},
-        {"sphere above a capsule", {K::Sphere, {0.4f, 0, 0}}, {K::Capsule, {0.3f, 0.7f, 0}}, {0, 1.43f, 0}, 0, false, true},
-        {"crossed capsules", {K::Capsule, {0.3f, 0.7f, 0}, 0}, {K::Capsule, {0.3f, 0.7f, 0}, 2}, {0, 0.58f, 0}, 0, true, true},
-        {"parallel capsules apart", {K::Capsule, {0.3f, 0.7f, 0}}, {K::Capsule, {0.3f, 0.7f, 0}}, {0.62f, 0.3f, 0}, 0, false, true},
+        {"sphere off a rounded corner",
+         {K::Sphere, {0.4f, 0, 0}},
+         {K::Box, {1.5f, 1, 0.5f}},
+         {1.80f, 0, 0.80f},
+         0,
+         false,
+         true},
+        {"sphere at a rotated box's face",
+         {K::Sphere, {0.4f, 0, 0}},
+         {K::Box, {1.5f, 1, 0.5f}},
+         {0.87f, 0, 0},
+         90,
+         true,
+         true},
+        {"sphere clear of a rotated box",
+         {K::Sphere, {0.4f, 0, 0}},
+         {K::Box, {1.5f, 1, 0.5f}},
+         {0.93f, 0, 0},
+         90,
+         false,
+         true},
+        {"sphere beside a capsule",
+         {K::Sphere, {0.4f, 0, 0}},
+         {K::Capsule, {0.3f, 0.7f, 0}},
+         {0.68f, 0, 0},
+         0,
+         true,
+         true},
+        {"sphere above a capsule",
+         {K::Sphere, {0.4f, 0, 0}},
+         {K::Capsule, {0.3f, 0.7f, 0}},
+         {0, 1.43f, 0},
+         0,
+         false,
+         true},
+        {"crossed capsules",
+         {K::Capsule, {0.3f, 0.7f, 0}, 0},
+         {K::Capsule, {0.3f, 0.7f, 0}, 2},
+         {0, 0.58f, 0},
+         0,
+         true,
+         true},
+        {"parallel capsules apart",
+         {K::Capsule, {0.3f, 0.7f, 0}},
+         {K::Capsule, {0.3f, 0.7f, 0}},
+         {0.62f, 0.3f, 0},
+         0,
+         false,
+         true},
         {"box and box", {K::Box, {1, 1, 1}}, {K::Box, {1, 1, 1}}, {1.5f, 0, 0}, 0, true, false},
         {"box and capsule", {K::Box, {1, 1, 1}}, {K::Capsule, {0.3f, 0.7f, 0}}, {1.2f, 0, 0}, 0, true, false},
     };

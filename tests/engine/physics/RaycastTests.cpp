@@ -1,5 +1,4 @@
 #include "PhysicsFixture.h"
-
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -37,7 +36,8 @@ TEST_F(PhysicsTest, RayHitsThePlatformUnderItAndMissesOneOutsideTheMask)
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
 
     EXPECT_FALSE(Physics::Raycast({20, 10, 0}, {0, -1, 0}, 100.0f, env, hit));
-    EXPECT_TRUE(Physics::Raycast({20, 10, 0}, {0, -1, 0}, 100.0f, LayerMask::OfLayer(8) .value | LayerMask::OfLayer(9).value, hit));
+    EXPECT_TRUE(Physics::Raycast({20, 10, 0}, {0, -1, 0}, 100.0f,
+                                 LayerMask::OfLayer(8).value | LayerMask::OfLayer(9).value, hit));
     EXPECT_FALSE(Physics::Raycast({1, 10, 2}, {0, -1, 0}, 9.0f, env, hit)) << "beyond maxDistance";
     EXPECT_FALSE(Physics::Raycast({1, 10, 2}, {0, 1, 0}, 100.0f, env, hit)) << "pointing away";
 }

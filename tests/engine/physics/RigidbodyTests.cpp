@@ -1,5 +1,4 @@
 #include "PhysicsFixture.h"
-
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -12,7 +11,8 @@ TEST_F(PhysicsTest, DynamicBodiesFallOntoSolidGroundAndObeyTheirSwitches)
     GameObject* ground = GameObject::Create("Ground");
     ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
 
-    auto makeBall = [](const std::string& name, float x) {
+    auto makeBall = [](const std::string& name, float x)
+    {
         GameObject* go = GameObject::Create(name);
         go->GetTransform().SetPosition({x, 5, 0});
         go->AddComponent<SphereCollider>()->SetRadius(0.5f);

@@ -1,5 +1,4 @@
 #include "PhysicsFixture.h"
-
 #include "engine/core/Log.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -274,23 +273,23 @@ TEST_F(PhysicsTest, PrimitiveAndMeshTriggersStartAndEndContactsWhereTheShapesTou
 {
     enum class Body
     {
-        Sphere,  ///< radius 0.4 at y = 1
-        Capsule  ///< radius 0.3, height 1.6, upright, centre y = 1
+        Sphere, ///< radius 0.4 at y = 1
+        Capsule ///< radius 0.3, height 1.6, upright, centre y = 1
     };
     enum class Trigger
     {
-        Sphere,     ///< radius 1
-        Box,        ///< 3 × 2 × 1
-        TurnedBox,  ///< the same box turned 30° about y
-        Capsule,    ///< radius 0.5, height 3, along x
-        Mesh        ///< a 4 × 2 upright quad across the walk
+        Sphere,    ///< radius 1
+        Box,       ///< 3 × 2 × 1
+        TurnedBox, ///< the same box turned 30° about y
+        Capsule,   ///< radius 0.5, height 3, along x
+        Mesh       ///< a 4 × 2 upright quad across the walk
     };
     struct Case
     {
         const char* what;
         Body body;
         Trigger trigger;
-        float enterZ; ///< where the body centre first touches, walking +z towards the trigger at z = 10
+        float enterZ;          ///< where the body centre first touches, walking +z towards the trigger at z = 10
         int lateExitSteps = 0; ///< steps the exit may come late
     };
     const Case cases[] = {

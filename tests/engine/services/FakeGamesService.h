@@ -14,10 +14,10 @@ namespace testing_support
 /// Scriptable stand-in for the platform games service.
 class FakeGamesService : public engine::GamesService
 {
-  public:
-    bool signedIn = false;        ///< the local player's state
-    bool signInSucceeds = true;   ///< what Authenticate answers
-    bool reportsSucceed = true;   ///< what ReportProgress and ReportScore answer
+public:
+    bool signedIn = false;                                       ///< the local player's state
+    bool signInSucceeds = true;                                  ///< what Authenticate answers
+    bool reportsSucceed = true;                                  ///< what ReportProgress and ReportScore answer
     std::vector<std::pair<std::string, double>> progressReports; ///< (achievement id, percent)
     std::vector<std::pair<std::string, int64_t>> scoreReports;   ///< (leaderboard id, score)
     int leaderboardViews = 0;

@@ -5,14 +5,12 @@
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplineMesh.h"
-
 #include "tests/support/EngineTest.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <unistd.h>
+#include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace engine::test
 {
@@ -32,7 +30,6 @@ protected:
         }
         return pts;
     }
-
 };
 
 TEST_F(SplineTest, EvaluationPassesThroughPointsAndGivesAFrame)
@@ -143,7 +140,8 @@ TEST_F(SplineTest, PathMeshTilesItsTextureByTheRepeatCountAndFollowsThePoints)
     // Every top triangle faces up (the walkable side for navigation).
     for (std::size_t i = 0; i < m.indices.size(); i += 3)
     {
-        const Vector3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        const Vector3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                      c = m.positions[m.indices[i + 2]];
         EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);
     }
     const std::size_t before = m.positions.size();
@@ -190,7 +188,7 @@ TEST_F(SplineTest, FollowerKeepsUniformSpeedAndReportsTheEndOnce)
 
     f->SetWrapMode(SplineWrapMode::Loop);
     f->SetPercent(0.9); // z = 8.2: 1.8 units from the end
-    Step(45);            // 2.25 units: over the end and 0.45 into the next lap
+    Step(45);           // 2.25 units: over the end and 0.45 into the next lap
     EXPECT_EQ(ends, 2);
     EXPECT_NEAR(f->GetDistance(), 0.45f, 0.06f);
 

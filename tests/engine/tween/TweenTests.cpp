@@ -7,10 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -47,8 +46,8 @@ TEST(Ease, CurvesHaveTheirShapeInBetween)
         float t, expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},   {Ease::InQuad, 0.5f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.5f, 0.5f},  {Ease::InCubic, 0.5f, 0.125f},    {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::Linear, 0.25f, 0.25f},       {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.5f, 0.5f},      {Ease::InCubic, 0.5f, 0.125f},      {Ease::InOutSine, 0.5f, 0.5f},
         {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InOutCubic, 0.25f, 0.0625f},
     };
     for (const Case& c : cases)
@@ -62,13 +61,13 @@ TEST(Ease, CurvesHaveTheirShapeInBetween)
 
 class Tweening : public ::testing::Test
 {
-  protected:
+protected:
     static constexpr float kFrame = 1.0f / 60.0f;
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("swarmline-tween-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            std::filesystem::temp_directory_path() / ("swarmline-tween-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
         EngineSettings settings;
         settings.dataFolder = m_dir.string();
@@ -139,7 +138,14 @@ TEST_F(Tweening, ADelayHoldsTheTweenAndTheStartValueIsReadWhenItEnds)
 {
     float value = 0.0f;
     int writes = 0;
-    Tweens::To([&] { return value; }, [&](float v) { value = v; ++writes; }, 1.0f, 0.5f).SetDelay(0.25f);
+    Tweens::To([&] { return value; },
+               [&](float v)
+               {
+                   value = v;
+                   ++writes;
+               },
+               1.0f, 0.5f)
+        .SetDelay(0.25f);
     Step(14);
     EXPECT_EQ(writes, 0) << "nothing is written during the delay";
     value = 0.5f; // the start value is read when the delay ends
@@ -186,7 +192,9 @@ TEST_F(Tweening, LoopsRestartOrYoyoAndEndOnTheLastPlay)
         SCOPED_TRACE(::testing::Message() << (c.type == LoopType::Yoyo ? "yoyo " : "restart ") << c.loops);
         float value = -1;
         int completions = 0;
-        Tweens::Value(0, 1, 0.5f, [&](float v) { value = v; }).SetLoops(c.loops, c.type).OnComplete([&] { ++completions; });
+        Tweens::Value(0, 1, 0.5f, [&](float v) { value = v; })
+            .SetLoops(c.loops, c.type)
+            .OnComplete([&] { ++completions; });
         Step(30 * (c.loops - 1) + 15 / 2 + 1); // 8 frames into the last play: 0.2667 of it
         EXPECT_NEAR(value, c.mid, 0.02f);
         EXPECT_EQ(completions, 0);
@@ -211,7 +219,12 @@ TEST_F(Tweening, KillTweensOfEndsEveryTweenOfTheTargetWithOrWithoutCompleting)
         Transform& t = object->GetTransform();
         int completions = 0, otherCompletions = 0;
         Tweens::LocalMove(t, {0, 0, 8}, 1.0f).OnComplete([&] { ++completions; });
-        Tweens::Value(0, 4, 1.0f, [&](float v) { t.SetLocalScale({v, v, v}); }).SetTarget(&t).OnComplete([&] { ++completions; });
+        Tweens::Value(0, 4, 1.0f,
+                      [&](float v) {
+                          t.SetLocalScale({v, v, v});
+                      })
+            .SetTarget(&t)
+            .OnComplete([&] { ++completions; });
         Tweens::DelayedCall(1.0f, [&] { ++otherCompletions; });
         Step(30);
         EXPECT_EQ(Tweens::KillTweensOf(&t, complete), 2);
@@ -264,7 +277,8 @@ TEST_F(Tweening, AnOnCompleteThatStartsANewTweenDoesNotStepAnySlotTwice)
     int generations = 0;
     for (int chain = 0; chain < 4; ++chain)
     {
-        starters[chain] = [&, chain] {
+        starters[chain] = [&, chain]
+        {
             ++generations;
             Tweens::Value(0, 1, kFrame * static_cast<float>(chain + 1), [&, chain](float) { ++writesThisFrame[chain]; })
                 .OnComplete([&, chain] { starters[chain](); });
@@ -288,16 +302,19 @@ TEST_F(Tweening, ASetterThatStartsManyTweensIsSafe)
     // New tweens grow the service's storage while a tween's own setter is running.
     std::vector<float> seen;
     int created = 0;
-    Tweens::Value(0, 1, 0.1f, [&](float v) {
-        for (int i = 0; i < 64; ++i, ++created)
-        {
-            Tweens::DelayedCall(10.0f, [] {});
-        }
-        seen.push_back(v);
-    });
+    Tweens::Value(0, 1, 0.1f,
+                  [&](float v)
+                  {
+                      for (int i = 0; i < 64; ++i, ++created)
+                      {
+                          Tweens::DelayedCall(10.0f, [] {});
+                      }
+                      seen.push_back(v);
+                  });
     float begun = -1;
     Tweens::To(
-        [&] {
+        [&]
+        {
             for (int i = 0; i < 64; ++i)
             {
                 Tweens::DelayedCall(10.0f, [] {});

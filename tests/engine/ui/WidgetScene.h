@@ -42,10 +42,7 @@ inline engine::GameObject* MakeBox(engine::GameObject* parent, engine::Vector2 c
 }
 
 /// Screen pixel of a canvas point given from the canvas centre (the canvas is 1080×1920 at scale 1).
-inline engine::Vector2 Screen(engine::Vector2 fromCenter)
-{
-    return fromCenter + engine::Vector2(540, 960);
-}
+inline engine::Vector2 Screen(engine::Vector2 fromCenter) { return fromCenter + engine::Vector2(540, 960); }
 
 inline void Tap(testing_support::GameHarness& game, engine::Vector2 fromCenter)
 {

@@ -69,10 +69,7 @@ J ParseReport(const std::string& text)
     return {kept.back().get()};
 }
 
-std::string Level(const std::string& name)
-{
-    return std::string(SWARMLINE_SOURCE_DIR) + "/assets/levels/" + name;
-}
+std::string Level(const std::string& name) { return std::string(SWARMLINE_SOURCE_DIR) + "/assets/levels/" + name; }
 } // namespace
 
 TEST(HeadlessPlay, AutoplayWinsAndReportsEveryField)

@@ -64,10 +64,12 @@ TEST_F(LevelLoaderTest, FadesTheLoadingScreenInBeforeAndOutAfterTheLoad)
 
 TEST_F(LevelLoaderTest, WithoutTheLoadingScreenPooledObjectsStayOut)
 {
-    Resources::RegisterPrefab("Test/Crate", [](GameObject& root) {
-        root.SetTag("Misc");
-        root.AddComponent<PoolItem>();
-    });
+    Resources::RegisterPrefab("Test/Crate",
+                              [](GameObject& root)
+                              {
+                                  root.SetTag("Misc");
+                                  root.AddComponent<PoolItem>();
+                              });
     ObjectPool* pool = ObjectPool::Instance();
     pool->AddAsset("Test/Crate");
     pool->assetDetailsDict["Test/Crate"] = pool->assetDetails.back();

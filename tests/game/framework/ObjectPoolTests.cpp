@@ -26,20 +26,22 @@ struct Resettable : Component, IResetToDefaults
 void RegisterPooled(const std::string& path, const std::string& tag, int minCount,
                     std::function<void(PoolItem&)> configure = {}, std::function<void(GameObject&)> extra = {})
 {
-    Resources::RegisterPrefab(path, [=](GameObject& root) {
-        root.SetTag(tag);
-        auto* pi = root.AddComponent<PoolItem>();
-        pi->minCount = minCount;
-        if (configure)
-        {
-            configure(*pi);
-        }
-        root.AddComponent<Resettable>();
-        if (extra)
-        {
-            extra(root);
-        }
-    });
+    Resources::RegisterPrefab(path,
+                              [=](GameObject& root)
+                              {
+                                  root.SetTag(tag);
+                                  auto* pi = root.AddComponent<PoolItem>();
+                                  pi->minCount = minCount;
+                                  if (configure)
+                                  {
+                                      configure(*pi);
+                                  }
+                                  root.AddComponent<Resettable>();
+                                  if (extra)
+                                  {
+                                      extra(root);
+                                  }
+                              });
 }
 
 class ObjectPoolTest : public ::testing::Test
@@ -125,10 +127,12 @@ TEST_F(ObjectPoolTest, ReturnRunsTheCallbackOrTheStoredActionOnceAndIgnoresASeco
     GameObject* a = pool->GetItemFromPool(GameTags::Pickup, "Cash", [&] { ++actions; });
     a->GetTransform().SetParent(nullptr);
     a->GetTransform().SetPosition({5, 0, 5});
-    pool->ReturnItemToPool(a, [&] {
-        ++callbacks;
-        EXPECT_TRUE(pool->IsInFreeSet(a)) << "the callback runs once the item is back";
-    });
+    pool->ReturnItemToPool(a,
+                           [&]
+                           {
+                               ++callbacks;
+                               EXPECT_TRUE(pool->IsInFreeSet(a)) << "the callback runs once the item is back";
+                           });
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(actions, 0) << "a callback takes the place of the stored action";
     EXPECT_FALSE(a->ActiveSelf());
@@ -173,10 +177,12 @@ TEST_F(ObjectPoolTest, BulkReturnKeepsForceReturnOnlyItemsAndDestroysSingleUseOn
 
 TEST_F(ObjectPoolTest, UiItemIsBackOnlyAfterItsExitAnimation)
 {
-    RegisterPooled("Pool/UI_Panel", "UI", 1, {}, [](GameObject& root) {
-        root.AddComponent<ui::CanvasGroup>();
-        root.AddComponent<UIAnimator>();
-    });
+    RegisterPooled("Pool/UI_Panel", "UI", 1, {},
+                   [](GameObject& root)
+                   {
+                       root.AddComponent<ui::CanvasGroup>();
+                       root.AddComponent<UIAnimator>();
+                   });
     MakePool({"Pool/UI_Panel"});
     Fill();
     int announced = 0;

@@ -70,11 +70,13 @@ TEST(Singleton, InstanceCreatesOneThatSurvivesSceneLoads)
 TEST(PersistentObjectRule, KeepsOnlyTheFirstTaggedObjectAfterALoad)
 {
     GameHarness game({.boot = false});
-    SceneManager::RegisterScene("Twice", [](Scene&) {
-        GameObject* go = GameObject::Create("Keeper");
-        go->SetTag(Tags::GetTagFor(GameTags::PersistenObject));
-        go->AddComponent<PersistentObject>();
-    });
+    SceneManager::RegisterScene("Twice",
+                                [](Scene&)
+                                {
+                                    GameObject* go = GameObject::Create("Keeper");
+                                    go->SetTag(Tags::GetTagFor(GameTags::PersistenObject));
+                                    go->AddComponent<PersistentObject>();
+                                });
     SceneManager::LoadSceneImmediate("Twice");
     SceneManager::LoadSceneImmediate("Twice");
     game.Step();

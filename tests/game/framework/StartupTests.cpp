@@ -58,17 +58,20 @@ struct TestSplash
     void Register()
     {
         auto add = addManagers;
-        SceneManager::RegisterScene("TestSplash", [add](Scene&) {
-            GameObject* s = GameObject::Create("UISplashScreen");
-            auto* splash = s->AddComponent<UISplashScreen>();
-            splash->LoadingBarSlider = GameObject::Create("Bar", &s->GetTransform())->AddComponent<ui::Slider>();
-            if (add)
-            {
-                GameObject* parent = GameObject::Create("SingletonsParent");
-                add(parent->GetTransform());
-                splash->SingletonsParent = parent;
-            }
-        });
+        SceneManager::RegisterScene("TestSplash",
+                                    [add](Scene&)
+                                    {
+                                        GameObject* s = GameObject::Create("UISplashScreen");
+                                        auto* splash = s->AddComponent<UISplashScreen>();
+                                        splash->LoadingBarSlider =
+                                            GameObject::Create("Bar", &s->GetTransform())->AddComponent<ui::Slider>();
+                                        if (add)
+                                        {
+                                            GameObject* parent = GameObject::Create("SingletonsParent");
+                                            add(parent->GetTransform());
+                                            splash->SingletonsParent = parent;
+                                        }
+                                    });
     }
 };
 
@@ -112,11 +115,12 @@ TEST(Startup, InitialisesEveryManagerInOrderThenLoadsMainLevel)
 TEST(Startup, ProgressBarCountsCompletionsUpToTheMaximum)
 {
     GameHarness game({.boot = false});
-    TestSplash scene{[](Transform& parent) {
-        GameObject::Create("A", &parent)->AddComponent<ProbeManager<1>>();
-        GameObject::Create("B", &parent)->AddComponent<ProbeManager<2>>();
-        GameObject::Create("C", &parent)->AddComponent<ProbeManager<3>>();
-    }};
+    TestSplash scene{[](Transform& parent)
+                     {
+                         GameObject::Create("A", &parent)->AddComponent<ProbeManager<1>>();
+                         GameObject::Create("B", &parent)->AddComponent<ProbeManager<2>>();
+                         GameObject::Create("C", &parent)->AddComponent<ProbeManager<3>>();
+                     }};
     scene.Register();
     LogCapture log;
     SceneManager::LoadSceneImmediate("TestSplash");
@@ -126,7 +130,8 @@ TEST(Startup, ProgressBarCountsCompletionsUpToTheMaximum)
     std::vector<float> values;
     float last = -1;
     ASSERT_TRUE(game.StepUntil(
-        [&] {
+        [&]
+        {
             if (bar->GetValue() != last)
             {
                 last = bar->GetValue();
@@ -152,13 +157,14 @@ TEST(Startup, SkipsInactiveManagersAndWaitsForLateCallbacks)
 {
     g_inits.clear();
     GameHarness game({.boot = false});
-    TestSplash scene{[](Transform& parent) {
-        GameObject::Create("A", &parent)->AddComponent<ProbeManager<11>>()->delayFrames = 5;
-        GameObject* inactive = GameObject::Create("B", &parent);
-        inactive->AddComponent<ProbeManager<12>>();
-        inactive->SetActive(false);
-        GameObject::Create("C", &parent)->AddComponent<ProbeManager<13>>();
-    }};
+    TestSplash scene{[](Transform& parent)
+                     {
+                         GameObject::Create("A", &parent)->AddComponent<ProbeManager<11>>()->delayFrames = 5;
+                         GameObject* inactive = GameObject::Create("B", &parent);
+                         inactive->AddComponent<ProbeManager<12>>();
+                         inactive->SetActive(false);
+                         GameObject::Create("C", &parent)->AddComponent<ProbeManager<13>>();
+                     }};
     scene.Register();
     LogCapture log;
     SceneManager::LoadSceneImmediate("TestSplash");
@@ -183,6 +189,7 @@ TEST(Startup, WithNoManagersTheLoadIsRequestedHalfASecondAfterTheSplashStarts)
     ASSERT_TRUE(game.StepUntil([&] { return MainLevelRequested(log); }, 100));
     EXPECT_NEAR(Time::GameTime() - started, 0.5, 1.0 / 60.0 + 1e-6);
     // No loader was in the scene, so one was made on the fly.
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "[Singleton] An instance of LevelLoader is needed in the scene, so "
-                                             "'(singleton) LevelLoader (GameObject)' was created with DontDestroyOnLoad."));
+    EXPECT_TRUE(log.Contains(LogLevel::Info,
+                             "[Singleton] An instance of LevelLoader is needed in the scene, so "
+                             "'(singleton) LevelLoader (GameObject)' was created with DontDestroyOnLoad."));
 }

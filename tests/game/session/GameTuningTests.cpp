@@ -15,10 +15,7 @@ namespace
 const std::string kTuning = std::string(SWARMLINE_SOURCE_DIR) + "/assets/tuning";
 const std::string kHeader = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 
-bool Same(const engine::Color& a, const engine::Color& b)
-{
-    return Color32::From(a) == Color32::From(b);
-}
+bool Same(const engine::Color& a, const engine::Color& b) { return Color32::From(a) == Color32::From(b); }
 
 template <class T> bool Clean(const TuningRead<T>& r)
 {

@@ -32,10 +32,7 @@ std::string Level(const std::string& what = "", const std::string& with = "")
     return text;
 }
 
-void Write(const std::string& path, const std::string& text)
-{
-    std::ofstream(path) << text;
-}
+void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 } // namespace
 
 TEST(LevelFile, AFileWithEveryElementIsReadCompletely)

@@ -39,9 +39,6 @@ inline engine::GameObject* MakeWidget(engine::GameObject* parent,
 }
 
 /// Frames in `seconds` at the headless frame time.
-inline int Frames(double seconds)
-{
-    return static_cast<int>(std::lround(seconds * 60.0));
-}
+inline int Frames(double seconds) { return static_cast<int>(std::lround(seconds * 60.0)); }
 
 } // namespace ui_test

@@ -20,12 +20,14 @@ struct Signed
     FakeGamesService* service = nullptr;
     ProgressScene scene;
     explicit Signed(bool signedIn)
-        : scene("", [this, signedIn](ProgressScene&) {
-              auto fake = std::make_unique<FakeGamesService>();
-              fake->signedIn = signedIn;
-              service = fake.get();
-              GamesService::Install(std::move(fake));
-          })
+        : scene("",
+                [this, signedIn](ProgressScene&)
+                {
+                    auto fake = std::make_unique<FakeGamesService>();
+                    fake->signedIn = signedIn;
+                    service = fake.get();
+                    GamesService::Install(std::move(fake));
+                })
     {
     }
 };

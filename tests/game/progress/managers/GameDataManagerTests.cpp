@@ -59,7 +59,8 @@ TEST(GameDataManager, AStoredFileWithACharacterRecordKeepsEverythingTheCatalogue
     LogCapture log;
     ProgressScene scene(dir.Path());
     // The character catalogue is empty, as the game runs: the character record cannot be taken...
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "dropped SaveData.playerCharacterData: the character catalogue is empty"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "dropped SaveData.playerCharacterData: the character catalogue is empty"));
     EXPECT_FALSE(log.Contains(LogLevel::Error, "Error loading save file"));
     // ...but the statistics after it and every other record are.
     EXPECT_EQ(scene.data->GetCurrLevel(), 37);

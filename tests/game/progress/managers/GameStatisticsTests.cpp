@@ -23,8 +23,9 @@ struct StatEvents
 TEST(GameStatistics, AFreshInstallReadsPlayerLevelOneAndEverythingElseZero)
 {
     ProgressScene scene;
-    for (const char* id : {GameStatistics::HIGHSCORE, GameStatistics::PLAY_COUNT, GameStatistics::PLAY_TIME,
-                           GameStatistics::WORDS_COLLECTED, GameStatistics::PERFECT_SLIDER_STOPS, GameStatistics::LAST_PERFECT})
+    for (const char* id :
+         {GameStatistics::HIGHSCORE, GameStatistics::PLAY_COUNT, GameStatistics::PLAY_TIME,
+          GameStatistics::WORDS_COLLECTED, GameStatistics::PERFECT_SLIDER_STOPS, GameStatistics::LAST_PERFECT})
     {
         EXPECT_EQ(scene.stats->GetStatValue(id), 0) << id;
     }
@@ -123,7 +124,7 @@ TEST(GameStatistics, ALevelLoadAddsTheWholeSecondsSinceTheSceneLoaded)
     Time::SetTimeScale(10.0f);
     game.Step(575); // 575 frames of 1/60 s at scale 10: 95.83 s since the scene loaded
     Time::SetTimeScale(1.0f);
-    game.Step(4);   // 0.07 s more: 95.9 s
+    game.Step(4); // 0.07 s more: 95.9 s
     LevelLoader::Instance()->LoadLevel(GameLevels::MainLevel, true, {});
     EXPECT_EQ(stats->GetStatValue(GameStatistics::PLAY_TIME) - before, 95);
 }

@@ -15,10 +15,9 @@
 #include "tests/engine/io/FixtureFiles.h"
 #include "tests/support/GameHarness.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -28,8 +27,8 @@ namespace progress_test
 /// Writes `bytes` to `path` plainly (a file as another program or an old version left it).
 inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                   std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 /// The file's bytes (empty when missing).
@@ -69,7 +68,8 @@ struct ProgressScene
     /// `dir` empty: a fresh temporary folder. `beforeInit` runs after the managers exist.
     explicit ProgressScene(const std::string& dir = "", const std::function<void(ProgressScene&)>& beforeInit = {})
     {
-        harness = std::make_unique<testing_support::GameHarness>(testing_support::HarnessOptions{.boot = false, .dataDir = dir});
+        harness = std::make_unique<testing_support::GameHarness>(
+            testing_support::HarnessOptions{.boot = false, .dataDir = dir});
         engine::GameObject* parent = engine::GameObject::Create("Managers");
         data = engine::GameObject::Create("GameDataManager", &parent->GetTransform())->AddComponent<GameDataManager>();
         auto* vs = engine::GameObject::Create("VirtualStorageManager", &parent->GetTransform())

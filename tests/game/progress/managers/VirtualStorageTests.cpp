@@ -26,7 +26,8 @@ std::vector<uint8_t> CurrencyFile(int64_t cash)
 struct BalanceEvents
 {
     std::vector<std::pair<int64_t, int64_t>> seen; // (balance, amtAdded)
-    Connection c{VirtualItem::onItemBalanceUpdated, [this](VirtualItem&, int64_t b, int64_t a) { seen.emplace_back(b, a); }};
+    Connection c{VirtualItem::onItemBalanceUpdated,
+                 [this](VirtualItem&, int64_t b, int64_t a) { seen.emplace_back(b, a); }};
 };
 } // namespace
 
@@ -64,7 +65,8 @@ TEST(VirtualStorage, AFileOfAnotherRootIsKeptAsideAndCashStartsAt100)
     std::filesystem::copy_file(fixtures::NrbfDir() + "rich_save.QAV", dir.Path() + "/VSData.QAV");
     LogCapture log;
     ProgressScene scene(dir.Path());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "VIRTUAL STORAGE :: Error loading Saved Data file! Overwriting new one..."));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "VIRTUAL STORAGE :: Error loading Saved Data file! Overwriting new one..."));
     EXPECT_EQ(ReadFile(dir.Path() + "/VSData.QAV.corrupt"), fixtures::ReadBytes(fixtures::NrbfDir() + "rich_save.QAV"));
     EXPECT_EQ(VirtualStorage::GetItemBalance("Cash"), 100);
     EXPECT_EQ(StoredCash(dir.Path()), 100);
@@ -82,7 +84,8 @@ TEST(VirtualStorage, BalanceRulesEventsAndWrites)
     VirtualStorage::GiveItem("Cash", -100);
     VirtualAssets::CASH()->Give(7); // the same object as the registered one
     VirtualAssets::CASH()->ResetBalance();
-    EXPECT_EQ(events.seen, (std::vector<std::pair<int64_t, int64_t>>{{20, 0}, {0, -30}, {45, 45}, {0, -100}, {7, 7}, {0, 0}}));
+    EXPECT_EQ(events.seen,
+              (std::vector<std::pair<int64_t, int64_t>>{{20, 0}, {0, -30}, {45, 45}, {0, -100}, {7, 7}, {0, 0}}));
     VirtualStorage::GiveItem("Cash", INT64_MAX);
     VirtualStorage::GiveItem("Cash", INT64_MAX);
     EXPECT_EQ(VirtualStorage::GetItemBalance("Cash"), INT64_MAX) << "saturates instead of wrapping";

@@ -8,9 +8,8 @@
 #include "tests/engine/io/TinyJson.h"
 #include "tests/game/progress/records/RecordTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -34,7 +33,8 @@ std::vector<Written> FilesWeWrite()
     // Characters outside ASCII, a long list and a large map exercise escapes, capacities and
     // bucket counts.
     SaveData odd = records_test::RichSave();
-    odd.GameStats->Set("STAT_\xc3\xa9", std::make_shared<GameStat>("STAT_\xc3\xa9", "caf\xc3\xa9 \xf0\x9f\x98\x80", -7, "", true));
+    odd.GameStats->Set("STAT_\xc3\xa9",
+                       std::make_shared<GameStat>("STAT_\xc3\xa9", "caf\xc3\xa9 \xf0\x9f\x98\x80", -7, "", true));
     odd.playerData->availableLevelIDS = std::vector<int32_t>(1000, 9);
     for (int i = 0; i < 300; ++i)
     {
@@ -85,8 +85,9 @@ TEST(RecordInterop, OurReaderRoundTripsWhatWeWrite)
 {
     for (const Written& w : FilesWeWrite())
     {
-        std::string json = std::string(w.kind) == "vs" ? NeutralJson::VirtualStorage(VirtualStorageDataCodec::Read(w.bytes).Value())
-                                                       : NeutralJson::Save(SaveDataCodec::Read(w.bytes).Value());
+        std::string json = std::string(w.kind) == "vs"
+                               ? NeutralJson::VirtualStorage(VirtualStorageDataCodec::Read(w.bytes).Value())
+                               : NeutralJson::Save(SaveDataCodec::Read(w.bytes).Value());
         EXPECT_EQ(json, w.expectedJson) << w.name;
     }
 }

@@ -25,11 +25,12 @@ inline SaveData RichSave()
         int32_t count;
         bool visible;
     };
-    for (Def d : {Def{"STAT_HIGHSCORE", "Highscore", 480, true}, Def{"STAT_PLAY_COUNT", "Play Count", 12, true},
-                  Def{"STAT_PLAY_TIME", "Time Played", 3600, false}, Def{"STAT_WORDS_COLLECTED", "Words Collected", 2, false},
-                  Def{"STAT_PLAYER_LEVEL", "Player Level", 1, false},
-                  Def{"STAT_PERFECT_SLIDER_STOPS", "Perfect Punches", 0, false},
-                  Def{"STAT_LAST_PERFECT", "Last Perfect", 0, false}})
+    for (Def d :
+         {Def{"STAT_HIGHSCORE", "Highscore", 480, true}, Def{"STAT_PLAY_COUNT", "Play Count", 12, true},
+          Def{"STAT_PLAY_TIME", "Time Played", 3600, false}, Def{"STAT_WORDS_COLLECTED", "Words Collected", 2, false},
+          Def{"STAT_PLAYER_LEVEL", "Player Level", 1, false},
+          Def{"STAT_PERFECT_SLIDER_STOPS", "Perfect Punches", 0, false},
+          Def{"STAT_LAST_PERFECT", "Last Perfect", 0, false}})
     {
         s.GameStats->Set(d.id, std::make_shared<GameStat>(d.id, d.descr, d.count, "", d.visible));
     }
@@ -40,8 +41,10 @@ inline SaveData RichSave()
     s.playerCharacterData = std::make_shared<PlayerCharacterData>();
     s.playerCharacterData->CurrSelected = "char_1";
     s.playerCharacterData->InfoDict = std::make_shared<StringMap<std::shared_ptr<PlayerCharacterDataInfo>>>();
-    s.playerCharacterData->InfoDict->Set("char_1", std::make_shared<PlayerCharacterDataInfo>(PlayerCharacterDataInfo{true, 1}));
-    s.playerCharacterData->InfoDict->Set("char_2", std::make_shared<PlayerCharacterDataInfo>(PlayerCharacterDataInfo{false, 3}));
+    s.playerCharacterData->InfoDict->Set("char_1",
+                                         std::make_shared<PlayerCharacterDataInfo>(PlayerCharacterDataInfo{true, 1}));
+    s.playerCharacterData->InfoDict->Set("char_2",
+                                         std::make_shared<PlayerCharacterDataInfo>(PlayerCharacterDataInfo{false, 3}));
     s.playerData = std::make_shared<PlayerData>(PlayerData{37, 5, std::vector<int32_t>{3, 1, 2, 5, 4}});
     s.upgradesData = std::make_shared<GameUpgradesData>();
     *s.upgradesData = {4, 7, 2, {639317178000000000, engine::nrbf::DateTimeKind::Utc}};

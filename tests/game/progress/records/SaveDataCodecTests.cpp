@@ -10,10 +10,9 @@
 #include "tests/engine/io/TinyJson.h"
 #include "tests/game/progress/records/RecordTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 
 using engine::Result;
 using engine::nrbf::Graph;
@@ -85,10 +84,10 @@ TEST(SaveDataCodec, WritingTheFixturesRecordsGivesTheirBytes)
     for (const std::string& name : fixtures::NrbfNames())
     {
         std::vector<uint8_t> bytes = fixtures::ReadBytes(fixtures::NrbfDir() + name + ".QAV");
-        Result<std::vector<uint8_t>> again = IsCurrency(name)
-                                                 ? VirtualStorageDataCodec::Write(VirtualStorageDataCodec::Read(bytes).Value(),
-                                                                                  fixtures::kFixtureLibrary)
-                                                 : SaveDataCodec::Write(SaveDataCodec::Read(bytes).Value(), fixtures::kFixtureLibrary);
+        Result<std::vector<uint8_t>> again =
+            IsCurrency(name) ? VirtualStorageDataCodec::Write(VirtualStorageDataCodec::Read(bytes).Value(),
+                                                              fixtures::kFixtureLibrary)
+                             : SaveDataCodec::Write(SaveDataCodec::Read(bytes).Value(), fixtures::kFixtureLibrary);
         ASSERT_TRUE(again.Ok()) << name << ": " << again.ErrorMessage();
         EXPECT_EQ(again.Value(), bytes) << name;
     }
@@ -172,7 +171,8 @@ TEST(SaveDataCodec, MappingErrorsNameTheClassAndMember)
         const char* expected;
     };
     std::vector<Case> cases = {
-        {"missing member", Patched("Level", "Lavel"), "SaveData.playerData: the PlayerData record has no member 'Level'"},
+        {"missing member", Patched("Level", "Lavel"),
+         "SaveData.playerData: the PlayerData record has no member 'Level'"},
         {"missing root member", Patched("upgradesData", "upgradesDatx"),
          "SaveData: the SaveData record has no member 'upgradesData'"},
         {"wrong root", fixtures::ReadBytes(fixtures::NrbfDir() + "vs_250.QAV"),
@@ -194,11 +194,15 @@ TEST(SaveDataCodec, MappingErrorsNameTheClassAndMember)
 TEST(SaveDataCodec, RepeatedAndBadMapEntriesAreDroppedOneByOne)
 {
     // Both status keys become "char_1": the second entry is dropped, the first kept.
-    auto partial = SaveDataCodec::ReadPartial(Patched("\x06" "char_2", "\x06" "char_1"));
+    auto partial = SaveDataCodec::ReadPartial(Patched("\x06"
+                                                      "char_2",
+                                                      "\x06"
+                                                      "char_1"));
     ASSERT_TRUE(partial.Ok()) << partial.ErrorMessage();
     const auto& p = partial.Value();
     ASSERT_FALSE(p.dropped.empty());
-    EXPECT_EQ(p.dropped[0], "SaveData.gameItemsNewStatusMap[\"char_1\"]: the key appears twice; the later entry is dropped");
+    EXPECT_EQ(p.dropped[0],
+              "SaveData.gameItemsNewStatusMap[\"char_1\"]: the key appears twice; the later entry is dropped");
     EXPECT_EQ(p.data.gameItemsNewStatusMap->Size(), 1u);
     EXPECT_EQ(*p.data.gameItemsNewStatusMap->Find("char_1"), NewItemStatus::Checked);
 }
@@ -222,5 +226,7 @@ TEST(NeutralJson, StringsAreAsciiWithUtf16Escapes)
 {
     EXPECT_EQ(NeutralJson::Str("a\"b\\c"), "\"a\\\"b\\\\c\"");
     EXPECT_EQ(NeutralJson::Str("\xc3\xa9\xf0\x9f\x98\x80\n"), "\"\\u00e9\\ud83d\\ude00\\u000a\"");
-    EXPECT_EQ(NeutralJson::Str("\xff" "a"), "\"\\ufffda\"");
+    EXPECT_EQ(NeutralJson::Str("\xff"
+                               "a"),
+              "\"\\ufffda\"");
 }
