@@ -5,7 +5,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/crowd/CharacterController.h"
-#include "game/crowd/KnockOutPuff.h"
+#include "game/effects/KnockOutPuff.h"
 #include "game/crowd/PathManager.h"
 #include "game/crowd/QAV_TransformManipulator.h"
 #include "tests/game/crowd/PlayTestLevel.h"
