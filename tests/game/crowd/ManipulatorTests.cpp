@@ -5,9 +5,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/crowd/CharacterController.h"
-#include "game/effects/KnockOutPuff.h"
 #include "game/crowd/PathManager.h"
 #include "game/crowd/QAV_TransformManipulator.h"
+#include "game/effects/KnockOutPuff.h"
 #include "tests/game/crowd/PlayTestLevel.h"
 
 #include <cmath>
@@ -225,6 +225,13 @@ TEST(Manipulator, FreeFallStartsWhenTheCrowdEntersItsTriggerBox)
     EXPECT_TRUE(m->_isTriggerred);
     EXPECT_FALSE(m->_TriggerCollider->IsEnabled());
     EXPECT_LT(m->GetTransform().GetPosition().y, 2.0f);
+    // It lands on the ground, resting on its base (a 1-unit box: 0.5 up), and stays there.
+    game->Step(120);
+    EXPECT_FALSE(m->IsFalling());
+    EXPECT_FLOAT_EQ(m->GetTransform().GetPosition().y, 0.5f);
+    EXPECT_TRUE(m->rb->IsKinematic());
+    game->Step(60);
+    EXPECT_FLOAT_EQ(m->GetTransform().GetPosition().y, 0.5f);
 
     // Disabling puts it back, body and trigger as they were.
     m->GetGameObject().SetActive(false);
