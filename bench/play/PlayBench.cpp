@@ -2,8 +2,9 @@
 // level with crowds of the sizes given by --sizes (default 100 to 10,000; see
 // bench/support/BenchSizes.h) walking the drawn road through gates towards
 // the rocket (BM_LevelFrameBusy: the same with ten moving obstacles and fifty pickups beside the
-// road), and the navigation rebuild after the stroke on the largest designed level. The
-// runtime is headless, exactly as `swarmline --headless` runs.
+// road; BM_LevelFrameBusyTaken: with the pickups in the crowd's way, taken with their effects), and the navigation
+// rebuild after the stroke on the largest designed level. The runtime is headless, exactly as `swarmline --headless`
+// runs.
 #include "bench/support/BenchSizes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,7 @@
 #include "game/framework/ObjectPool.h"
 #include "game/session/GameManager.h"
 #include "game/session/LevelFileReader.h"
+#include "game/session/ScoringSystem.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -57,12 +59,14 @@ float StartSide(int crowd) { return std::max(60.0f, 0.75f * static_cast<float>(S
 
 /// A long level for a big crowd: a wide start platform, a road 400 long with a gate every 40
 /// units (each adds nothing, so the crowd stays the measured size) and the rocket at the end.
-/// `busy` adds ten moving obstacles and fifty pickups beside the road (out of the crowd's way).
-void AddBenchLevel(float startSide, bool busy)
+/// `busy` adds ten moving obstacles and fifty pickups beside the road (out of the crowd's way);
+/// `onRoad` lays the pickups in the crowd's way instead, just ahead of it, so they are taken (with
+/// their effects) while the frame is measured.
+void AddBenchLevel(float startSide, bool busy, bool onRoad = false)
 {
     LevelAssets::Catalog().clear();
     LevelAssets::Catalog().push_back(
-        {1, [startSide, busy](GameObject& root)
+        {1, [startSide, busy, onRoad](GameObject& root)
          {
              LevelAssets::MakeLevelRoot(root, 1, {0, 0, 0}, {0, 0, kRoadLength + 1}, 0, "");
              Transform& t = root.GetTransform();
@@ -83,8 +87,9 @@ void AddBenchLevel(float startSide, bool busy)
              }
              for (int i = 0; busy && i < 50; ++i)
              {
-                 PickupPrefabs::Place(t, i % 2 ? PickupType::Cash : PickupType::Gem, 1,
-                                      {i % 2 ? 9.0f : -9.0f, 0.75f, 35.0f + i * 6.0f}, false);
+                 const Vector3 at = onRoad ? Vector3(static_cast<float>(i % 5 - 2) * 2.0f, 0.75f, -8.0f + i * 0.5f)
+                                           : Vector3(i % 2 ? 9.0f : -9.0f, 0.75f, 35.0f + i * 6.0f);
+                 PickupPrefabs::Place(t, i % 2 ? PickupType::Cash : PickupType::Gem, 1, at, i % 2 != 0);
              }
          }});
 }
@@ -108,13 +113,14 @@ void BM_LevelFrame(benchmark::State& state)
 {
     const int crowd = static_cast<int>(state.range(0));
     const bool busy = state.range(1) != 0;
+    const bool onRoad = state.range(1) == 2;
     RuntimeOptions options;
     options.dataDir = TempData("swarmline-bench-play");
     options.headless = true;
     options.seed = 7;
     options.loadLevels = false;
     GameRuntime runtime(options);
-    AddBenchLevel(StartSide(crowd), busy);
+    AddBenchLevel(StartSide(crowd), busy, onRoad);
     runtime.Boot();
     for (int f = 0; f < 2000 && !AutoPlayer::MainLevelReady(); ++f)
     {
@@ -147,6 +153,10 @@ void BM_LevelFrame(benchmark::State& state)
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["characters"] = pm->CrowdCount();
+    if (onRoad)
+    {
+        state.counters["score"] = ScoringSystem::Instance()->GetSessionScore();
+    }
     state.counters["us_per_character"] = total * 1000.0 / static_cast<double>(state.iterations()) / pm->CrowdCount();
     runtime.Shutdown();
 }
@@ -227,6 +237,12 @@ int main(int argc, char** argv)
         // The same with ten moving obstacles and fifty pickups beside the road.
         benchmark::RegisterBenchmark("BM_LevelFrameBusy", BM_LevelFrame)
             ->Args({n, 1})
+            ->Iterations(300)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        // The same with the fifty pickups in the crowd's way: taken, with their effects.
+        benchmark::RegisterBenchmark("BM_LevelFrameBusyTaken", BM_LevelFrame)
+            ->Args({n, 2})
             ->Iterations(300)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

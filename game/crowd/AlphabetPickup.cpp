@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/TextLabel.h"
 #include "engine/tween/TweenService.h"
 #include "game/audio/AudioManager.h"
 #include "game/crowd/CharacterController.h"
@@ -22,7 +24,23 @@ void AlphabetPickup::Initialize()
     _isCollected = false;
 }
 
-void AlphabetPickup::ResetToDefaults() { Tweens::KillTweensOf(&GetGameObject()); }
+void AlphabetPickup::ResetToDefaults()
+{
+    Tweens::KillTweensOf(&GetGameObject());
+    SetOpacity(1.0f);
+}
+
+void AlphabetPickup::SetOpacity(float opacity)
+{
+    if (mat)
+    {
+        mat->SetFloat("_Alpha", opacity);
+    }
+    if (label)
+    {
+        label->color.a = opacity;
+    }
+}
 
 void AlphabetPickup::Update()
 {
@@ -63,11 +81,16 @@ void AlphabetPickup::OnTriggerEnter(Collider& other)
     Transform* t = &GetTransform();
     const float base = defY;
     GameObject* self = &GetGameObject();
+    Ref<AlphabetPickup> ref(this);
     Tweens::Value(0.0f, 1.0f, kRiseSeconds,
-                  [t, base](float v)
+                  [t, base, ref](float v)
                   {
                       const Vector3 p = t->GetLocalPosition();
                       t->SetLocalPosition({p.x, base + v * kRiseHeight, p.z});
+                      if (ref)
+                      {
+                          ref.Get()->SetOpacity(1.0f - v); // fades out as it rises
+                      }
                   })
         .SetEase(Ease::OutCubic)
         .SetTarget(self)

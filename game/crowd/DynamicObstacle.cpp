@@ -16,6 +16,10 @@ void DynamicObstacle::Update()
     Transform& t = GetTransform();
     const Vector3 player = gm->LocalPlayer->GetTransform().GetPosition();
     const Vector3 local = t.GetParent() ? t.GetParent()->InverseTransformPoint(player) : player;
+    if (local.y < kMinHeight)
+    {
+        return; // a flat obstacle would neither show nor knock anyone out
+    }
     const Vector3 scale = t.GetLocalScale();
     t.SetLocalScale({scale.x, local.y, scale.z});
 }

@@ -98,6 +98,7 @@ void QAV_TransformManipulator::OnDisable()
         _TriggerCollider->SetEnabled(true);
     }
     _isTriggerred = false;
+    m_falling = false;
     if (rb)
     {
         rb->SetVelocity(Vector3(0.0f));
@@ -335,8 +336,29 @@ void QAV_TransformManipulator::Fire()
         {
             rb->SetIsKinematic(false);
             rb->SetUseGravity(true);
+            m_falling = true;
         }
         break;
     default: break;
     }
+}
+
+void QAV_TransformManipulator::Update()
+{
+    if (!m_falling || !rb)
+    {
+        return;
+    }
+    const float floor = freeFallRestHeight != kNoFloor ? freeFallRestHeight : _defPos.y - kLongestFall;
+    Transform& t = GetTransform();
+    const Vector3 p = t.GetLocalPosition();
+    if (p.y > floor)
+    {
+        return;
+    }
+    // Landed: it stays where it hit, still in the crowd's way.
+    m_falling = false;
+    rb->SetVelocity(Vector3(0.0f));
+    rb->SetIsKinematic(true);
+    t.SetLocalPosition({p.x, floor, p.z});
 }

@@ -26,6 +26,11 @@ public:
     engine::Ref<engine::Rigidbody> rb;
     bool defRbGravityVal = false;
     bool defRbIsKinematicVal = true;
+    /// Local height at which a free-falling body comes to rest (its floor); a fall with no floor
+    /// set stops 1000 units below its start rather than going on for ever.
+    float freeFallRestHeight = kNoFloor;
+    static constexpr float kNoFloor = -1.0e30f;
+    static constexpr float kLongestFall = 1000.0f;
 
     /// Copies every setting (the level data) onto this component.
     void Configure(const TransformManipulatorSettings& settings);
@@ -43,8 +48,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    /// Lands a falling body on its floor.
+    void Update() override;
+    /// True while a free fall has started and not yet landed.
+    bool IsFalling() const { return m_falling; }
 
 private:
+    bool m_falling = false;
     void StartMovementBasedOnType();
     void DecideMoveTypeAndStart();
     void DecideRotateTypeAndStart();

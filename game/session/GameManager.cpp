@@ -30,6 +30,7 @@
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GameStatistics.h"
 #include "game/progress/VirtualStorage.h"
+#include "game/progress/records/PickupWordsData.h"
 #include "game/session/CurrentGame.h"
 #include "game/session/GameTuningFiles.h"
 #include "game/session/LevelManager.h"
@@ -472,16 +473,25 @@ int GameManager::GetSessionCurrency(CurrencyType type) const
     return 0;
 }
 
-std::string GameManager::GetCurrentPickupWord() const
+std::string GameManager::GetCurrentPickupWord()
 {
     if (PickupWordsList.empty())
     {
         return {};
     }
-    auto words = GameDataManager::Instance()->GetPickupWordsData();
-    const int index = words ? words->currentWordIndex : 0;
+    GameDataManager* store = GameDataManager::Instance();
+    auto words = store->GetPickupWordsData();
     const int count = static_cast<int>(PickupWordsList.size());
-    return PickupWordsList[static_cast<std::size_t>(((index % count) + count) % count)];
+    if (!words || words->currentWordIndex < 0 || words->currentWordIndex >= count)
+    {
+        // Every word collected (or an index a save could not have meant): the list starts again,
+        // with nothing of the first word picked; a completion left from the last round would
+        // otherwise show it complete at once and pay its reward again.
+        auto fresh = std::make_shared<PickupWordsData>();
+        store->SetPickUpWordsData(fresh); // stores and saves
+        words = fresh;
+    }
+    return PickupWordsList[static_cast<std::size_t>(words->currentWordIndex)];
 }
 
 std::string GameManager::GetSpriteNameForVirtualItemID(const std::string& vid) const

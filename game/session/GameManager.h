@@ -121,8 +121,9 @@ public:
     void AddSessionCurrency(CurrencyType type, float amount);
     int GetSessionCurrency(CurrencyType type) const;
 
-    /// The word the letter pickups spell now.
-    std::string GetCurrentPickupWord() const;
+    /// The word the letter pickups spell now; a saved index past the end of the list (or below 0)
+    /// is first set back to 0 and saved.
+    std::string GetCurrentPickupWord();
     int GetCurrentOfflineRewardsPerHour() const { return 0; }
     void ChangePlayerCharacter(const std::string& newCharacterName) { (void)newCharacterName; }
     /// "" for no id, "StarIcon" for "Gems", otherwise the id itself.

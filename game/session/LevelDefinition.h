@@ -64,6 +64,7 @@ struct ObstacleDefinition
     float x = 0.0f, y = 0.75f, z = 0.0f;
     float sx = 1.0f, sy = 1.5f, sz = 1.0f;
     float rotation = 0.0f; ///< degrees about y
+    bool stretch = false;  ///< its height follows the local player's (DynamicObstacle)
     TransformManipulatorSettings manipulator;
 };
 

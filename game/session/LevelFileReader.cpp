@@ -192,6 +192,7 @@ void ReadObstacle(Fields& f, ObstacleDefinition& o)
     f.Float("sy", o.sy);
     f.Float("sz", o.sz);
     f.Float("rotation", o.rotation);
+    f.Bool("stretch", o.stretch);
     f.Check(o.sx > 0, "sx", "is not above 0");
     f.Check(o.sy > 0, "sy", "is not above 0");
     f.Check(o.sz > 0, "sz", "is not above 0");

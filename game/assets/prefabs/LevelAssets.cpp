@@ -163,7 +163,22 @@ void LevelAssets::AddMotion(GameObject& obstacle, const TransformManipulatorSett
         body->SetIsKinematic(true);
         body->SetUseGravity(false);
     }
-    obstacle.AddComponent<QAV_TransformManipulator>()->Configure(motion);
+    auto* manipulator = obstacle.AddComponent<QAV_TransformManipulator>();
+    manipulator->Configure(motion);
+    if (motion._type == ManipulationType::OnTriggerFreeFall)
+    {
+        // A dropped block lands on the level's ground (local height 0), resting on its base.
+        float half = 0.5f;
+        if (auto* box = obstacle.GetComponent<BoxCollider>())
+        {
+            half = box->GetSize().y * 0.5f;
+        }
+        else if (auto* capsule = obstacle.GetComponent<CapsuleCollider>())
+        {
+            half = capsule->GetHeight() * 0.5f;
+        }
+        manipulator->freeFallRestHeight = half;
+    }
 }
 
 GameObject* LevelAssets::AddPickupRow(Transform& level, const PickupRowDefinition& row)

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "game/assets/prefabs/LevelAssets.h"
 #include "game/assets/prefabs/PickupPrefabs.h"
+#include "game/crowd/DynamicObstacle.h"
 #include "game/session/LevelDefinition.h"
 #include "game/session/LevelFileReader.h"
 #include "game/session/LevelPrefab.h"
@@ -33,6 +34,10 @@ void LevelFromFile::Build(GameObject& root, const LevelDefinition& level)
         GameObject* obstacle = LevelAssets::AddObstacle(t, o.shape == ObstacleShape::Cylinder, {o.x, o.y, o.z},
                                                         {o.sx, o.sy, o.sz}, o.rotation);
         LevelAssets::AddMotion(*obstacle, o.manipulator);
+        if (o.stretch)
+        {
+            obstacle->AddComponent<DynamicObstacle>();
+        }
     }
     for (const PickupDefinition& p : level.pickups)
     {

@@ -8,11 +8,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "game/assets/prefabs/PlayPrefabs.h"
 #include "game/crowd/AlphabetPickup.h"
-#include "game/crowd/KnockOutPuff.h"
 #include "game/crowd/Pickup.h"
 #include "game/crowd/Text3D.h"
 #include "game/framework/GameTags.h"
@@ -115,6 +113,13 @@ AlphabetPickup& PickupPrefabs::PlaceLetter(Transform& parent, char letter, Vecto
     text->outlineColor = Color(0.45f, 0.25f, 0.0f, 1.0f);
     text->SetText(std::string(1, letter));
     auto* pickup = go->AddComponent<AlphabetPickup>();
+    // The tile's own material, drawn blended so its fade shows.
+    auto* tileRenderer = tile->GetComponent<MeshRenderer>();
+    auto own = std::make_shared<Material>(*tileRenderer->GetSharedMaterial());
+    own->SetQueue(RenderQueue::Transparent);
+    tileRenderer->SetSharedMaterial(own);
+    pickup->mat = own;
+    pickup->label = text;
     pickup->Initialize();
     return *pickup;
 }
@@ -148,24 +153,4 @@ void PickupPrefabs::Register(ObjectPool& pool)
                                   root.AddComponent<Text3D>()->textMesh = text;
                               });
     pool.AddAsset(kText3DPath);
-    Resources::RegisterPrefab(kKnockOutPuffPath,
-                              [](GameObject& root)
-                              {
-                                  root.SetTag(Tags::GetTagFor(GameTags::FX));
-                                  root.AddComponent<PoolItem>()->minCount = 6;
-                                  auto* ps = root.AddComponent<ParticleSystem>();
-                                  ps->loop = false;
-                                  ps->playOnAwake = false;
-                                  ps->rateOverTime = 0.0f;
-                                  ps->shape = EmitShape::Hemisphere;
-                                  ps->radius = 0.3f;
-                                  ps->startSpeed = {1.5f, 3.0f};
-                                  ps->startSize = {0.35f, 0.6f};
-                                  ps->startLifetime = {0.4f, KnockOutPuff::kLifeSeconds};
-                                  ps->sizeOverLifetimeEnd = 1.8f;
-                                  ps->startColorA = Color(1.0f, 1.0f, 1.0f, 0.9f);
-                                  ps->startColorB = Color(0.75f, 0.85f, 1.0f, 0.8f);
-                                  root.AddComponent<KnockOutPuff>();
-                              });
-    pool.AddAsset(kKnockOutPuffPath);
 }

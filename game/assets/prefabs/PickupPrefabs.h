@@ -1,6 +1,5 @@
 // The pickups' objects, built in code: the pooled "CashPickup" and "GemPickup" the generators lay
-// out, the same looks for the pickups and letters a level file places, the floating "3DText" and
-// the "KnockOutPuff".
+// out, the same looks for the pickups and letters a level file places, and the floating "3DText".
 // A pickup is a trigger ball on the triggers layer with a Pickup and a bobbing model.
 #pragma once
 
@@ -22,8 +21,6 @@ inline constexpr const char* kCashPickupPath = "Prefabs/CashPickup";
 inline constexpr const char* kGemPickupPath = "Prefabs/GemPickup";
 /// The floating "+amount" text over a taken pickup.
 inline constexpr const char* kText3DPath = "Prefabs/3DText";
-/// The puff where a character is knocked out.
-inline constexpr const char* kKnockOutPuffPath = "Prefabs/KnockOutPuff";
 /// Radius of a pickup's touch ball, world units.
 inline constexpr float kTouchRadius = 0.55f;
 

@@ -21,6 +21,7 @@
 #include "game/assets/look/LookPalette.h"
 #include "game/assets/look/PlayLook.h"
 #include "game/assets/look/StickmanLook.h"
+#include "game/assets/prefabs/EffectPrefabs.h"
 #include "game/crowd/CharacterController.h"
 #include "game/crowd/CharacterModel.h"
 #include "game/crowd/FinalDestination.h"
@@ -124,6 +125,8 @@ void BuildRocket(GameObject& root)
     auto* dest = root.AddComponent<FinalDestination>();
     dest->CapacityText = parts.counter;
     dest->LaunchFX = parts.launchFX;
+    EffectPrefabs::AddLaunchFlame(parts.launchFX->GetGameObject());
+    EffectPrefabs::AddFinishConfetti(root);
 }
 
 void BuildGate(GameObject& root)

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeName.h"
 #include "engine/physics/LayerMask.h"
+#include "game/assets/prefabs/EffectPrefabs.h"
 #include "game/assets/prefabs/EnvironmentPrefabs.h"
 #include "game/assets/prefabs/LevelAssets.h"
 #include "game/assets/prefabs/PickupPrefabs.h"
@@ -13,8 +14,9 @@
 #include "game/content/PlatformManager.h"
 #include "game/content/SpecialPlatformsManager.h"
 #include "game/crowd/IncrementalManager.h"
-#include "game/crowd/KnockOutPuff.h"
 #include "game/crowd/PathManager.h"
+#include "game/effects/KnockOutPuff.h"
+#include "game/effects/PickupEffects.h"
 #include "game/framework/GameDifficultyManager.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/ObjectPool.h"
@@ -30,6 +32,8 @@
 #include "game/session/ScoringSystem.h"
 #include "game/ui/ControlManager.h"
 #include "game/ui/SpritesManager.h"
+#include "game/ui/UIPickupWordProcessorLauncher.h"
+#include "game/ui/UIPickupWordProcessorScreens.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/prefabs/PlayScreens.h"
 #include "game/ui/prefabs/UiPrefabs.h"
@@ -55,9 +59,11 @@ void AddManagers(Transform& parent)
     ObjectPool* pool = AddManager<ObjectPool>(parent); // the pool's assets are scene data
     RegisterUiPrefabs(*pool);
     RegisterPlayScreens(*pool);
+    PickupWordScreens::Register(*pool);
     PlayPrefabs::Register(*pool);
     EnvironmentPrefabs::Register(*pool);
     PickupPrefabs::Register(*pool);
+    EffectPrefabs::Register(*pool);
     AddManager<GameDataManager>(parent);
     AddManager<QAVVirtualStorage::VirtualStorageManager>(parent); // before anything reads a balance
     AddManager<GameStatistics>(parent);                           // after GameDataManager
@@ -73,7 +79,9 @@ void AddManagers(Transform& parent)
     AddManager<GameDifficultyManager>(parent);
     AddManager<CharacterDataManager>(parent);
     AddManager<IncrementalManager>(parent);
-    AddManager<PathManager>(parent)->GetGameObject().AddComponent<KnockOutPuffs>(); // a puff at each knock-out
+    GameObject& paths = AddManager<PathManager>(parent)->GetGameObject();
+    paths.AddComponent<KnockOutPuffs>(); // a puff at each knock-out
+    paths.AddComponent<PickupEffects>(); // a cash sign or a gem burst at each pickup
     AddManager<EnvironmentManager>(parent)->DefaultLevels.LevelsList = levels->LevelsList;
     AddManager<PlatformManager>(parent);
     AddManager<SpecialPlatformsManager>(parent);
@@ -81,7 +89,7 @@ void AddManagers(Transform& parent)
     AddManager<SocialPlatformManager>(parent);
     AddManager<AudioManager>(parent);
     AddManager<VibrationManager>(parent);
-    AddManager<UISystem>(parent);
+    AddManager<UISystem>(parent)->GetGameObject().AddComponent<UIPickupWordProcessorLauncher>(); // the word screens
     AddManager<ControlManager>(parent);
     AddManager<SpritesManager>(parent);
 }

@@ -5,9 +5,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/crowd/CharacterController.h"
-#include "game/crowd/KnockOutPuff.h"
+#include "game/crowd/DynamicObstacle.h"
 #include "game/crowd/PathManager.h"
 #include "game/crowd/QAV_TransformManipulator.h"
+#include "game/effects/KnockOutPuff.h"
 #include "tests/game/crowd/PlayTestLevel.h"
 
 #include <cmath>
@@ -225,6 +226,13 @@ TEST(Manipulator, FreeFallStartsWhenTheCrowdEntersItsTriggerBox)
     EXPECT_TRUE(m->_isTriggerred);
     EXPECT_FALSE(m->_TriggerCollider->IsEnabled());
     EXPECT_LT(m->GetTransform().GetPosition().y, 2.0f);
+    // It lands on the ground, resting on its base (a 1-unit box: 0.5 up), and stays there.
+    game->Step(120);
+    EXPECT_FALSE(m->IsFalling());
+    EXPECT_FLOAT_EQ(m->GetTransform().GetPosition().y, 0.5f);
+    EXPECT_TRUE(m->rb->IsKinematic());
+    game->Step(60);
+    EXPECT_FLOAT_EQ(m->GetTransform().GetPosition().y, 0.5f);
 
     // Disabling puts it back, body and trigger as they were.
     m->GetGameObject().SetActive(false);
@@ -308,4 +316,29 @@ TEST(Manipulator, ASweepingArmKnocksOutTheCharactersItPasses)
     EXPECT_EQ(hits, 6);
     EXPECT_EQ(pm->AliveCount(), 0);
     PathManager::onCharacterHitObstacle.Unsubscribe(sub);
+}
+
+TEST(DynamicObstacle, ItsHeightFollowsThePlayersAboveItsParentAndNeverFlattens)
+{
+    auto game = play_test::BootStraightLevel();
+    GameManager* gm = GameManager::Instance();
+    gm->StartGame();
+    ASSERT_TRUE(gm->LocalPlayer);
+    GameObject* holder = GameObject::Create("Level");
+    holder->GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    GameObject* o = LevelAssets::AddObstacle(holder->GetTransform(), false, {0, 0.75f, 30}, {2, 1, 1}, 0.0f);
+    o->AddComponent<DynamicObstacle>();
+    struct Case
+    {
+        float playerY, scaleY;
+    };
+    // At or below the parent's ground the height stays as it was; above it, it is the player's height there.
+    const Case cases[] = {{0.0f, 1.0f}, {3.5f, 2.5f}, {1.0f, 2.5f}, {2.0f, 1.0f}};
+    for (const Case& c : cases)
+    {
+        gm->LocalPlayer->GetTransform().SetPosition({0.0f, c.playerY, 0.0f});
+        o->GetComponent<DynamicObstacle>()->Update();
+        EXPECT_FLOAT_EQ(o->GetTransform().GetLocalScale().y, c.scaleY) << c.playerY;
+        EXPECT_FLOAT_EQ(o->GetTransform().GetLocalScale().x, 1.0f);
+    }
 }

@@ -170,28 +170,48 @@ TEST(CrowdPlay, ReplayAfterAWinPutsTheSavedLevelBack)
     EXPECT_EQ(PathManager::Instance()->CrowdCount(), 6);
 }
 
-TEST(DesignedLevels, EveryDesignedLevelIsWonByItsRoute)
+namespace
+{
+/// Plays the designed `level` with `stroke` (ground x, z points) to its end.
+Outcome PlayDesignedLevel(const LevelDefinition& level, std::vector<Vector2> stroke)
+{
+    GameHarness game(NoBoot());
+    LevelAssets::Catalog().clear();
+    LevelFromFile::AddToCatalog(level);
+    StartOptions::Pending().level = level.id;
+    if (!play_test::BootPlayAndDraw(game, std::move(stroke)))
+    {
+        ADD_FAILURE() << "the level did not start";
+        return {};
+    }
+    EXPECT_EQ(CurrentGame::level, level.id);
+    return PlayToTheEnd(game);
+}
+} // namespace
+
+TEST(DesignedLevels, EveryDesignedLevelIsWonByItsRouteAndNoneAfterTheThirdByAStraightStroke)
 {
     auto folder = LevelFileReader::ReadLevelFolder(std::string(SWARMLINE_SOURCE_DIR) + "/assets/levels");
     ASSERT_TRUE(folder) << folder.ErrorMessage();
     EXPECT_TRUE(folder.Value().errors.empty());
-    EXPECT_GE(folder.Value().levels.size(), 10u);
+    EXPECT_GE(folder.Value().levels.size(), 20u);
     for (const LevelDefinition& level : folder.Value().levels)
     {
         SCOPED_TRACE(level.file);
-        GameHarness game(NoBoot());
-        LevelAssets::Catalog().clear();
-        LevelFromFile::AddToCatalog(level);
-        StartOptions::Pending().level = level.id;
         std::vector<Vector2> route;
         for (const LevelPoint& p : level.route)
         {
             route.emplace_back(p.x, p.z);
         }
-        ASSERT_TRUE(play_test::BootPlayAndDraw(game, route));
-        EXPECT_EQ(CurrentGame::level, level.id);
-        const Outcome o = PlayToTheEnd(game);
+        const Outcome o = PlayDesignedLevel(level, route);
         EXPECT_TRUE(o.won);
         EXPECT_EQ(o.finishes, 1);
+        if (level.id > 3)
+        {
+            // From where the crowd stands straight to the rocket: something in the way must lose it.
+            const Outcome straight =
+                PlayDesignedLevel(level, {{level.start.x, level.start.z}, {level.destination.x, level.destination.z}});
+            EXPECT_FALSE(straight.won) << "won by a straight stroke";
+        }
     }
 }

@@ -1,4 +1,4 @@
-#include "game/crowd/FinishLineConfetti.h"
+#include "game/effects/FinishLineConfetti.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"

@@ -1,6 +1,7 @@
-// The puff where a character is knocked out: while enabled it follows the crowd's knock-outs and
-// sets a pooled "KnockOutPuff" (a short burst of white smoke) off at each one's place; the puff
-// returns itself to the pool once its particles have died.
+// The puff where a character is knocked out: while enabled, KnockOutPuffs follows the crowd's
+// knock-outs and takes a pooled "KnockOutPuff" (a short burst of white smoke, played by its
+// ParticlePlayTimed when enabled) to each one's place; the puff returns itself to the pool once
+// its particles have died.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -20,11 +21,12 @@ private:
     engine::SubscriptionId m_hit = 0;
 };
 
-/// On the pooled puff: plays its burst when spawned and goes back when it has faded.
+/// On the pooled puff: clears what is left of an earlier burst and goes back when it has faded.
 class KnockOutPuff : public engine::Component
 {
 public:
     /// Seconds from the burst to the return to the pool (the particles' longest life).
     static constexpr float kLifeSeconds = 0.8f;
-    void Play();
+    void OnEnable() override;
+    void OnDisable() override;
 };

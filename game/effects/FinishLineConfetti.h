@@ -1,4 +1,5 @@
-// A finish line's confetti: two effects that burst when any "Player"-tagged body passes.
+// A finish line's confetti: two effects (left and right) that burst when a "Player"-tagged body
+// enters the trigger on its object, and stop when the object is enabled again.
 #pragma once
 
 #include "engine/core/Component.h"
