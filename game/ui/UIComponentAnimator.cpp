@@ -263,16 +263,7 @@ void UIComponentAnimator::Step()
         Ref<UIComponentAnimator> self(this);
         if (rt)
         {
-            Ref<ui::RectTransform> rect = rt;
-            TweenService::To([rect] { return rect ? rect->anchoredPosition.y : 0.0f; },
-                             [rect](float y)
-                             {
-                                 if (rect)
-                                 {
-                                     rect->anchoredPosition.y = y;
-                                 }
-                             },
-                             defPos.y, seconds)
+            ui::TweenAnchoredAxis(rt, 1, defPos.y, seconds)
                 .SetEase(easeType)
                 .SetRealTime()
                 .SetTarget(this)
@@ -300,19 +291,7 @@ void UIComponentAnimator::Step()
         }
         if (CG)
         {
-            Ref<ui::CanvasGroup> group = CG;
-            group->SetAlpha(0.0f);
-            TweenService::Value(0.0f, 1.0f, seconds,
-                                [group](float a)
-                                {
-                                    if (group)
-                                    {
-                                        group->SetAlpha(a);
-                                    }
-                                })
-                .SetEase(easeType)
-                .SetRealTime()
-                .SetTarget(this);
+            ui::TweenGroupAlpha(CG, 0.0f, 1.0f, seconds).SetEase(easeType).SetRealTime().SetTarget(this);
         }
         break;
     }
