@@ -110,7 +110,15 @@ private:
     void CaptureRect();
     void SetAnchored(const engine::Vector2& p);
     engine::Routine ContinuousRoutine();
+    /// One frame of the endless motion.
     void Step();
+    /// IntervalShake: a swing whose strength dies away over ShakeDuration, then rests.
+    void StepIntervalShake();
+    /// Repeated fade-ins: from below or above the resting place, fading in; the next cycle may
+    /// begin when it ends.
+    void StartFadeInCycle();
+    /// PressRelease: shrink to 0.8, grow back to 1, half a second of rest before each.
+    void StartPressReleaseCycle();
 
     bool m_rectKnown = false;
     bool m_startRan = false;
