@@ -1,8 +1,10 @@
 #include "game/app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 namespace
@@ -54,225 +56,199 @@ bool ParseSize(const std::string& text, int& w, int& h)
     h = static_cast<int>(b);
     return true;
 }
+
+/// Takes a flag's value (empty for a switch) into the options; returns what is wrong with it
+/// ("needs ...", said after the flag's name), or nothing when it is good.
+using Apply = std::function<std::string(const std::string& value, CommandLineOptions& o)>;
+
+/// A flag the command line accepts: the parser and the usage text are both made from these.
+struct Flag
+{
+    const char* name;
+    const char* valueName; ///< shown in the usage; null for a switch, which takes no value
+    const char* help;      ///< the usage's explanation; a '\n' continues it on the next line
+    Apply apply;
+    const char* alias = nullptr; ///< a second name, not shown in the usage
+};
+
+/// A switch that sets `member`.
+Apply Switch(bool CommandLineOptions::*member)
+{
+    return [member](const std::string&, CommandLineOptions& o)
+    {
+        o.*member = true;
+        return std::string();
+    };
+}
+
+/// A whole number from `lo` to `hi`, handed to `store`; otherwise "needs <what>, not '<value>'".
+Apply WholeNumber(long long lo, long long hi, std::string what,
+                  std::function<void(CommandLineOptions&, long long)> store)
+{
+    return [=](const std::string& value, CommandLineOptions& o)
+    {
+        long long n = 0;
+        if (!ParseInteger(value, lo, hi, n))
+        {
+            return "needs " + what + ", not '" + value + "'";
+        }
+        store(o, n);
+        return std::string();
+    };
+}
+
+/// Any text but an empty one into `member`; otherwise "needs <what>".
+Apply Text(std::string CommandLineOptions::*member, std::string what)
+{
+    return [member, what](const std::string& value, CommandLineOptions& o)
+    {
+        if (value.empty())
+        {
+            return "needs " + what;
+        }
+        o.*member = value;
+        return std::string();
+    };
+}
+
+const std::vector<Flag>& Flags()
+{
+    static const std::vector<Flag> flags = {
+        {"--headless", nullptr, "run without a window or sound (fixed 1/60 s frames, as fast as possible)",
+         Switch(&CommandLineOptions::headless)},
+        {"--frames", "N", "stop after N frames",
+         WholeNumber(1, std::numeric_limits<int32_t>::max(), "a whole number from 1 to 2147483647",
+                     [](CommandLineOptions& o, long long n) { o.frames = n; })},
+        {"--seconds", "S", "stop after S seconds of game time",
+         [](const std::string& value, CommandLineOptions& o)
+         {
+             double s = 0;
+             if (!ParseNumber(value, s) || s <= 0)
+             {
+                 return "needs a number above 0, not '" + value + "'";
+             }
+             o.seconds = s;
+             return std::string();
+         }},
+        {"--data-dir", "DIR",
+         "keep saves and preferences in DIR (default $XDG_DATA_HOME/swarmline,\nelse ~/.local/share/swarmline)",
+         Text(&CommandLineOptions::dataDir, "a folder")},
+        {"--seed", "N", "seed the random generator (0..4294967295) so a run repeats exactly",
+         WholeNumber(0, 4294967295LL, "a whole number from 0 to 4294967295",
+                     [](CommandLineOptions& o, long long n) { o.seed = static_cast<std::uint32_t>(n); })},
+        {"--level", "N", "start at level N (1 or more)",
+         WholeNumber(1, 1000000, "a level number of 1 or more",
+                     [](CommandLineOptions& o, long long n) { o.level = static_cast<int>(n); })},
+        {"--level-file", "FILE", "play one level file directly", Text(&CommandLineOptions::levelFile, "a file name")},
+        {"--stroke", "\"x,z;...\"", "draw this stroke (ground points; the first is the touch-down)",
+         [](const std::string& value, CommandLineOptions& o)
+         {
+             o.stroke = value; // checked as a stroke once the level is known
+             return std::string();
+         }},
+        {"--autoplay", nullptr, "draw the level's own route", Switch(&CommandLineOptions::autoplay)},
+        {"--report", "FILE|-", "headless: write the play report (JSON) to FILE, or - for standard output",
+         Text(&CommandLineOptions::report, "a file name or -")},
+        {"--screenshot", "FILE", "write a PNG of the last frame to FILE",
+         Text(&CommandLineOptions::screenshot, "a file name")},
+        {"--size", "WxH", "window or screenshot size in pixels (default 540x960)",
+         [](const std::string& value, CommandLineOptions& o)
+         {
+             int w = 0, h = 0;
+             if (!ParseSize(value, w, h))
+             {
+                 return "needs WIDTHxHEIGHT in pixels (16 to 16384), not '" + value + "'";
+             }
+             o.width = w;
+             o.height = h;
+             return std::string();
+         }},
+        {"--demo-crowd", "N", "show N stick figures walking on a platform (renderer demo)",
+         WholeNumber(1, 5000, "a number of characters from 1 to 5000",
+                     [](CommandLineOptions& o, long long n) { o.demoCrowd = static_cast<int>(n); })},
+        {"--ui-gallery", nullptr, "show pop-ups, notifications and the loading display once the game has booted",
+         Switch(&CommandLineOptions::uiGallery)},
+        {"--help", nullptr, "print this text", Switch(&CommandLineOptions::help), "-h"},
+    };
+    return flags;
+}
+
+const Flag* FindFlag(const std::string& name)
+{
+    for (const Flag& flag : Flags())
+    {
+        if (name == flag.name || (flag.alias && name == flag.alias))
+        {
+            return &flag;
+        }
+    }
+    return nullptr;
+}
+
+/// What is wrong with flags that cannot go together, or nothing.
+std::string CheckCombination(const CommandLineOptions& o)
+{
+    if (o.stroke && o.autoplay)
+    {
+        return "swarmline: --stroke and --autoplay cannot be used together";
+    }
+    if (!o.report.empty() && !o.headless)
+    {
+        return "swarmline: --report plays headless; add --headless";
+    }
+    if ((o.stroke || o.autoplay || !o.report.empty()) && !o.level && o.levelFile.empty())
+    {
+        return "swarmline: --stroke, --autoplay and --report need --level N or --level-file FILE";
+    }
+    return {};
+}
 } // namespace
 
 std::string CommandLineUsage()
 {
-    return "usage: swarmline [options]\n"
-           "  --headless          run without a window or sound (fixed 1/60 s frames, as fast as possible)\n"
-           "  --frames N          stop after N frames\n"
-           "  --seconds S         stop after S seconds of game time\n"
-           "  --data-dir DIR      keep saves and preferences in DIR (default $XDG_DATA_HOME/swarmline,\n"
-           "                      else ~/.local/share/swarmline)\n"
-           "  --seed N            seed the random generator (0..4294967295) so a run repeats exactly\n"
-           "  --level N           start at level N (1 or more)\n"
-           "  --level-file FILE   play one level file directly\n"
-           "  --stroke \"x,z;...\"  draw this stroke (ground points; the first is the touch-down)\n"
-           "  --autoplay          draw the level's own route\n"
-           "  --report FILE|-     headless: write the play report (JSON) to FILE, or - for standard output\n"
-           "  --screenshot FILE   write a PNG of the last frame to FILE\n"
-           "  --size WxH          window or screenshot size in pixels (default 540x960)\n"
-           "  --demo-crowd N      show N stick figures walking on a platform (renderer demo)\n"
-           "  --ui-gallery        show pop-ups, notifications and the loading display once the game has booted\n"
-           "  --help              print this text\n";
+    constexpr std::size_t kHelpColumn = 22;
+    std::string usage = "usage: swarmline [options]\n";
+    for (const Flag& flag : Flags())
+    {
+        std::string line = std::string("  ") + flag.name + (flag.valueName ? std::string(" ") + flag.valueName : "");
+        line.resize(std::max(kHelpColumn, line.size() + 2), ' ');
+        for (const char* c = flag.help; *c != '\0'; ++c)
+        {
+            line += *c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, *c);
+        }
+        usage += line + "\n";
+    }
+    return usage;
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
 {
     CommandLineResult result;
-    CommandLineOptions& o = result.options;
     for (std::size_t i = 0; i < args.size(); ++i)
     {
-        const std::string& flag = args[i];
-        auto value = [&](std::string& out)
+        const std::string& name = args[i];
+        const Flag* flag = FindFlag(name);
+        if (flag == nullptr)
+        {
+            result.error = "swarmline: unknown option '" + name + "' (see --help)";
+            return result;
+        }
+        std::string value;
+        if (flag->valueName)
         {
             if (i + 1 >= args.size())
             {
-                result.error = "swarmline: " + flag + " needs a value (see --help)";
-                return false;
+                result.error = "swarmline: " + name + " needs a value (see --help)";
+                return result;
             }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (flag == "--help" || flag == "-h")
-        {
-            o.help = true;
+            value = args[++i];
         }
-        else if (flag == "--headless")
+        if (std::string problem = flag->apply(value, result.options); !problem.empty())
         {
-            o.headless = true;
-        }
-        else if (flag == "--ui-gallery")
-        {
-            o.uiGallery = true;
-        }
-        else if (flag == "--frames")
-        {
-            long long n = 0;
-            if (!value(v))
-            {
-                return result;
-            }
-            if (!ParseInteger(v, 1, std::numeric_limits<int32_t>::max(), n))
-            {
-                result.error = "swarmline: --frames needs a whole number from 1 to 2147483647, not '" + v + "'";
-                return result;
-            }
-            o.frames = n;
-        }
-        else if (flag == "--seconds")
-        {
-            double s = 0;
-            if (!value(v))
-            {
-                return result;
-            }
-            if (!ParseNumber(v, s) || s <= 0)
-            {
-                result.error = "swarmline: --seconds needs a number above 0, not '" + v + "'";
-                return result;
-            }
-            o.seconds = s;
-        }
-        else if (flag == "--data-dir")
-        {
-            if (!value(v))
-            {
-                return result;
-            }
-            if (v.empty())
-            {
-                result.error = "swarmline: --data-dir needs a folder";
-                return result;
-            }
-            o.dataDir = v;
-        }
-        else if (flag == "--seed")
-        {
-            long long n = 0;
-            if (!value(v))
-            {
-                return result;
-            }
-            if (!ParseInteger(v, 0, 4294967295LL, n))
-            {
-                result.error = "swarmline: --seed needs a whole number from 0 to 4294967295, not '" + v + "'";
-                return result;
-            }
-            o.seed = static_cast<std::uint32_t>(n);
-        }
-        else if (flag == "--level")
-        {
-            long long n = 0;
-            if (!value(v))
-            {
-                return result;
-            }
-            if (!ParseInteger(v, 1, 1000000, n))
-            {
-                result.error = "swarmline: --level needs a level number of 1 or more, not '" + v + "'";
-                return result;
-            }
-            o.level = static_cast<int>(n);
-        }
-        else if (flag == "--level-file")
-        {
-            if (!value(v))
-            {
-                return result;
-            }
-            if (v.empty())
-            {
-                result.error = "swarmline: --level-file needs a file name";
-                return result;
-            }
-            o.levelFile = v;
-        }
-        else if (flag == "--stroke")
-        {
-            if (!value(v))
-            {
-                return result;
-            }
-            o.stroke = v; // checked as a stroke once the level is known
-        }
-        else if (flag == "--autoplay")
-        {
-            o.autoplay = true;
-        }
-        else if (flag == "--report")
-        {
-            if (!value(v))
-            {
-                return result;
-            }
-            if (v.empty())
-            {
-                result.error = "swarmline: --report needs a file name or -";
-                return result;
-            }
-            o.report = v;
-        }
-        else if (flag == "--screenshot")
-        {
-            if (!value(v))
-            {
-                return result;
-            }
-            if (v.empty())
-            {
-                result.error = "swarmline: --screenshot needs a file name";
-                return result;
-            }
-            o.screenshot = v;
-        }
-        else if (flag == "--size")
-        {
-            int w = 0, h = 0;
-            if (!value(v))
-            {
-                return result;
-            }
-            if (!ParseSize(v, w, h))
-            {
-                result.error = "swarmline: --size needs WIDTHxHEIGHT in pixels (16 to 16384), not '" + v + "'";
-                return result;
-            }
-            o.width = w;
-            o.height = h;
-        }
-        else if (flag == "--demo-crowd")
-        {
-            long long n = 0;
-            if (!value(v))
-            {
-                return result;
-            }
-            if (!ParseInteger(v, 1, 5000, n))
-            {
-                result.error = "swarmline: --demo-crowd needs a number of characters from 1 to 5000, not '" + v + "'";
-                return result;
-            }
-            o.demoCrowd = static_cast<int>(n);
-        }
-        else
-        {
-            result.error = "swarmline: unknown option '" + flag + "' (see --help)";
+            result.error = "swarmline: " + name + " " + problem;
             return result;
         }
     }
-    if (o.stroke && o.autoplay)
-    {
-        result.error = "swarmline: --stroke and --autoplay cannot be used together";
-    }
-    else if (!o.report.empty() && !o.headless)
-    {
-        result.error = "swarmline: --report plays headless; add --headless";
-    }
-    else if ((o.stroke || o.autoplay || !o.report.empty()) && !o.level && o.levelFile.empty())
-    {
-        result.error = "swarmline: --stroke, --autoplay and --report need --level N or --level-file FILE";
-    }
+    result.error = CheckCombination(result.options);
     return result;
 }

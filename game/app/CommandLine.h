@@ -1,4 +1,6 @@
-// The `swarmline` command line: flags, their values and the one-line errors for bad ones.
+// The `swarmline` command line: flags, their values and the one-line errors for bad ones. Every
+// flag is one row of the flag table in CommandLine.cpp (name, value, explanation, how its value is
+// checked and stored); the parser and the usage text are both made from that table.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/EventSystem.h"
 #include "game/app/AssetsFolder.h"
+#include "game/app/GameVersion.h"
 #include "game/assets/prefabs/LevelFromFile.h"
 #include "game/assets/scenes/GameContent.h"
 #include "game/framework/GameLevels.h"
@@ -28,7 +29,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
 {
     engine::EngineSettings settings;
     settings.dataFolder = options.dataDir;
-    settings.version = "0.1.0";
+    settings.version = kGameVersion;
     settings.seed = options.seed;
     settings.headless = options.headless;
     settings.screenWidth = options.screenWidth;

@@ -13,6 +13,7 @@
 #include "game/app/AutoPlayer.h"
 #include "game/app/CommandLine.h"
 #include "game/app/GameRuntime.h"
+#include "game/app/GameVersion.h"
 #include "game/app/HeadlessPlay.h"
 #include "game/assets/demo/DemoCrowd.h"
 #include "game/assets/gallery/UiGallery.h"
@@ -335,7 +336,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "swarmline: %s\n", problem.c_str());
         return 1;
     }
-    engine::Log::Info("swarmline 0.1.0, data folder '" + runtime.dataDir + "', seed " + std::to_string(runtime.seed));
+    engine::Log::Info(std::string("swarmline ") + kGameVersion + ", data folder '" + runtime.dataDir + "', seed " +
+                      std::to_string(runtime.seed));
     if (o.demoCrowd)
     {
         return RunDemo(o, runtime);

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenService.h"
 #include "game/audio/MasterMixer.h"
 #include "game/framework/InitProtocol.h"
+#include "game/framework/LevelLoader.h"
 #include "game/framework/QAV_Utilities.h"
 
 #include <algorithm>
@@ -44,6 +45,13 @@ void AudioManager::Awake()
         frequentFXSource = GetGameObject().AddComponent<AudioSource>();
     }
     frequentFXSource->SetOutputAudioMixerGroup(soundEffectsGroup);
+    LevelLoader::stopAllAudio() = [self = engine::Ref<AudioManager>(this)]
+    {
+        if (self)
+        {
+            self->StopAllAudio([] {});
+        }
+    };
 }
 
 void AudioManager::Init(std::function<void()> callBack)

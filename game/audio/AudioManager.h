@@ -71,8 +71,8 @@ public:
     bool didTouchUI = false;
     float musicSourceVolume = 0.0f;
 
-    /// Claims the singleton and sets up what the scene did not give: the mixer, its groups and the
-    /// frequent-effect source.
+    /// Claims the singleton, sets up what the scene did not give (the mixer, its groups and the
+    /// frequent-effect source) and fills the level loader's hook that stops all audio.
     void Awake() override;
     /// Builds the source pool and the clip cache, applies the stored volumes, follows scene loads,
     /// then calls back and unregisters from the splash screen.

@@ -1,9 +1,9 @@
 // The two halves of the start-up protocol every manager ends its Init with: invoke the callback
-// and unregister from the splash screen. Managers differ only in the order of the two.
+// and unregister from the start-up registry. Managers differ only in the order of the two.
 #pragma once
 
 #include "engine/core/GameObject.h"
-#include "game/framework/UISplashScreen.h"
+#include "game/framework/StartUpRegistry.h"
 
 #include <functional>
 
@@ -18,7 +18,7 @@ inline void CompleteInit(engine::GameObject& manager, const std::function<void()
 {
     if (order == InitOrder::UnregisterThenCallback)
     {
-        UISplashScreen::UnRegisterSingleton(&manager);
+        StartUpRegistry::UnRegister(&manager);
     }
     if (callBack)
     {
@@ -26,6 +26,6 @@ inline void CompleteInit(engine::GameObject& manager, const std::function<void()
     }
     if (order == InitOrder::CallbackThenUnregister)
     {
-        UISplashScreen::UnRegisterSingleton(&manager);
+        StartUpRegistry::UnRegister(&manager);
     }
 }

@@ -6,8 +6,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/audio/AudioManager.h"
 #include "game/framework/ObjectPool.h"
+#include "game/framework/StartUpRegistry.h"
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ void LevelLoader::Init(std::function<void()> callBack)
         levelLoadingScript = screen->GetComponent<UILevelLoading>();
     }
     m_sceneLoaded = SceneManager::SceneLoaded().Subscribe([this](Scene&) { OnSceneLoaded(); });
-    UISplashScreen::UnRegisterSingleton(&GetGameObject());
+    StartUpRegistry::UnRegister(&GetGameObject());
     if (callBack)
     {
         callBack();
@@ -69,7 +69,10 @@ void LevelLoader::LoadLevel(GameLevels levelName, bool showLoading, std::functio
 
 Routine LevelLoader::StartLoadLevel(GameLevels levelName, bool showLoading)
 {
-    AudioManager::Instance()->StopAllAudio([] {});
+    if (const std::function<void()>& stopAudio = stopAllAudio())
+    {
+        stopAudio();
+    }
     if (showLoading)
     {
         Ref<LevelLoader> self(this);

@@ -1,7 +1,8 @@
 // Switches between the game's scenes. Around each load it tells listeners (beforeLevelLoad with
-// the requested scene, afterLevelLoad with the loaded one), stops all audio, covers the view with
-// the loading screen while pooled objects are taken back, loads the scene and removes the loading
-// screen once the scene is in place and no registered loading object is pending.
+// the requested scene, afterLevelLoad with the loaded one), stops all audio through the hook the
+// audio manager fills, covers the view with the loading screen while pooled objects are taken back,
+// loads the scene and removes the loading screen once the scene is in place and no registered
+// loading object is pending.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -40,6 +41,9 @@ public:
     static std::vector<engine::Ref<engine::GameObject>>& loadingObjects() { return *s_loadingObjects; }
     static void RegisterLoadingObject(engine::GameObject* obj);
     static void UnregisterLoadingObject(engine::GameObject* obj);
+    /// Stops every sound at the start of a load; filled by the audio manager when it wakes up
+    /// (empty: there is nothing to stop).
+    static std::function<void()>& stopAllAudio() { return *s_stopAllAudio; }
 
     void Init(std::function<void()> callBack) override;
     /// Loads a scene; `callback` (may be empty) runs once it has loaded.
@@ -56,5 +60,6 @@ private:
     void OnSceneLoaded();
 
     static inline engine::RunStatic<std::vector<engine::Ref<engine::GameObject>>> s_loadingObjects;
+    static inline engine::RunStatic<std::function<void()>> s_stopAllAudio;
     engine::SubscriptionId m_sceneLoaded = 0;
 };

@@ -3,8 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
-#include "game/ui/UIAnimator.h"
-#include "game/ui/UIComponentAnimator.h"
+#include "game/framework/StartUpRegistry.h"
 
 #include <algorithm>
 
@@ -49,7 +48,7 @@ Routine ObjectPool::LoadingRoutine()
     {
         initCallBack();
     }
-    UISplashScreen::UnRegisterSingleton(&GetGameObject());
+    StartUpRegistry::UnRegister(&GetGameObject());
 }
 
 Routine ObjectPool::FillingRoutine()
@@ -235,19 +234,19 @@ void ObjectPool::ReturnItemToPool(GameObject* itemInstance, std::function<void()
     }
     if (itemInstance->CompareTag(Tags::GetTagFor(GameTags::UI)))
     {
-        compAnims = itemInstance->GetComponentsInChildren<UIComponentAnimator>(false);
-        for (UIComponentAnimator* anim : compAnims)
+        compAnims = itemInstance->GetComponentsInChildren<IPoolReturnWidgetAnimation>(false);
+        for (IPoolReturnWidgetAnimation* anim : compAnims)
         {
             anim->ExecuteAnimExit([] {}, 0.3f);
         }
         compAnims.clear();
-        if (UIAnimator* animator = itemInstance->GetComponent<UIAnimator>())
+        if (auto* animator = itemInstance->GetComponent<IPoolReturnScreenAnimation>())
         {
             Ref<GameObject> instance(itemInstance);
-            Ref<UIAnimator> anim(animator);
+            Ref<Component> animatorAlive(dynamic_cast<Component*>(animator)); // the animator is a component
             Ref<ObjectPool> self(this);
             animator->ExecuteExitAnim(
-                [instance, anim, self, callback]()
+                [instance, animator, animatorAlive, self, callback]()
                 {
                     if (!instance || !self)
                     {
@@ -255,9 +254,9 @@ void ObjectPool::ReturnItemToPool(GameObject* itemInstance, std::function<void()
                     }
                     self->ResetPoolItemToDefaults(instance.Get());
                     self->ReturnPoolItem(instance.Get(), callback);
-                    if (anim)
+                    if (animatorAlive)
                     {
-                        anim->UIElementReturnedBack();
+                        animator->UIElementReturnedBack();
                     }
                 },
                 0.35f, 0.0f);

@@ -10,6 +10,7 @@
 #include "game/framework/AssetDetails.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/IInitCallBack.h"
+#include "game/framework/PoolReturnAnimations.h"
 #include "game/framework/QAV_Singleton.h"
 
 #include <functional>
@@ -17,8 +18,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-class UIComponentAnimator;
 
 class ObjectPool : public QAV_Singleton<ObjectPool>, public IInitCallBack
 {
@@ -41,7 +40,7 @@ public:
     /// Every instance the pool created and has not destroyed, free or in use.
     std::vector<Instance_t> poolItemReferences;
     /// Scratch during a return.
-    std::vector<UIComponentAnimator*> compAnims;
+    std::vector<IPoolReturnWidgetAnimation*> compAnims;
     /// item name → resource path to load a further instance from (the first path seen is kept).
     std::map<std::string, std::string> prefabPathDict;
     /// What the pool keeps per instance: its PoolItem, its free set, and whether it sits there now.

@@ -1,6 +1,6 @@
 // Base of every manager: one component per manager type T, found through Instance(). The first
 // component of T that wakes up claims the type (isCreated); any later one destroys its own object.
-// Every one registers with the splash screen so the ordered start-up can initialise it. Instance()
+// Every one registers with the start-up registry so the ordered start-up can initialise it. Instance()
 // looks the component up (under a per-type lock) and, if there is none, creates one on an object
 // that survives scene loads.
 #pragma once
@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunStatic.h"
 #include "engine/core/TypeName.h"
-#include "game/framework/UISplashScreen.h"
+#include "game/framework/StartUpRegistry.h"
 
 #include <mutex>
 #include <vector>
@@ -34,7 +34,7 @@ public:
         {
             state.isCreated = true;
         }
-        UISplashScreen::RegisterSingleton(&GetGameObject());
+        StartUpRegistry::Register(&GetGameObject());
     }
 
 private:

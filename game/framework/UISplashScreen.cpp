@@ -7,30 +7,25 @@
 #include "game/framework/IInitCallBack.h"
 #include "game/framework/LevelLoader.h"
 
-#include <algorithm>
-
 using namespace engine;
 
-void UISplashScreen::RegisterSingleton(GameObject* go) { singletonList().push_back(Ref<GameObject>(go)); }
-
-void UISplashScreen::UnRegisterSingleton(GameObject* go)
+void UISplashScreen::ShowProgress(std::size_t pending)
 {
-    auto& list = singletonList();
     if (UISplashScreen* splash = Instance(); splash && splash->LoadingBarSlider)
     {
         ui::Slider& bar = *splash->LoadingBarSlider;
-        bar.SetValue(bar.GetMaxValue() - static_cast<float>(list.size()) + 1.0f);
-    }
-    auto it = std::find_if(list.begin(), list.end(), [go](const Ref<GameObject>& r) { return r.Get() == go; });
-    if (it != list.end())
-    {
-        list.erase(it);
+        bar.SetValue(bar.GetMaxValue() - static_cast<float>(pending) + 1.0f);
     }
 }
 
 void UISplashScreen::Awake()
 {
     *s_instance = this;
+    if (!*s_followsRegistry)
+    {
+        *s_followsRegistry = true;
+        StartUpRegistry::onUnRegister.Subscribe([](GameObject*, std::size_t pending) { ShowProgress(pending); });
+    }
     if (LoadingBarSlider)
     {
         LoadingBarSlider->SetValue(0.0f);

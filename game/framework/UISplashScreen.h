@@ -1,7 +1,6 @@
-// The start-up screen: every manager registers with it when it wakes up; half a second after the
-// screen starts, it initialises the managers one after another in the order of SingletonsParent's
-// hierarchy, moves the progress bar as each one reports back, and loads "MainLevel" behind the
-// loading screen once none is pending.
+// The start-up screen: half a second after it starts, it initialises the managers one after another
+// in the order of SingletonsParent's hierarchy, moves the progress bar as each one reports back to
+// the start-up registry, and loads "MainLevel" behind the loading screen once none is pending.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -9,6 +8,7 @@
 #include "engine/core/RunStatic.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
+#include "game/framework/StartUpRegistry.h"
 
 #include <memory>
 #include <vector>
@@ -31,12 +31,12 @@ public:
     /// The splash screen, set when it wakes up.
     static UISplashScreen* Instance() { return s_instance->Get(); }
     /// The pending list: registered managers that have not reported completion.
-    static std::vector<engine::Ref<engine::GameObject>>& singletonList() { return *s_singletonList; }
+    static std::vector<engine::Ref<engine::GameObject>>& singletonList() { return StartUpRegistry::Pending(); }
 
     /// Appends `go` to the pending list (duplicates are not checked).
-    static void RegisterSingleton(engine::GameObject* go);
+    static void RegisterSingleton(engine::GameObject* go) { StartUpRegistry::Register(go); }
     /// Advances the progress bar, then removes `go` from the pending list if it is there.
-    static void UnRegisterSingleton(engine::GameObject* go);
+    static void UnRegisterSingleton(engine::GameObject* go) { StartUpRegistry::UnRegister(go); }
 
     void Awake() override;
     void Start() override;
@@ -44,8 +44,10 @@ public:
 private:
     engine::Routine StartUpRoutine();
     engine::Routine OrderedInitialisation();
+    /// Moves the current splash screen's bar for an unregistration with `pending` entries left.
+    static void ShowProgress(std::size_t pending);
 
     static inline engine::RunStatic<engine::Ref<UISplashScreen>> s_instance;
-    static inline engine::RunStatic<std::vector<engine::Ref<engine::GameObject>>> s_singletonList;
+    static inline engine::RunStatic<bool> s_followsRegistry;        ///< ShowProgress listens in this run
     std::shared_ptr<bool> m_loaded = std::make_shared<bool>(false); ///< set by the current node's callback
 };

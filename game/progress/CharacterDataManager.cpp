@@ -62,6 +62,94 @@ std::string At(const std::vector<std::string>& ids, int index)
 {
     return index >= 0 && index < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(index)] : std::string{};
 }
+
+/// Where an item's faults are reported: the catalogue file, and the item's position and id.
+struct ItemPlace
+{
+    const std::string& where;
+    std::string item;
+};
+
+engine::Result<int32_t> WholeNumber(const ItemPlace& place, std::string_view what, const std::string& text)
+{
+    if (std::optional<int32_t> value = ParseInt32(text))
+    {
+        return *value;
+    }
+    return Error{place.where + ": " + place.item + ": " + std::string(what) + " is not a whole number: '" + text + "'"};
+}
+
+/// A requirement element ("Cost", "WordsRequired", ...): what it costs and in what.
+Status ReadCost(InGameItem& item, const XmlElement& e, InGameItem::CostType costType, const ItemPlace& place)
+{
+    auto value = WholeNumber(place, "\"" + e.Name() + "\"", e.InnerText());
+    if (!value)
+    {
+        return Error{value.ErrorMessage()};
+    }
+    item._CostType = costType;
+    item._Cost = value.Value();
+    return {};
+}
+
+/// The "Special" element: the upgrade the item boosts (attribute "id") and by how many percent ("val").
+Status ReadSpecial(InGameItem& item, const XmlElement& e, const ItemPlace& place)
+{
+    auto kind = WholeNumber(place, "\"Special\" attribute \"id\"", e.Attribute("id").value_or(""));
+    auto percent = WholeNumber(place, "\"Special\" attribute \"val\"", e.Attribute("val").value_or(""));
+    if (!kind)
+    {
+        return Error{kind.ErrorMessage()};
+    }
+    if (!percent)
+    {
+        return Error{percent.ErrorMessage()};
+    }
+    if (kind.Value() < 0 || kind.Value() > static_cast<int32_t>(UpgradeType::Earnings))
+    {
+        return Error{place.where + ": " + place.item + ": \"Special\" attribute \"id\" " +
+                     std::to_string(kind.Value()) + " names no upgrade (0, 1 or 2)"};
+    }
+    item._SpecialAttrType = static_cast<UpgradeType>(kind.Value());
+    item._SpecialAttrPercVal = percent.Value();
+    return {};
+}
+
+/// Reads one child element of an item; elements the item's kind does not know are skipped.
+Status ReadItemField(InGameItem& item, const XmlElement& e, const ItemPlace& place)
+{
+    const std::string name = e.Name();
+    if (name == "Cost")
+    {
+        return ReadCost(item, e, InGameItem::CostType::Gems, place);
+    }
+    if (name == "WordsRequired")
+    {
+        return ReadCost(item, e, InGameItem::CostType::Words, place);
+    }
+    if (name == "ScoreRequired")
+    {
+        return ReadCost(item, e, InGameItem::CostType::Score, place);
+    }
+    if (name == "LevelRequired")
+    {
+        return ReadCost(item, e, InGameItem::CostType::Level, place);
+    }
+    if (name == "Special")
+    {
+        return ReadSpecial(item, e, place);
+    }
+    if (name == "UpgLevel" && item._ItemType == InGameItem::ItemType::Character)
+    {
+        auto level = WholeNumber(place, "\"UpgLevel\"", e.InnerText());
+        if (!level)
+        {
+            return Error{level.ErrorMessage()};
+        }
+        item._BaseUpgLevel = level.Value();
+    }
+    return {};
+}
 } // namespace
 
 void CharacterDataManager::Init(std::function<void()> callBack)
@@ -80,125 +168,60 @@ Status CharacterDataManager::LoadGlovesData() { return LoadItems(GlovesXML, "Glo
 
 Status CharacterDataManager::LoadItems(const TextAssetRef& asset, const char* setting, InGameItem::ItemType type)
 {
-    Status status = [&]() -> Status
-    {
-        if (!asset)
-        {
-            return Error{std::string(setting) + ": no text asset is set"};
-        }
-        const std::string where = std::string(setting) + " '" + asset->name + "'";
-        auto parsed = engine::XmlDocument::Parse(asset->text, where);
-        if (!parsed)
-        {
-            return Error{parsed.ErrorMessage()};
-        }
-        const XmlElement root = parsed.Value().Root();
-        if (!root.Valid())
-        {
-            return Error{where + ": no root element after the XML declaration"};
-        }
-        size_t position = 0;
-        for (const XmlElement& node : root.ChildElements())
-        {
-            ++position;
-            const std::optional<std::string> id = node.Attribute("id");
-            if (!id)
-            {
-                return Error{where + ": item " + std::to_string(position) + " <" + node.Name() +
-                             "> has no \"id\" attribute"};
-            }
-            const std::string itemName = "item " + std::to_string(position) + " \"" + *id + "\"";
-            if (inGameItemsDict.count(*id) != 0)
-            {
-                return Error{where + ": " + itemName + " repeats the id of an earlier item"};
-            }
-            auto item = std::make_shared<InGameItem>();
-            item->_ID = *id;
-            item->_ItemType = type;
-            const auto integer = [&](std::string_view what, const std::string& text) -> engine::Result<int32_t>
-            {
-                if (std::optional<int32_t> value = ParseInt32(text))
-                {
-                    return *value;
-                }
-                return Error{where + ": " + itemName + ": " + std::string(what) + " is not a whole number: '" + text +
-                             "'"};
-            };
-            for (const XmlElement& e : node.ChildElements())
-            {
-                const std::string name = e.Name();
-                const auto cost = [&](InGameItem::CostType costType) -> Status
-                {
-                    auto value = integer("\"" + name + "\"", e.InnerText());
-                    if (!value)
-                    {
-                        return Error{value.ErrorMessage()};
-                    }
-                    item->_CostType = costType;
-                    item->_Cost = value.Value();
-                    return {};
-                };
-                Status applied;
-                if (name == "Cost")
-                {
-                    applied = cost(InGameItem::CostType::Gems);
-                }
-                else if (name == "WordsRequired")
-                {
-                    applied = cost(InGameItem::CostType::Words);
-                }
-                else if (name == "ScoreRequired")
-                {
-                    applied = cost(InGameItem::CostType::Score);
-                }
-                else if (name == "LevelRequired")
-                {
-                    applied = cost(InGameItem::CostType::Level);
-                }
-                else if (name == "Special")
-                {
-                    auto kind = integer("\"Special\" attribute \"id\"", e.Attribute("id").value_or(""));
-                    auto percent = integer("\"Special\" attribute \"val\"", e.Attribute("val").value_or(""));
-                    if (!kind)
-                    {
-                        return Error{kind.ErrorMessage()};
-                    }
-                    if (!percent)
-                    {
-                        return Error{percent.ErrorMessage()};
-                    }
-                    if (kind.Value() < 0 || kind.Value() > static_cast<int32_t>(UpgradeType::Earnings))
-                    {
-                        return Error{where + ": " + itemName + ": \"Special\" attribute \"id\" " +
-                                     std::to_string(kind.Value()) + " names no upgrade (0, 1 or 2)"};
-                    }
-                    item->_SpecialAttrType = static_cast<UpgradeType>(kind.Value());
-                    item->_SpecialAttrPercVal = percent.Value();
-                }
-                else if (name == "UpgLevel" && type == InGameItem::ItemType::Character)
-                {
-                    auto level = integer("\"UpgLevel\"", e.InnerText());
-                    if (!level)
-                    {
-                        return Error{level.ErrorMessage()};
-                    }
-                    item->_BaseUpgLevel = level.Value();
-                }
-                if (!applied)
-                {
-                    return applied;
-                }
-            }
-            AddItem(item);
-        }
-        return {};
-    }();
+    const Status status = ReadItems(asset, setting, type);
     if (!status)
     {
         engine::Log::Error(status.ErrorMessage());
     }
     HandOverCatalogue(); // the items read before a fault stay, and the save data sees them
     return status;
+}
+
+Status CharacterDataManager::ReadItems(const TextAssetRef& asset, const char* setting, InGameItem::ItemType type)
+{
+    if (!asset)
+    {
+        return Error{std::string(setting) + ": no text asset is set"};
+    }
+    const std::string where = std::string(setting) + " '" + asset->name + "'";
+    auto parsed = engine::XmlDocument::Parse(asset->text, where);
+    if (!parsed)
+    {
+        return Error{parsed.ErrorMessage()};
+    }
+    const XmlElement root = parsed.Value().Root();
+    if (!root.Valid())
+    {
+        return Error{where + ": no root element after the XML declaration"};
+    }
+    size_t position = 0;
+    for (const XmlElement& node : root.ChildElements())
+    {
+        ++position;
+        const std::optional<std::string> id = node.Attribute("id");
+        if (!id)
+        {
+            return Error{where + ": item " + std::to_string(position) + " <" + node.Name() +
+                         "> has no \"id\" attribute"};
+        }
+        const ItemPlace place{where, "item " + std::to_string(position) + " \"" + *id + "\""};
+        if (inGameItemsDict.count(*id) != 0)
+        {
+            return Error{where + ": " + place.item + " repeats the id of an earlier item"};
+        }
+        auto item = std::make_shared<InGameItem>();
+        item->_ID = *id;
+        item->_ItemType = type;
+        for (const XmlElement& e : node.ChildElements())
+        {
+            if (Status read = ReadItemField(*item, e, place); !read)
+            {
+                return read;
+            }
+        }
+        AddItem(item);
+    }
+    return {};
 }
 
 void CharacterDataManager::AddItem(const ItemRef& item)

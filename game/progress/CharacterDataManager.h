@@ -115,7 +115,10 @@ private:
     engine::Status LoadCharactersData();
     /// Reads GlovesXML; stops at the first bad item (the ones before it stay).
     engine::Status LoadGlovesData();
+    /// Reads one catalogue into the lists, logs a fault, and hands the catalogue to the save data.
     engine::Status LoadItems(const TextAssetRef& asset, const char* setting, InGameItem::ItemType type);
+    /// Reads the items of `asset` one after another, adding each; stops at the first bad one.
+    engine::Status ReadItems(const TextAssetRef& asset, const char* setting, InGameItem::ItemType type);
     void AddItem(const ItemRef& item);
     /// Hands the catalogue to the save data, when its manager exists.
     void HandOverCatalogue() const;

@@ -156,16 +156,7 @@ void UIAnimator::ExecuteEnterAnim()
     }
     if (MainUIContainer)
     {
-        Ref<ui::RectTransform> rt = MainUIContainer;
-        TweenService::To([rt] { return rt ? rt->anchoredPosition : Vector2{}; },
-                         [rt](Vector2 p)
-                         {
-                             if (rt)
-                             {
-                                 rt->anchoredPosition = p;
-                             }
-                         },
-                         Vector2(defContainerPos.x, defContainerPos.y), animSpeed)
+        ui::TweenAnchoredPosition(MainUIContainer, Vector2(defContainerPos.x, defContainerPos.y), animSpeed)
             .SetEase(smoothingCurveType)
             .SetRealTime()
             .SetTarget(this)
@@ -223,16 +214,7 @@ void UIAnimator::ExecuteExitAnim(std::function<void()> callBack, float speed, fl
     }
     else if (MainUIContainer)
     {
-        Ref<ui::RectTransform> rt = MainUIContainer;
-        main = TweenService::To([rt] { return rt ? rt->anchoredPosition : Vector2{}; },
-                                [rt](Vector2 p)
-                                {
-                                    if (rt)
-                                    {
-                                        rt->anchoredPosition = p;
-                                    }
-                                },
-                                Vector2(offScreenPos.x, offScreenPos.y), speed);
+        main = ui::TweenAnchoredPosition(MainUIContainer, Vector2(offScreenPos.x, offScreenPos.y), speed);
     }
     else
     {

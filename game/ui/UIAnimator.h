@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
+#include "game/framework/PoolReturnAnimations.h"
 
 #include <functional>
 
@@ -18,7 +19,7 @@ class Image;
 class RectTransform;
 } // namespace engine::ui
 
-class UIAnimator : public engine::Component
+class UIAnimator : public engine::Component, public IPoolReturnScreenAnimation
 {
 public:
     /// How the screen opens and closes.
@@ -73,9 +74,9 @@ public:
     void ExecuteEnterAnim();
     /// Plays the exit over `speed` seconds (Fade screens use fadeOutSpeed), then runs `callBack`.
     /// `delay` is accepted and not used.
-    void ExecuteExitAnim(std::function<void()> callBack, float speed, float delay = 0.0f);
+    void ExecuteExitAnim(std::function<void()> callBack, float speed, float delay = 0.0f) override;
     /// Announces that the screen is back in the pool (raises uiElementReturnedBack).
-    void UIElementReturnedBack();
+    void UIElementReturnedBack() override;
     /// Makes the screen interactable and raises animComplete.
     void AnimComplete();
     /// Computes offScreenPos from defContainerPos and animType.

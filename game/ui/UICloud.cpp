@@ -3,25 +3,10 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 #include "game/ui/UIPoolReturn.h"
 
 using namespace engine;
-
-namespace
-{
-Tween FadeTo(Ref<ui::Image> image, float alpha, float seconds)
-{
-    return TweenService::To([image] { return image ? image->color.a : 0.0f; },
-                            [image](float a)
-                            {
-                                if (image)
-                                {
-                                    image->color.a = a;
-                                }
-                            },
-                            alpha, seconds);
-}
-} // namespace
 
 void UICloud::OnEnable()
 {
@@ -44,22 +29,13 @@ void UICloud::Init(float lifetime, float moveX, float alpha)
     TweenService::KillTweensOf(this);
     if (cloud)
     {
-        cloud->color.a = 0.0f;
-        FadeTo(cloud, alpha, kFadeSeconds).SetRealTime().SetTarget(this);
+        ui::TweenImageAlpha(cloud, 0.0f, alpha, kFadeSeconds).SetRealTime().SetTarget(this);
     }
     auto* rt = GetGameObject().GetComponent<ui::RectTransform>();
     Ref<ui::RectTransform> rect(rt);
     Ref<UICloud> self(this);
     const float toX = (rt ? rt->anchoredPosition.x : 0.0f) + moveX;
-    TweenService::To([rect] { return rect ? rect->anchoredPosition.x : 0.0f; },
-                     [rect](float x)
-                     {
-                         if (rect)
-                         {
-                             rect->anchoredPosition.x = x;
-                         }
-                     },
-                     toX, lifetime)
+    ui::TweenAnchoredAxis(rect, 0, toX, lifetime)
         .SetRealTime()
         .SetTarget(this)
         .OnComplete(
@@ -78,7 +54,10 @@ void UICloud::Init(float lifetime, float moveX, float alpha)
                 };
                 if (self->cloud)
                 {
-                    FadeTo(self->cloud, 0.0f, kFadeSeconds).SetRealTime().SetTarget(self.Get()).OnComplete(back);
+                    ui::TweenImageAlpha(self->cloud, 0.0f, kFadeSeconds)
+                        .SetRealTime()
+                        .SetTarget(self.Get())
+                        .OnComplete(back);
                 }
                 else
                 {

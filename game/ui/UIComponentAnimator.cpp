@@ -201,45 +201,7 @@ void UIComponentAnimator::Step()
     {
     case ContinuousAnimType::RotateLeft: t.Rotate({0.0f, 0.0f, 100.0f * Time::DeltaTime()}); break;
     case ContinuousAnimType::RotateRight: t.Rotate({0.0f, 0.0f, -100.0f * Time::DeltaTime()}); break;
-    case ContinuousAnimType::IntervalShake:
-    {
-        const float time = static_cast<float>(Time::GameTime());
-        float angle = std::cos(40.0f * time) * 180.0f / Mathf::Pi * 0.5f;
-        angle = std::clamp(angle, -15.0f, 15.0f);
-        if (shakeDamper == 1.0f)
-        {
-            shakeDamper = 0.99f;
-            Ref<UIComponentAnimator> self(this);
-            TweenService::Value(0.99f, 0.0f, ShakeDuration,
-                                [self](float v)
-                                {
-                                    if (self)
-                                    {
-                                        self->shakeDamper = v;
-                                    }
-                                })
-                .SetTarget(this)
-                .OnComplete(
-                    [self]
-                    {
-                        if (!self)
-                        {
-                            return;
-                        }
-                        TweenService::DelayedCall(self->ShakeInterval,
-                                                  [self]
-                                                  {
-                                                      if (self)
-                                                      {
-                                                          self->shakeDamper = 1.0f;
-                                                      }
-                                                  })
-                            .SetTarget(self.Get());
-                    });
-        }
-        t.SetLocalEulerAngles({0.0f, 0.0f, angle * shakeDamper});
-        break;
-    }
+    case ContinuousAnimType::IntervalShake: StepIntervalShake(); break;
     case ContinuousAnimType::SinScale:
     {
         const float s = 1.0f + std::abs(std::sin(6.0f * r / Speed())) * (ScaleFactor - 1.0f);
@@ -251,83 +213,38 @@ void UIComponentAnimator::Step()
         break;
     case ContinuousAnimType::FadeInFromDownRepeat:
     case ContinuousAnimType::FadeInFromUpRepeat:
-    {
-        if (!cycleStart)
+        if (cycleStart)
         {
-            break;
+            StartFadeInCycle();
         }
-        cycleStart = false;
-        const float sign = contAnimType == ContinuousAnimType::FadeInFromDownRepeat ? -1.0f : 1.0f;
-        SetAnchored({defPos.x, defPos.y + sign * fadeMoveValues.y});
-        const float seconds = Speed() / speedFactorForFade;
-        Ref<UIComponentAnimator> self(this);
-        if (rt)
+        break;
+    case ContinuousAnimType::PressRelease:
+        if (cycleStart)
         {
-            Ref<ui::RectTransform> rect = rt;
-            TweenService::To([rect] { return rect ? rect->anchoredPosition.y : 0.0f; },
-                             [rect](float y)
-                             {
-                                 if (rect)
-                                 {
-                                     rect->anchoredPosition.y = y;
-                                 }
-                             },
-                             defPos.y, seconds)
-                .SetEase(easeType)
-                .SetRealTime()
-                .SetTarget(this)
-                .OnComplete(
-                    [self]
-                    {
-                        if (self)
-                        {
-                            self->cycleStart = true;
-                        }
-                    });
-        }
-        else
-        {
-            TweenService::DelayedCall(seconds,
-                                      [self]
-                                      {
-                                          if (self)
-                                          {
-                                              self->cycleStart = true;
-                                          }
-                                      })
-                .SetRealTime()
-                .SetTarget(this);
-        }
-        if (CG)
-        {
-            Ref<ui::CanvasGroup> group = CG;
-            group->SetAlpha(0.0f);
-            TweenService::Value(0.0f, 1.0f, seconds,
-                                [group](float a)
-                                {
-                                    if (group)
-                                    {
-                                        group->SetAlpha(a);
-                                    }
-                                })
-                .SetEase(easeType)
-                .SetRealTime()
-                .SetTarget(this);
+            StartPressReleaseCycle();
         }
         break;
     }
-    case ContinuousAnimType::PressRelease:
+}
+
+void UIComponentAnimator::StepIntervalShake()
+{
+    const float time = static_cast<float>(Time::GameTime());
+    float angle = std::cos(40.0f * time) * 180.0f / Mathf::Pi * 0.5f;
+    angle = std::clamp(angle, -15.0f, 15.0f);
+    if (shakeDamper == 1.0f)
     {
-        if (!cycleStart)
-        {
-            break;
-        }
-        cycleStart = false;
+        // A new shake: the strength dies away over ShakeDuration, then rests for ShakeInterval.
+        shakeDamper = 0.99f;
         Ref<UIComponentAnimator> self(this);
-        TweenService::Scale(t, Vector3(0.8f), 0.5f)
-            .SetEase(Ease::OutCubic)
-            .SetDelay(0.5f)
-            .SetRealTime()
+        TweenService::Value(0.99f, 0.0f, ShakeDuration,
+                            [self](float v)
+                            {
+                                if (self)
+                                {
+                                    self->shakeDamper = v;
+                                }
+                            })
             .SetTarget(this)
             .OnComplete(
                 [self]
@@ -336,20 +253,74 @@ void UIComponentAnimator::Step()
                     {
                         return;
                     }
-                    TweenService::Scale(self->GetTransform(), Vector3(1.0f), 0.5f)
-                        .SetDelay(0.5f)
-                        .SetRealTime()
-                        .SetTarget(self.Get())
-                        .OnComplete(
-                            [self]
-                            {
-                                if (self)
-                                {
-                                    self->cycleStart = true;
-                                }
-                            });
+                    TweenService::DelayedCall(self->ShakeInterval,
+                                              [self]
+                                              {
+                                                  if (self)
+                                                  {
+                                                      self->shakeDamper = 1.0f;
+                                                  }
+                                              })
+                        .SetTarget(self.Get());
                 });
-        break;
     }
+    GetTransform().SetLocalEulerAngles({0.0f, 0.0f, angle * shakeDamper});
+}
+
+void UIComponentAnimator::StartFadeInCycle()
+{
+    cycleStart = false;
+    const float sign = contAnimType == ContinuousAnimType::FadeInFromDownRepeat ? -1.0f : 1.0f;
+    SetAnchored({defPos.x, defPos.y + sign * fadeMoveValues.y});
+    const float seconds = Speed() / speedFactorForFade;
+    Ref<UIComponentAnimator> self(this);
+    auto cycleOver = [self]
+    {
+        if (self)
+        {
+            self->cycleStart = true;
+        }
+    };
+    Tween move = rt ? ui::TweenAnchoredAxis(rt, 1, defPos.y, seconds).SetEase(easeType)
+                    : TweenService::DelayedCall(seconds, cycleOver);
+    move.SetRealTime().SetTarget(this);
+    if (rt)
+    {
+        move.OnComplete(cycleOver);
     }
+    if (CG)
+    {
+        ui::TweenGroupAlpha(CG, 0.0f, 1.0f, seconds).SetEase(easeType).SetRealTime().SetTarget(this);
+    }
+}
+
+void UIComponentAnimator::StartPressReleaseCycle()
+{
+    cycleStart = false;
+    Ref<UIComponentAnimator> self(this);
+    TweenService::Scale(GetTransform(), Vector3(0.8f), 0.5f)
+        .SetEase(Ease::OutCubic)
+        .SetDelay(0.5f)
+        .SetRealTime()
+        .SetTarget(this)
+        .OnComplete(
+            [self]
+            {
+                if (!self)
+                {
+                    return;
+                }
+                TweenService::Scale(self->GetTransform(), Vector3(1.0f), 0.5f)
+                    .SetDelay(0.5f)
+                    .SetRealTime()
+                    .SetTarget(self.Get())
+                    .OnComplete(
+                        [self]
+                        {
+                            if (self)
+                            {
+                                self->cycleStart = true;
+                            }
+                        });
+            });
 }

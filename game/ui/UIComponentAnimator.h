@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
+#include "game/framework/PoolReturnAnimations.h"
 
 #include <functional>
 
@@ -16,7 +17,7 @@ class CanvasGroup;
 class RectTransform;
 } // namespace engine::ui
 
-class UIComponentAnimator : public engine::Component
+class UIComponentAnimator : public engine::Component, public IPoolReturnWidgetAnimation
 {
 public:
     /// Slide direction, or an endless motion.
@@ -90,7 +91,7 @@ public:
     void ExecuteAnimEnter();
     /// Slides out to offScreenPos over `animTime` seconds, then runs `callback`; does nothing
     /// (and never calls back) for a Continuous widget.
-    void ExecuteAnimExit(std::function<void()> callback, float animTime);
+    void ExecuteAnimExit(std::function<void()> callback, float animTime) override;
     /// Starts the endless motion routine (at once or after animDelay).
     void ExecuteContinuousAnim();
     /// Puts a sliding widget at its off-screen position.
@@ -109,7 +110,15 @@ private:
     void CaptureRect();
     void SetAnchored(const engine::Vector2& p);
     engine::Routine ContinuousRoutine();
+    /// One frame of the endless motion.
     void Step();
+    /// IntervalShake: a swing whose strength dies away over ShakeDuration, then rests.
+    void StepIntervalShake();
+    /// Repeated fade-ins: from below or above the resting place, fading in; the next cycle may
+    /// begin when it ends.
+    void StartFadeInCycle();
+    /// PressRelease: shrink to 0.8, grow back to 1, half a second of rest before each.
+    void StartPressReleaseCycle();
 
     bool m_rectKnown = false;
     bool m_startRan = false;

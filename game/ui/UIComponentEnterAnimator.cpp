@@ -9,22 +9,6 @@
 
 using namespace engine;
 
-namespace
-{
-Tween AlphaFromTo(Ref<ui::CanvasGroup> cg, float from, float to, float seconds)
-{
-    cg->SetAlpha(from);
-    return TweenService::Value(from, to, seconds,
-                               [cg](float a)
-                               {
-                                   if (cg)
-                                   {
-                                       cg->SetAlpha(a);
-                                   }
-                               });
-}
-} // namespace
-
 void UIComponentEnterAnimator::FirstStart()
 {
     if (auto* rect = GetGameObject().GetComponent<ui::RectTransform>())
@@ -95,22 +79,21 @@ void UIComponentEnterAnimator::ExecuteAnim()
     {
         if (CG)
         {
-            setup(AlphaFromTo(CG, 0.0f, 1.0f, seconds));
+            setup(ui::TweenGroupAlpha(CG, 0.0f, 1.0f, seconds));
         }
     };
     auto fadeOut = [&](float seconds)
     {
         if (CG)
         {
-            setup(AlphaFromTo(CG, 1.0f, 0.0f, seconds));
+            setup(ui::TweenGroupAlpha(CG, 1.0f, 0.0f, seconds));
         }
     };
     auto moveTo = [&](Vector2 from, Vector2 to)
     {
         if (rt)
         {
-            rt->anchoredPosition = from;
-            return setup(ui::TweenAnchoredPosition(rt, to, moveTime));
+            return setup(ui::TweenAnchoredPosition(rt, from, to, moveTime));
         }
         return setup(TweenService::DelayedCall(moveTime, {}));
     };
@@ -151,7 +134,7 @@ void UIComponentEnterAnimator::ExecuteAnim()
     case AnimType::FadeOut:
         if (CG) // without a group nothing happens and the motion never ends
         {
-            setup(AlphaFromTo(CG, 1.0f, 0.0f, moveTime)).OnComplete(ended);
+            setup(ui::TweenGroupAlpha(CG, 1.0f, 0.0f, moveTime)).OnComplete(ended);
         }
         break;
     case AnimType::FadeOutMovingLeft:
@@ -192,7 +175,7 @@ void UIComponentEnterAnimator::MotionEnded(bool returnNow)
         if (!returnNow && CG)
         {
             Ref<ui::CanvasGroup> cg = CG;
-            AlphaFromTo(cg, cg->GetAlpha(), 0.0f, 0.25f).SetEase(easeType).SetRealTime().SetTarget(this);
+            ui::TweenGroupAlpha(cg, cg->GetAlpha(), 0.0f, 0.25f).SetEase(easeType).SetRealTime().SetTarget(this);
         }
         return;
     }
@@ -203,7 +186,7 @@ void UIComponentEnterAnimator::MotionEnded(bool returnNow)
     }
     Ref<UIComponentEnterAnimator> self(this);
     Ref<ui::CanvasGroup> cg = CG;
-    AlphaFromTo(cg, cg->GetAlpha(), 0.0f, 0.25f)
+    ui::TweenGroupAlpha(cg, cg->GetAlpha(), 0.0f, 0.25f)
         .SetEase(easeType)
         .SetRealTime()
         .SetTarget(this)

@@ -1,5 +1,5 @@
 // The haptics service: every request recorded with its kind and time, the support answer of each
-// backend, and controllers that are absent on this machine.
+// backend, and the desktop's controllers (felt exactly when one that can rumble is attached).
 #include "engine/core/Engine.h"
 #include "engine/haptics/Haptics.h"
 
@@ -57,16 +57,18 @@ TEST(Haptics, AnUnsupportedDeviceFeelsNothingButStillRecords)
     EXPECT_FALSE(haptics.Requests()[1].felt);
 }
 
-TEST(Haptics, WithoutAControllerTheDesktopReportsNoSupport)
+TEST(Haptics, TheDesktopFeelsRequestsExactlyWhenAControllerCanRumble)
 {
     Engine engine(TempEngine(false));
-    Haptics haptics(engine); // a window's backend: SDL game controllers, none attached here
+    Haptics haptics(engine); // a window's backend: SDL game controllers, whether or not one is attached
     EXPECT_EQ(haptics.Backend(), HapticsBackend::Controllers);
-    EXPECT_FALSE(haptics.IsSupported());
+    const bool supported = haptics.IsSupported(); // true only with a rumbling controller attached
     haptics.Play(HapticTypes::MediumImpact);
     haptics.Vibrate();
     ASSERT_EQ(haptics.Requests().size(), 2u);
-    EXPECT_FALSE(haptics.Requests()[1].felt);
+    EXPECT_EQ(haptics.Requests()[0].felt, supported);
+    EXPECT_FALSE(haptics.Requests()[0].plainVibration);
+    EXPECT_EQ(haptics.Requests()[1].felt, supported);
     EXPECT_TRUE(haptics.Requests()[1].plainVibration);
 }
 

@@ -1,10 +1,11 @@
 // The level loader: event order and arguments, the callback, the loading screen and its fades,
-// pooled objects taken back behind it, loading objects that hold it.
+// pooled objects taken back behind it, loading objects that hold it, the sound stopped by a load.
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/audio/AudioManager.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/ObjectPool.h"
 #include "tests/support/GameHarness.h"
@@ -47,6 +48,21 @@ TEST_F(LevelLoaderTest, RaisesBeforeThenAfterThenRunsTheCallbackOnce)
     ASSERT_TRUE(game.StepUntil([&] { return events.size() == 5; }, 60));
     EXPECT_EQ(events.back(), "after:SkinSelector");
     EXPECT_FALSE(oldRoot.IsValid());
+}
+
+TEST_F(LevelLoaderTest, ALoadStopsEverySoundThroughTheAudioManagersHook)
+{
+    AudioManager* audio = AudioManager::Instance();
+    ASSERT_TRUE(game.StepUntil([&] { return !audio->isBusyStoppingAudioSources; }, 120)) << "the boot's stop ends";
+    loader().LoadLevel(GameLevels::MainLevel, false, nullptr);
+    EXPECT_TRUE(audio->isBusyStoppingAudioSources) << "the stop starts with the load";
+
+    // Without the hook a load stops nothing (and makes no audio manager of its own).
+    ASSERT_TRUE(game.StepUntil([&] { return !audio->isBusyStoppingAudioSources; }, 120));
+    LevelLoader::stopAllAudio() = nullptr;
+    loader().LoadLevel(GameLevels::MainLevel, false, nullptr);
+    EXPECT_FALSE(audio->isBusyStoppingAudioSources);
+    EXPECT_EQ(FindObjectsOfType<AudioManager>().size(), 1u);
 }
 
 TEST_F(LevelLoaderTest, FadesTheLoadingScreenInBeforeAndOutAfterTheLoad)

@@ -1,5 +1,5 @@
-// The ordered start-up: managers initialised one after another in hierarchy order, the progress
-// bar, skipped inactive managers, late call-backs, and the load of "MainLevel" at the end.
+// The ordered start-up: managers initialised one after another in the order of the manager list,
+// the progress bar, skipped inactive managers, late call-backs, and the load of "MainLevel" at the end.
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -11,6 +11,7 @@
 #include "game/framework/LevelLoader.h"
 #include "game/framework/ObjectPool.h"
 #include "game/framework/QAV_Singleton.h"
+#include "game/framework/StartUpRegistry.h"
 #include "game/framework/UISplashScreen.h"
 #include "tests/support/GameHarness.h"
 
@@ -78,24 +79,27 @@ struct TestSplash
 bool MainLevelRequested(const LogCapture& log) { return log.Contains(LogLevel::Info, "Loading scene 'MainLevel'"); }
 } // namespace
 
-TEST(Startup, InitialisesEveryManagerInOrderThenLoadsMainLevel)
+TEST(Startup, InitialisesEveryManagerInTheOrderOfTheManagerListThenLoadsMainLevel)
 {
     LogCapture log;
     GameHarness game;
+    std::vector<std::string> completed; // managers in the order they reported their start-up done
+    Connection done(StartUpRegistry::onUnRegister,
+                    [&](GameObject* go, std::size_t) { completed.push_back(go ? go->GetName() : "(none)"); });
     ASSERT_TRUE(game.BootToMainLevel());
 
-    std::vector<std::string> order;
-    for (const LogEntry& e : log.Entries())
+    // The manager list as the start-up scene laid it out: one child of SingletonsParent each.
+    GameObject* parent = GameObject::Find("SingletonsParent");
+    ASSERT_NE(parent, nullptr);
+    std::vector<std::string> list;
+    for (int i = 0; i < parent->GetTransform().GetChildCount(); ++i)
     {
-        const std::string prefix = "Start-up: initialising ";
-        if (e.text.rfind(prefix, 0) == 0)
-        {
-            order.push_back(e.text.substr(prefix.size(), e.text.find(' ', prefix.size()) - prefix.size()));
-        }
+        list.push_back(parent->GetTransform().GetChild(i)->GetGameObject().GetName());
     }
-    auto pos = [&](const std::string& name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
-    ASSERT_EQ(order.size(), 23u);
-    EXPECT_EQ(order.front(), "LevelLoader");
+    ASSERT_EQ(list.size(), 23u);
+    EXPECT_EQ(completed, list) << "each manager completes before the next one starts, in list order";
+    auto pos = [&](const std::string& name) { return std::find(list.begin(), list.end(), name) - list.begin(); };
+    EXPECT_EQ(list.front(), "LevelLoader");
     EXPECT_LT(pos("GameDataManager"), pos("GameStatistics"));
     EXPECT_LT(pos("GameManager"), pos("LevelManager"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Start-up: every manager initialised"));

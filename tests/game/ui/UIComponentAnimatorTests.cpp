@@ -240,6 +240,11 @@ TEST_F(UIComponentAnimatorTest, RepeatedFadeInStartsBelowAndFadesEachCycle)
     game.Step(Frames(0.1));
     EXPECT_LT(rt.anchoredPosition.y, 0.0f);
     EXPECT_LT(anim->CG->GetAlpha(), 0.2f);
-    game.Step(Frames(1.0));
-    EXPECT_GE(rt.anchoredPosition.y, -60.0f) << "a new cycle has begun below";
+    game.Step(Frames(0.9)); // 1.45 s: the first cycle (1 s from 0.5 s) is nearly over
+    EXPECT_GT(rt.anchoredPosition.y, 30.0f);
+    EXPECT_GT(anim->CG->GetAlpha(), 0.9f);
+    game.Step(Frames(0.15)); // 1.6 s: the next cycle began at 1.5 s, below and faded out again
+    EXPECT_LT(rt.anchoredPosition.y, 0.0f) << "a new cycle has begun below";
+    EXPECT_GE(rt.anchoredPosition.y, -60.0f);
+    EXPECT_LT(anim->CG->GetAlpha(), 0.5f) << "and fades in again";
 }

@@ -3,6 +3,7 @@
 // with the earlier items kept, unlock queries through the save data, the badge pass and its event,
 // and the shipped catalogue files.
 #include "engine/core/Log.h"
+#include "game/framework/UISplashScreen.h"
 #include "game/progress/CharacterDataManager.h"
 #include "game/progress/VirtualAssets.h"
 #include "tests/game/progress/managers/ProgressTestSupport.h"
