@@ -74,6 +74,7 @@ std::string CommandLineUsage()
            "  --size WxH          window or screenshot size in pixels (default 540x960)\n"
            "  --demo-crowd N      show N stick figures walking on a platform (renderer demo)\n"
            "  --ui-gallery        show pop-ups, notifications and the loading display once the game has booted\n"
+           "  --screen NAME       once the game has booted, open the screen NAME from the pool (\"list\" prints them)\n"
            "  --help              print this text\n";
 }
 
@@ -255,6 +256,19 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
                 return result;
             }
             o.demoCrowd = static_cast<int>(n);
+        }
+        else if (flag == "--screen")
+        {
+            if (!value(v))
+            {
+                return result;
+            }
+            if (v.empty())
+            {
+                result.error = "swarmline: --screen needs a screen name, or list";
+                return result;
+            }
+            o.screen = v;
         }
         else
         {

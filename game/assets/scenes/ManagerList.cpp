@@ -32,6 +32,7 @@
 #include "game/ui/SpritesManager.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/prefabs/PlayScreens.h"
+#include "game/ui/prefabs/ShellScreens.h"
 #include "game/ui/prefabs/UiPrefabs.h"
 
 using namespace engine;
@@ -55,6 +56,7 @@ void AddManagers(Transform& parent)
     ObjectPool* pool = AddManager<ObjectPool>(parent); // the pool's assets are scene data
     RegisterUiPrefabs(*pool);
     RegisterPlayScreens(*pool);
+    RegisterShellScreens(*pool);
     PlayPrefabs::Register(*pool);
     EnvironmentPrefabs::Register(*pool);
     PickupPrefabs::Register(*pool);
