@@ -2,6 +2,7 @@
 
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
+#include "game/ui/UIAnimator.h"
 
 #include <algorithm>
 
@@ -52,7 +53,8 @@ std::vector<std::string> ScreenNames()
     const std::string ui = Tags::GetTagFor(GameTags::UI);
     for (const auto& [path, details] : pool->assetDetailsDict)
     {
-        if (details.Tag == ui && details.pi)
+        // A screen opens and closes with its animator; widgets the pool also holds (cards, clouds) do not.
+        if (details.Tag == ui && details.pi && details.pi->GetGameObject().GetComponent<UIAnimator>() != nullptr)
         {
             names.push_back(details.Name);
         }

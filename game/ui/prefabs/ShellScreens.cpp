@@ -172,8 +172,8 @@ void BuildOfflineGemsMenu(GameObject& root)
     GameObject& box = ScreenFrame(root, anim, {880, 1080});
     auto* menu = root.AddComponent<UIOfflineGemsMenu>();
 
-    Headline(box, "Title", {0, 420}, {820, 130}, 84, "OFFLINE EARNINGS");
-    Label(box, "Info", {0, 320}, {760, 80}, 40, "Gems you earn while you are away")->color = kSoftText;
+    Headline(box, "Title", {0, 430}, {820, 120}, 72, "OFFLINE EARNINGS");
+    Label(box, "Info", {0, 330}, {800, 70}, 38, "Gems you earn while you are away")->color = kSoftText;
     GameObject* glow = Child(box, "Indicator", {0, 110}, {560, 300});
     Panel(*glow, Color{kGem.r, kGem.g, kGem.b, 0.35f}, 150, false);
     menu->CurrentIndicator = glow->AddComponent<ui::CanvasGroup>();
@@ -186,11 +186,11 @@ void BuildOfflineGemsMenu(GameObject& root)
     menu->UpgradeCurrentGPH = Headline(*upgrade, "Current", {-250, 0}, {180, 120}, 64, "0");
     Headline(*upgrade, "Arrow", {-140, 0}, {80, 120}, 64, ">");
     menu->UpgradeNextGPH = Headline(*upgrade, "Next", {-40, 0}, {160, 120}, 64, "0", kGem);
-    ui::Button* up = BigButton(*upgrade, "UpgradeButton", {220, 0}, {250, 110}, kYellow, kYellowBase, "UPGRADE",
+    ui::Button* up = BigButton(*upgrade, "UpgradeButton", {210, 4}, {290, 96}, kYellow, kYellowBase, "UPGRADE",
                                On(menu, &UIOfflineGemsMenu::Upgrade), ScreenLook::kPanel);
     menu->CostObj = &up->GetGameObject().GetTransform().GetParent()->GetGameObject();
     menu->UpgradeCostText = up->GetGameObject().GetTransform().Find("Label")->GetGameObject().GetComponent<ui::Text>();
-    GameObject* max = Child(box, "Max", {0, -330}, {400, 70});
+    GameObject* max = Child(box, "Max", {0, -325}, {400, 60});
     Label(*max, "Label", {0, 0}, {400, 70}, 40, "HIGHEST RATE")->color = kSoftText;
     menu->MaxObj = max;
     BigButton(box, "DoneButton", {0, -430}, {520, 140}, kGreen, kGreenBase, "DONE",

@@ -272,7 +272,7 @@ TEST_F(ShellScreensTest, DebugMenuListsEveryPooledScreenAndOpensEachOnce)
     for (const std::string& path : ShellScreenPaths())
     {
         const std::string name = path.substr(path.rfind('/') + 1);
-        if (name != "UI_CheatMenu")
+        if (name != "UI_CheatMenu" && name != "UI_ControlHint") // the hint over play is not a screen
         {
             EXPECT_NE(list->Find(name), nullptr) << name << " is not listed";
         }
@@ -352,9 +352,12 @@ TEST_F(ShellScreensTest, OfflineEarningsShowTheRateAndPulseAfterHalfASecond)
 
 TEST_F(ShellScreensTest, TutorialPathShowsOnLevelsOneToFiveUntilThePlayerDraws)
 {
-    auto* marker = GameObject::Create("Tutorial")->AddComponent<TutorialSpline>();
-    auto* spline = marker->GetGameObject().AddComponent<Spline>();
-    marker->MainSpline = spline;
+    // The level carries its road as the tutorial path.
+    auto* marker = FindObjectOfType<TutorialSpline>();
+    ASSERT_NE(marker, nullptr) << "the level has no tutorial path";
+    Spline* spline = marker->MainSpline.Get();
+    ASSERT_NE(spline, nullptr);
+    EXPECT_GE(spline->PointCount(), 2);
     std::vector<std::pair<Spline*, bool>> seen;
     Connection watch(TutorialSpline::onTutorialSplineActive,
                      [&](Spline* s, bool active) { seen.emplace_back(s, active); });
