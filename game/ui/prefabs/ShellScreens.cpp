@@ -193,6 +193,7 @@ void BuildOfflineGemsMenu(GameObject& root)
     GameObject* max = Child(box, "Max", {0, -325}, {400, 60});
     Label(*max, "Label", {0, 0}, {400, 70}, 40, "HIGHEST RATE")->color = kSoftText;
     menu->MaxObj = max;
+    max->SetActive(false); // shown by whoever knows the rate cannot grow
     BigButton(box, "DoneButton", {0, -430}, {520, 140}, kGreen, kGreenBase, "DONE",
               On(menu, &UIOfflineGemsMenu::CloseMenu));
 }
