@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "game/audio/AudioManager.h"
 #include "game/framework/ObjectPool.h"
@@ -53,8 +54,23 @@ void UISettingsMenu::RefreshVibrateUI()
     Show(VibrateOff, off);
 }
 
+bool UISettingsMenu::FirstPressThisFrame(std::uint64_t& lastFrame)
+{
+    const std::uint64_t frame = Time::FrameCount();
+    if (frame == lastFrame)
+    {
+        return false;
+    }
+    lastFrame = frame;
+    return true;
+}
+
 void UISettingsMenu::SetSoundOnOff()
 {
+    if (!FirstPressThisFrame(m_soundFrame))
+    {
+        return;
+    }
     std::shared_ptr<AudioMixer> mixer = masterMixer;
     if (!mixer && AudioManager::Instance() != nullptr)
     {
@@ -71,6 +87,10 @@ void UISettingsMenu::SetSoundOnOff()
 
 void UISettingsMenu::ToggleVibrate()
 {
+    if (!FirstPressThisFrame(m_vibrateFrame))
+    {
+        return;
+    }
     const int stored = PlayerPrefs::GetInt("NoVibrateToggle", 0);
     EventOnVibrationChange.Raise(stored != 0); // allowed from now on when it was off
     PlayerPrefs::SetInt("NoVibrateToggle", stored == 0 ? 1 : 0);

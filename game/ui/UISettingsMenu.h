@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "game/framework/IInitCallBack.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace engine
@@ -47,9 +48,10 @@ public:
     void RefreshVolumeUI();
     /// Shows the vibration switch as "NoVibrateToggle" says.
     void RefreshVibrateUI();
-    /// The sound button: mutes (−80 dB, "MuteToggle" 1) or unmutes (0 dB, 0).
+    /// The sound button: mutes (−80 dB, "MuteToggle" 1) or unmutes (0 dB, 0); once per frame.
     void SetSoundOnOff();
-    /// The vibration button: raises EventOnVibrationChange with the new state, then stores it.
+    /// The vibration button: raises EventOnVibrationChange with the new state, then stores it;
+    /// once per frame.
     void ToggleVibrate();
     /// Opens the debug menu on top (once, however often it is pressed).
     void LoadCheatMenu();
@@ -57,5 +59,10 @@ public:
     void CloseMenu();
 
 private:
+    /// False for a second press of the same switch in one frame (it acts once).
+    bool FirstPressThisFrame(std::uint64_t& lastFrame);
+
     bool m_closing = false;
+    std::uint64_t m_soundFrame = 0;
+    std::uint64_t m_vibrateFrame = 0;
 };

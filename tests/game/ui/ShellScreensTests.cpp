@@ -39,6 +39,7 @@
 #include "game/ui/UITapHint.h"
 #include "game/ui/UITutorial.h"
 #include "game/ui/UITutorialHelper.h"
+#include "game/ui/prefabs/PrefabParts.h"
 #include "game/ui/prefabs/ShellScreens.h"
 #include "tests/game/ui/UiTestScene.h"
 
@@ -170,6 +171,15 @@ TEST_F(ShellScreensTest, SettingsStartOnAndEachSwitchStoresAppliesAndShowsItsSta
     EXPECT_EQ(seen, (std::vector<std::pair<bool, int>>{{false, 0}, {true, 1}}));
     EXPECT_EQ(PlayerPrefs::GetInt("NoVibrateToggle"), 0);
     EXPECT_TRUE(VibrationManager::Instance()->m_CanVibrate);
+
+    // Two presses in one frame switch once.
+    auto* settings = menu.GetComponent<UISettingsMenu>();
+    settings->SetSoundOnOff();
+    settings->SetSoundOnOff();
+    EXPECT_EQ(PlayerPrefs::GetInt("MuteToggle"), 1);
+    game->Step();
+    settings->SetSoundOnOff();
+    EXPECT_EQ(PlayerPrefs::GetInt("MuteToggle"), 0);
 }
 
 TEST_F(ShellScreensTest, SwitchedOffSoundAndVibrationHoldAcrossARestart)
@@ -492,4 +502,17 @@ TEST_F(ShellScreensTest, ControlHintShowsFirstThenComesBackAfterFiveIdleSeconds)
     GameObject* hit = ui::EventSystem::Raycast(p);
     EXPECT_TRUE(hit == nullptr || hit->GetComponentInParent<UIControlHint>() == nullptr)
         << "the hint takes touches meant for the road";
+}
+
+TEST_F(ShellScreensTest, IconsAreDrawnAtTheirSizeAndAMissingOneShowsNothing)
+{
+    GameObject* canvas = MakeCanvas();
+    ui::Image* small = PrefabParts::IconImage(*canvas, "Gem", {0, 0}, 60);
+    ui::Image* large = PrefabParts::IconImage(*canvas, "Gem", {0, 0}, 300);
+    ui::Image* missing = PrefabParts::IconImage(*canvas, "NoSuchIcon", {0, 0}, 120);
+    ASSERT_TRUE(small->texture && large->texture);
+    EXPECT_EQ(small->texture->Width(), 96);
+    EXPECT_GE(large->texture->Width(), 300) << "a large icon is stretched from a small picture";
+    EXPECT_FALSE(missing->texture);
+    EXPECT_FALSE(missing->IsEnabled()) << "a missing icon would show as a plain white box";
 }
