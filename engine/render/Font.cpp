@@ -8,6 +8,7 @@
 #include FT_MODULE_H
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace engine
@@ -66,10 +67,46 @@ Font& Font::Default()
     return font;
 }
 
+namespace
+{
+std::string& BoldPath()
+{
+    static std::string path = std::string(kFontFolder) + "DejaVuSans-Bold.ttf";
+    return path;
+}
+bool& BoldLoaded()
+{
+    static bool loaded = false;
+    return loaded;
+}
+} // namespace
+
 Font& Font::Bold()
 {
-    static Font font(std::string(kFontFolder) + "DejaVuSans-Bold.ttf");
+    BoldLoaded() = true;
+    static Font font(BoldPath());
     return font;
+}
+
+bool Font::UseBoldFile(const std::string& path)
+{
+    if (path == BoldPath())
+    {
+        return true;
+    }
+    if (BoldLoaded())
+    {
+        Log::Warning("Font: the bold face is already in use; '" + path + "' is not taken");
+        return false;
+    }
+    if (std::FILE* f = std::fopen(path.c_str(), "rb"))
+    {
+        std::fclose(f);
+        BoldPath() = path;
+        return true;
+    }
+    Log::Warning("Font: cannot read '" + path + "'; bold text stays in DejaVu Sans Bold");
+    return false;
 }
 
 const GlyphInfo& Font::Glyph(char32_t code)

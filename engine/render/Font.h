@@ -1,7 +1,8 @@
 // A font as a glyph atlas: signed-distance glyphs of a TrueType face rasterised by FreeType
 // into one single-channel picture, with metrics in em units. Glyphs are added on first use
 // (the atlas grows and its Version() changes, so the renderer re-uploads it). Default() and
-// Bold() load DejaVu Sans; a missing font file is logged once and leaves a font with no glyphs.
+// Bold() load DejaVu Sans (Bold() another face when UseBoldFile picks one first); a missing font file is logged once
+// and leaves a font with no glyphs.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -35,8 +36,11 @@ public:
 
     /// DejaVu Sans (loaded once, shared).
     static Font& Default();
-    /// DejaVu Sans Bold (loaded once, shared).
+    /// DejaVu Sans Bold, or the face UseBoldFile chose (loaded once, shared).
     static Font& Bold();
+    /// Makes Bold() load `path` instead of DejaVu Sans Bold; false (and no change) when the file
+    /// cannot be read or Bold() was already used. Call before any text is drawn.
+    static bool UseBoldFile(const std::string& path);
 
     bool IsValid() const { return m_face != nullptr; }
     /// The glyph of `code` (U+FFFD, then '?' when the face has none), rasterised on first use.

@@ -168,6 +168,8 @@ const std::vector<Flag>& Flags()
                      [](CommandLineOptions& o, long long n) { o.demoCrowd = static_cast<int>(n); })},
         {"--ui-gallery", nullptr, "show pop-ups, notifications and the loading display once the game has booted",
          Switch(&CommandLineOptions::uiGallery)},
+        {"--screen", "NAME", "once the game has booted, open the screen NAME from the pool (\"list\" prints them)",
+         Text(&CommandLineOptions::screen, "a screen name, or list")},
         {"--help", nullptr, "print this text", Switch(&CommandLineOptions::help), "-h"},
     };
     return flags;

@@ -25,6 +25,7 @@ struct CommandLineOptions
     std::optional<int> width, height;  ///< window or screenshot size in pixels
     std::optional<int> demoCrowd;      ///< run the renderer demo with this many characters
     bool uiGallery = false;            ///< show the interface gallery once the main level loads
+    std::string screen;                ///< open this pooled screen once the main level is in place ("list": print them)
 };
 
 struct CommandLineResult

@@ -15,6 +15,7 @@
 #include "game/app/GameRuntime.h"
 #include "game/app/GameVersion.h"
 #include "game/app/HeadlessPlay.h"
+#include "game/app/ScreenShow.h"
 #include "game/assets/demo/DemoCrowd.h"
 #include "game/assets/gallery/UiGallery.h"
 #include "game/assets/prefabs/LevelAssets.h"
@@ -89,6 +90,10 @@ int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
     if (o.uiGallery)
     {
         StartUiGallery(runtime.AssetsFolder());
+    }
+    if (!o.screen.empty())
+    {
+        StartScreenShow(o.screen);
     }
     engine::Window* window = runtime.GetWindow();
     if (window == nullptr)
@@ -282,6 +287,10 @@ int RunHeadless(const CommandLineOptions& o, const RuntimeOptions& runtimeOption
     if (o.uiGallery)
     {
         StartUiGallery(runtime.AssetsFolder());
+    }
+    if (!o.screen.empty())
+    {
+        StartScreenShow(o.screen);
     }
     runtime.Boot();
     const auto started = std::chrono::steady_clock::now();

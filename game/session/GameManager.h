@@ -13,18 +13,13 @@
 #include "game/progress/CurrencyType.h"
 #include "game/session/GameTuning.h"
 #include "game/session/SessionDetails.h"
+#include "game/session/TutorialType.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 class PlayerController;
-
-/// Kinds of tutorial the (never raised) onTutorialShow event would carry.
-enum class TutorialType
-{
-    None = 0
-};
 
 class GameManager : public QAV_Singleton<GameManager>, public IInitCallBack
 {

@@ -3,12 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/spline/Spline.h"
 #include "game/assets/prefabs/LevelAssets.h"
 #include "game/assets/prefabs/PickupPrefabs.h"
 #include "game/crowd/DynamicObstacle.h"
 #include "game/session/LevelDefinition.h"
 #include "game/session/LevelFileReader.h"
 #include "game/session/LevelPrefab.h"
+#include "game/ui/TutorialSpline.h"
 
 using namespace engine;
 
@@ -54,6 +56,20 @@ void LevelFromFile::Build(GameObject& root, const LevelDefinition& level)
     for (const PickupGeneratorDefinition& g : level.pickupGenerators)
     {
         LevelAssets::AddPickupGenerator(t, g);
+    }
+    if (level.route.size() >= 2) // the road the tutorial hand traces on the first levels
+    {
+        GameObject* marker = GameObject::Create("TutorialSpline", &t);
+        auto* spline = marker->AddComponent<Spline>();
+        std::vector<SplinePoint> points;
+        for (const LevelPoint& p : level.route)
+        {
+            SplinePoint point;
+            point.position = {p.x, 0.0f, p.z};
+            points.push_back(point);
+        }
+        spline->SetPoints(points, SplineSpace::Local);
+        marker->AddComponent<TutorialSpline>()->MainSpline = spline;
     }
 }
 

@@ -65,4 +65,5 @@ void GameContent::RegisterAll()
     PlayPrefabs::ConfigureLayers();
     RegisterScenes();
     RegisterPrefabs();
+    InterfaceLook::UseDisplayFont();
 }

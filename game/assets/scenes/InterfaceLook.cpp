@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +21,8 @@ ui::RectTransform* Centred(GameObject& go, Vector2 size, float y)
     return rect;
 }
 } // namespace
+
+void InterfaceLook::UseDisplayFont() { Font::UseBoldFile(kDisplayFontFile); }
 
 GameObject* InterfaceLook::AddCanvas(GameObject& root, int sortingOrder)
 {

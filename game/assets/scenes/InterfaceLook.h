@@ -1,5 +1,6 @@
-// Small builders for the start-up screens' look: a full-screen canvas, a stretched panel, a
-// label, and a rounded progress bar wired to a Slider. Used by the splash and loading screens.
+// The interface's look: the heavy display face of every bold label, and small builders
+// for the start-up screens (a full-screen canvas, a stretched panel, a label, a rounded progress
+// bar wired to a Slider). The screens' palette and buttons are in game/ui/prefabs/ScreenLook.h.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -18,6 +19,10 @@ class Slider;
 
 namespace InterfaceLook
 {
+/// The display face (Debian's fonts-mplus, M+ 1 Black): heavy and soft, used for every bold label.
+inline constexpr const char* kDisplayFontFile = "/usr/share/fonts/opentype/mplus/Mplus1-Black.otf";
+/// Makes bold text use the display face (DejaVu Sans Bold stays when the file is missing).
+void UseDisplayFont();
 /// A screen-space canvas drawn above canvases with a lower order.
 engine::GameObject* AddCanvas(engine::GameObject& root, int sortingOrder);
 /// A child that covers its parent with a plain colour.

@@ -36,6 +36,7 @@
 #include "game/ui/UIPickupWordProcessorScreens.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/prefabs/PlayScreens.h"
+#include "game/ui/prefabs/ShellScreens.h"
 #include "game/ui/prefabs/UiPrefabs.h"
 
 using namespace engine;
@@ -60,6 +61,7 @@ void AddManagers(Transform& parent)
     RegisterUiPrefabs(*pool);
     RegisterPlayScreens(*pool);
     PickupWordScreens::Register(*pool);
+    RegisterShellScreens(*pool);
     PlayPrefabs::Register(*pool);
     EnvironmentPrefabs::Register(*pool);
     PickupPrefabs::Register(*pool);

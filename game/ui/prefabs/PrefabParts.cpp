@@ -57,7 +57,17 @@ ui::Image* IconImage(GameObject& parent, const char* name, Vector2 pos, float si
 {
     auto* go = Child(parent, name, pos, {size, size});
     auto* image = Panel(*go, tint, 0, false);
-    image->texture = ui::Icons::MakeTexture(name, 96);
+    // Drawn at the icon's own size (at least 96 pixels), so it stays crisp however large it is.
+    int pixels = 96;
+    while (pixels < size && pixels < 512)
+    {
+        pixels *= 2;
+    }
+    image->texture = ui::Icons::MakeTexture(name, pixels);
+    if (!image->texture)
+    {
+        image->SetEnabled(false); // a missing icon shows nothing rather than a plain white box
+    }
     return image;
 }
 

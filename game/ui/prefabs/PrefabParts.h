@@ -37,7 +37,8 @@ engine::ui::Image* Panel(engine::GameObject& go, engine::Color color, float radi
 /// A centred label child.
 engine::ui::Text* Label(engine::GameObject& parent, const char* name, engine::Vector2 pos, engine::Vector2 size,
                         float fontSize, std::string text = {});
-/// A picture of the drawn icon `name` (white on transparent, times `tint`), `size` units square.
+/// A picture of the drawn icon `name` (white on transparent, times `tint`), `size` units square;
+/// drawn at its size, and hidden (never a white box) when there is no such icon.
 engine::ui::Image* IconImage(engine::GameObject& parent, const char* name, engine::Vector2 pos, float size,
                              engine::Color tint = engine::Color::White());
 /// Makes `go` a button: raycast picture `image` tinted while pressed, shrink-on-press feedback and
