@@ -48,9 +48,10 @@ class Renderer
 public:
     /// Adds the Render phase step to `engine` with the chosen backend. If OpenGL cannot start
     /// (no current context, or one older than 3.3) it logs why and uses the null backend.
-    /// Returns the backend in use. Replaces an earlier installation.
+    /// Returns the backend in use. Replaces an earlier installation. The engine uninstalls it when
+    /// it is destroyed (install the window into the engine first, so its GL context outlives it).
     static RenderBackendKind Install(Engine& engine, const RendererSettings& settings = {});
-    /// Removes the Render phase step and frees the backend (call before the GL context goes).
+    /// Removes the Render phase step and frees the backend now (before the GL context goes).
     static void Uninstall();
     static bool IsInstalled();
     static RenderBackendKind Backend();
