@@ -30,6 +30,14 @@ template <class T> void ReleaseSlot(std::unique_ptr<T>& part)
 
 std::uint64_t CurrentRun() { return g_run; }
 
+void detail::ResetWhenRunEnds(void* value, void (*reset)(void*))
+{
+    if (g_engine != nullptr)
+    {
+        g_engine->m_runValues.push_back({value, reset});
+    }
+}
+
 Engine::Engine(const EngineSettings& settings) : m_settings(settings)
 {
     ENGINE_CHECK(g_engine == nullptr, "only one Engine at a time (the newest one becomes the running one)");
@@ -79,6 +87,12 @@ Engine::~Engine()
         std::unique_ptr<Service> newest = std::move(m_services.back());
         m_services.pop_back();
         newest.reset(); // out of the list first, so its destructor may call Uninstall()
+    }
+    while (!m_runValues.empty())
+    {
+        RunValue newest = m_runValues.back();
+        m_runValues.pop_back();
+        newest.reset(newest.value);
     }
     ObjectDestroyer::Clear();
     ReleaseSlot(m_scenes);

@@ -20,6 +20,11 @@
 namespace engine
 {
 
+namespace detail
+{
+void ResetWhenRunEnds(void* value, void (*reset)(void*));
+} // namespace detail
+
 struct EngineSettings
 {
     std::string dataFolder; ///< persistent-data folder; created if missing
@@ -119,6 +124,13 @@ private:
     bool m_shutDown = false;
     bool m_inert = false;
     std::vector<std::unique_ptr<Service>> m_services; ///< in order of installation
+    struct RunValue
+    {
+        void* value;
+        void (*reset)(void*);
+    };
+    std::vector<RunValue> m_runValues; ///< RunStatic values of this run, in order of first use
+    friend void detail::ResetWhenRunEnds(void*, void (*)(void*));
 };
 
 } // namespace engine

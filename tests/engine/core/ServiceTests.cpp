@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 #include "engine/core/Check.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/RunStatic.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Service.h"
 
@@ -88,6 +89,18 @@ TEST_F(Services, EachEngineInOneProcessStartsWithItsOwn)
     ASSERT_NE(engine::ServiceSlot<Recorder>::Find(), nullptr);
     EXPECT_EQ(engine::ServiceSlot<Recorder>::Find()->Id(), "two");
     EXPECT_EQ(&engine::RoutineScheduler::Current(), &m_engine->Routines());
+}
+
+TEST_F(Services, RunStaticValuesEndWithTheirEngine)
+{
+    static engine::RunStatic<std::shared_ptr<int>> held;
+    auto value = std::make_shared<int>(7);
+    *held = value;
+    EXPECT_EQ(value.use_count(), 2);
+    m_engine.reset();
+    EXPECT_EQ(value.use_count(), 1); // the engine's end let go of it, not the next engine's first use
+    Boot();
+    EXPECT_EQ(*held, nullptr);
 }
 
 #ifdef NDEBUG
