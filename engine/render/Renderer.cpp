@@ -1,9 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include "detail/RenderBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/PngWriter.h"
-#include "engine/render/RenderBackend.h"
 
 #include <utility>
 

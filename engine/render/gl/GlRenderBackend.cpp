@@ -2,6 +2,8 @@
 // a multisampled picture (sky, opaque batches, transparent batches, world text, particles),
 // then the interface, resolves the picture and copies it to the window. Mesh renderers that
 // share a mesh and a material signature are drawn as one instanced call.
+#include "detail/GlShaders.h"
+#include "detail/RenderBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -16,14 +18,12 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderResources.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiBatcher.h"
-#include "engine/render/gl/GlShaders.h"
 
 #include <algorithm>
 #include <array>

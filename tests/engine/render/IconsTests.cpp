@@ -1,7 +1,7 @@
 // Icons drawn in code: every named icon draws at small and large sizes with both opaque and clear
 // pixels and soft edges; the empty icon is clear; unknown names and bad sizes give nothing and warn.
 #include "engine/core/Log.h"
-#include "engine/ui/Icons.h"
+#include "engine/render/Icons.h"
 
 #include <gtest/gtest.h>
 

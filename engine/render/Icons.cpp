@@ -1,4 +1,4 @@
-#include "engine/ui/Icons.h"
+#include "engine/render/Icons.h"
 
 #include "engine/core/Log.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-namespace engine::ui::Icons
+namespace engine::Icons
 {
 namespace
 {
@@ -374,4 +374,4 @@ engine::Image Rasterize(std::string_view name, int sizePixels)
     return image;
 }
 
-} // namespace engine::ui::Icons
+} // namespace engine::Icons
