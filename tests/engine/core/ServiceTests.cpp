@@ -56,7 +56,7 @@ private:
     Journal* m_journal;
 };
 
-using Services = EngineTest;
+using Services = JournalTest;
 
 TEST_F(Services, GoAfterEveryObjectInReverseOrderOfInstallation)
 {
