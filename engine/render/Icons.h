@@ -22,12 +22,12 @@ const std::vector<std::string>& Names();
 bool Has(std::string_view name);
 /// The icon as a square `sizePixels` x `sizePixels` RGBA picture (straight alpha, rows from the
 /// top). Empty, with a warning naming the icon, for an unknown name or a size below 1.
-engine::Image Rasterize(std::string_view name, int sizePixels);
+engine::PixelImage Rasterize(std::string_view name, int sizePixels);
 
 /// The icon as a clamped, mip-mapped texture; null (after Rasterize's warning) when it cannot be drawn.
 inline std::shared_ptr<Texture> MakeTexture(std::string_view name, int sizePixels)
 {
-    engine::Image image = Rasterize(name, sizePixels);
+    engine::PixelImage image = Rasterize(name, sizePixels);
     if (image.Empty())
     {
         return nullptr;

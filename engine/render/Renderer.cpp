@@ -97,11 +97,11 @@ void Renderer::RenderFrame()
 }
 
 const RenderStats& Renderer::LastFrameStats() { return S().stats; }
-Image Renderer::CaptureFrame() { return S().backend ? S().backend->Capture() : Image{}; }
+PixelImage Renderer::CaptureFrame() { return S().backend ? S().backend->Capture() : PixelImage{}; }
 
 bool Renderer::CaptureFrameToPng(const std::string& path, std::string* error)
 {
-    Image img = CaptureFrame();
+    PixelImage img = CaptureFrame();
     if (img.Empty())
     {
         if (error)
@@ -113,9 +113,9 @@ bool Renderer::CaptureFrameToPng(const std::string& path, std::string* error)
     return PngWriter::Write(path, img, error);
 }
 
-Image Renderer::ReadPixels(const RenderTexture& texture)
+PixelImage Renderer::ReadPixels(const RenderTexture& texture)
 {
-    return S().backend ? S().backend->ReadPixels(texture) : Image{};
+    return S().backend ? S().backend->ReadPixels(texture) : PixelImage{};
 }
 std::string Renderer::Description() { return S().backend ? S().backend->Description() : "not installed"; }
 

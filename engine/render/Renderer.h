@@ -61,12 +61,12 @@ public:
     /// Statistics of the last frame drawn.
     static const RenderStats& LastFrameStats();
     /// The last frame's picture (rows from the top); empty with the null backend.
-    static Image CaptureFrame();
+    static PixelImage CaptureFrame();
     /// Writes the last frame as a PNG; false with `error` set when there is no picture or the
     /// file cannot be written.
     static bool CaptureFrameToPng(const std::string& path, std::string* error = nullptr);
     /// The picture of a render texture a camera drew into (empty if none drew yet).
-    static Image ReadPixels(const RenderTexture& texture);
+    static PixelImage ReadPixels(const RenderTexture& texture);
     /// "OpenGL 4.5 (Core Profile) Mesa ..." or "null".
     static std::string Description();
 };

@@ -76,7 +76,7 @@ protected:
         m_window.reset();
     }
     /// Steps one frame and returns its picture.
-    Image Frame()
+    PixelImage Frame()
     {
         m_engine->Step(1.0f / 60.0f);
         return Renderer::CaptureFrame();
