@@ -15,12 +15,40 @@ if(SWARMLINE_WERROR)
   endif()
 endif()
 
+# The engine's include root: a folder holding only links to the engine's public headers (every
+# engine/**/*.h outside a detail/ folder), so engine code cannot name a game/ or tests/ header and
+# nothing outside a library can reach its detail/ headers. Made again at every configure.
+set(SWARMLINE_ENGINE_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include-roots/engine)
+file(GLOB_RECURSE swarmline_engine_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+     ${PROJECT_SOURCE_DIR}/engine/*.h)
+list(FILTER swarmline_engine_headers EXCLUDE REGEX "/detail/")
+file(GLOB_RECURSE swarmline_linked_headers LIST_DIRECTORIES false RELATIVE ${SWARMLINE_ENGINE_INCLUDE_ROOT}
+     ${SWARMLINE_ENGINE_INCLUDE_ROOT}/*)
+foreach(header ${swarmline_linked_headers})
+  if(NOT header IN_LIST swarmline_engine_headers)
+    file(REMOVE ${SWARMLINE_ENGINE_INCLUDE_ROOT}/${header})
+  endif()
+endforeach()
+foreach(header ${swarmline_engine_headers})
+  if(NOT IS_SYMLINK ${SWARMLINE_ENGINE_INCLUDE_ROOT}/${header})
+    get_filename_component(folder ${SWARMLINE_ENGINE_INCLUDE_ROOT}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${SWARMLINE_ENGINE_INCLUDE_ROOT}/${header} SYMBOLIC)
+  endif()
+endforeach()
+
 # swarmline_module(<target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# A static library whose headers are included as "engine/<sub>/X.h" or "game/<sub>/X.h".
+# A static library whose headers are included as "engine/<sub>/X.h" or "game/<sub>/X.h". An engine
+# library (engine_*) sees only the engine's include root, and its own folder privately (for its
+# "detail/X.h" headers); other libraries see the repository root.
 function(swarmline_module target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(target MATCHES "^engine_")
+    target_include_directories(${target} PUBLIC ${SWARMLINE_ENGINE_INCLUDE_ROOT} PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  else()
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  endif()
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} swarmline_warnings)
 endfunction()
 
@@ -29,6 +57,7 @@ endfunction()
 function(swarmline_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main swarmline_warnings)
   target_compile_definitions(${target} PRIVATE SWARMLINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   include(GoogleTest)
@@ -40,10 +69,12 @@ endfunction()
 function(swarmline_bench target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main swarmline_warnings)
 endfunction()
 
-# Adds every listed subfolder that has a CMakeLists.txt, so subsystems can land one at a time.
+# Adds every listed subfolder; a listed folder without a CMakeLists.txt stops the configure (a
+# subsystem is never left out of the build by accident).
 # SWARMLINE_SKIP_DIRS (a list of paths relative to the repository root, e.g. "tests/engine/nav")
 # leaves folders out of a build tree, for working on one subsystem while another is half-written.
 set(SWARMLINE_SKIP_DIRS "" CACHE STRING "Folders (relative to the repository root) to leave out")
@@ -53,8 +84,10 @@ function(swarmline_add_subdirs)
     if(rel IN_LIST SWARMLINE_SKIP_DIRS)
       continue()
     endif()
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "${rel} is listed as a subfolder to build but has no CMakeLists.txt "
+                          "(add one, take it off the list, or put it in SWARMLINE_SKIP_DIRS)")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()

@@ -1,12 +1,13 @@
-# Fails when any engine source includes a game header: the engine never knows the game.
+# Fails when any engine source names a game or test header: the engine never knows either. (The
+# build enforces it as well: engine libraries see only the engine include root.)
 file(GLOB_RECURSE sources "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp")
 set(bad "")
 foreach(f ${sources})
-  file(STRINGS "${f}" lines REGEX "#include[ \t]*[\"<]game/")
+  file(STRINGS "${f}" lines REGEX "#include[ \t]*[\"<](game|tests)/")
   if(lines)
     list(APPEND bad "${f}")
   endif()
 endforeach()
 if(bad)
-  message(FATAL_ERROR "engine sources include game headers: ${bad}")
+  message(FATAL_ERROR "engine sources include game or test headers: ${bad}")
 endif()

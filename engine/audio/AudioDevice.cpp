@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 
 #include <AL/al.h>
@@ -23,7 +24,6 @@ namespace engine
 {
 namespace
 {
-AudioDevice* g_device = nullptr;
 constexpr std::size_t kRenderChunkFrames = 4096;
 
 /// Keeps the sound library's and the system's probe messages (ALSA prints a dozen lines when there
@@ -209,8 +209,7 @@ struct AudioDevice::Impl
 
 AudioDevice::AudioDevice(Engine& engine, AudioDeviceSettings settings) : m_impl(std::make_unique<Impl>())
 {
-    assert(g_device == nullptr && "only one AudioDevice at a time");
-    g_device = this;
+    ServiceSlot<AudioDevice>::Claim(this);
     Impl& impl = *m_impl;
     impl.engine = &engine;
     impl.settings = settings;
@@ -265,15 +264,16 @@ AudioDevice::~AudioDevice()
     {
         alcCloseDevice(impl.device);
     }
-    g_device = nullptr;
+    ServiceSlot<AudioDevice>::Release(this);
 }
 
-bool AudioDevice::Exists() { return g_device != nullptr; }
+bool AudioDevice::Exists() { return ServiceSlot<AudioDevice>::Find() != nullptr; }
 
 AudioDevice& AudioDevice::Current()
 {
-    assert(g_device && "no audio device service exists");
-    return *g_device;
+    return ServiceSlot<AudioDevice>::Current(
+        "no audio device service exists",
+        [] { return new AudioDevice(Engine::Inert(), AudioDeviceSettings{AudioOutput::None}); });
 }
 
 AudioOutput AudioDevice::Output() const { return m_impl->output; }

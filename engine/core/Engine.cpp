@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Check.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectDestroyer.h"
@@ -8,9 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/RunStatic.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
-
-#include <cassert>
 
 namespace engine
 {
@@ -18,13 +18,29 @@ namespace
 {
 Engine* g_engine = nullptr;
 std::uint64_t g_run = 0;
+
+/// Destroys one of the engine's parts while its slot still names it, then empties the slot.
+template <class T> void ReleaseSlot(std::unique_ptr<T>& part)
+{
+    const T* address = part.get();
+    part.reset();
+    ServiceSlot<T>::Release(address);
+}
 } // namespace
 
 std::uint64_t CurrentRun() { return g_run; }
 
+void detail::ResetWhenRunEnds(void* value, void (*reset)(void*))
+{
+    if (g_engine != nullptr)
+    {
+        g_engine->m_runValues.push_back({value, reset});
+    }
+}
+
 Engine::Engine(const EngineSettings& settings) : m_settings(settings)
 {
-    assert(g_engine == nullptr && "only one Engine at a time");
+    ENGINE_CHECK(g_engine == nullptr, "only one Engine at a time (the newest one becomes the running one)");
     g_engine = this;
     ++g_run;
     Time::Reset();
@@ -40,28 +56,81 @@ Engine::Engine(const EngineSettings& settings) : m_settings(settings)
     m_lifecycle = std::make_unique<Lifecycle>();
     m_resources = std::make_unique<Resources>();
     m_scenes = std::make_unique<SceneManager>();
+    ServiceSlot<RoutineScheduler>::Claim(m_routines.get());
+    ServiceSlot<Lifecycle>::Claim(m_lifecycle.get());
+    ServiceSlot<Resources>::Claim(m_resources.get());
+    ServiceSlot<SceneManager>::Claim(m_scenes.get());
+}
+
+Engine::Engine(InertTag)
+    : m_routines(std::make_unique<RoutineScheduler>()), m_lifecycle(std::make_unique<Lifecycle>()),
+      m_resources(std::make_unique<Resources>()), m_scenes(std::make_unique<SceneManager>()), m_shutDown(true),
+      m_inert(true)
+{
 }
 
 Engine::~Engine()
 {
+    if (m_inert)
+    {
+        return;
+    }
     if (!m_shutDown)
     {
         PlayerPrefs::Flush();
     }
+    // Objects first (their last callbacks may use any service), then the services, newest first,
+    // then the engine's own parts.
+    DestroyAllObjects();
+    while (!m_services.empty())
+    {
+        std::unique_ptr<Service> newest = std::move(m_services.back());
+        m_services.pop_back();
+        newest.reset(); // out of the list first, so its destructor may call Uninstall()
+    }
+    while (!m_runValues.empty())
+    {
+        RunValue newest = m_runValues.back();
+        m_runValues.pop_back();
+        newest.reset(newest.value);
+    }
     ObjectDestroyer::Clear();
-    m_scenes.reset();
-    m_resources.reset();
+    ReleaseSlot(m_scenes);
+    ReleaseSlot(m_resources);
     ObjectDestroyer::Clear();
-    m_lifecycle.reset();
-    m_routines.reset();
+    ReleaseSlot(m_lifecycle);
+    ReleaseSlot(m_routines);
     PlayerPrefs::Close();
     g_engine = nullptr;
 }
 
 Engine& Engine::Current()
 {
-    assert(g_engine && "no engine is running");
-    return *g_engine;
+    if (ENGINE_CHECK(g_engine != nullptr, "no engine is running"))
+    {
+        return *g_engine;
+    }
+    return Inert();
+}
+
+Engine& Engine::Inert()
+{
+    static Engine* const inert = new Engine(InertTag{});
+    return *inert;
+}
+
+void Engine::Uninstall(const void* service)
+{
+    for (std::size_t i = m_services.size(); i-- > 0;)
+    {
+        if (m_services[i]->Address() == service)
+        {
+            std::unique_ptr<Service> owned = std::move(m_services[i]);
+            m_services.erase(m_services.begin() + static_cast<std::ptrdiff_t>(i));
+            owned.reset(); // destroyed after it left the list, so it can look the list up meanwhile
+            return;
+        }
+    }
 }
 
 bool Engine::Exists() { return g_engine != nullptr; }

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/Service.h"
 
 #include <algorithm>
 #include <cassert>
@@ -11,24 +12,16 @@ namespace engine
 {
 namespace
 {
-Lifecycle* g_current = nullptr;
 int g_construction = 0;
 } // namespace
 
-Lifecycle::Lifecycle() { g_current = this; }
+Lifecycle::Lifecycle() = default;
 
-Lifecycle::~Lifecycle()
-{
-    if (g_current == this)
-    {
-        g_current = nullptr;
-    }
-}
+Lifecycle::~Lifecycle() = default;
 
 Lifecycle& Lifecycle::Current()
 {
-    assert(g_current && "no engine is running");
-    return *g_current;
+    return ServiceSlot<Lifecycle>::Current("no engine is running", [] { return new Lifecycle(); });
 }
 
 void Lifecycle::BeginConstruction() { ++g_construction; }

@@ -4,6 +4,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 
 #include <cassert>
@@ -12,8 +13,6 @@ namespace engine
 {
 namespace
 {
-Resources* g_current = nullptr;
-
 std::string LastPart(const std::string& path)
 {
     std::size_t slash = path.find_last_of('/');
@@ -41,21 +40,13 @@ GameObject& Prefab::Asset() const
     return *m_asset;
 }
 
-Resources::Resources() : m_assetScene(std::make_unique<Scene>("Assets", -1)) { g_current = this; }
+Resources::Resources() : m_assetScene(std::make_unique<Scene>("Assets", -1)) {}
 
-Resources::~Resources()
-{
-    m_assetScene.reset();
-    if (g_current == this)
-    {
-        g_current = nullptr;
-    }
-}
+Resources::~Resources() { m_assetScene.reset(); }
 
 Resources& Resources::Current()
 {
-    assert(g_current && "no engine is running");
-    return *g_current;
+    return ServiceSlot<Resources>::Current("no engine is running", [] { return new Resources(); });
 }
 
 void Resources::RegisterPrefab(std::string path, PrefabBuilder builder)

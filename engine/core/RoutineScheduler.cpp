@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 
 #include <cassert>
@@ -11,7 +12,6 @@ namespace engine
 {
 namespace
 {
-RoutineScheduler* g_current = nullptr;
 }
 
 // --- Routine and its awaitables -------------------------------------------------------------
@@ -76,14 +76,17 @@ void WaitWhile::await_suspend(Routine::Handle h) const
     RoutineScheduler::Current().Park(h.promise().slot, RoutineScheduler::WaitKind::While, 0.0, condition);
 }
 
-RoutineState RoutineHandle::State() const { return g_current ? g_current->StateOf(*this) : RoutineState::Expired; }
+RoutineState RoutineHandle::State() const
+{
+    RoutineScheduler* scheduler = ServiceSlot<RoutineScheduler>::Find();
+    return scheduler ? scheduler->StateOf(*this) : RoutineState::Expired;
+}
 
 // --- Scheduler ------------------------------------------------------------------------------
 
 RoutineScheduler::RoutineScheduler()
 {
     m_slots.emplace_back(); // slot 0 is the null handle
-    g_current = this;
 }
 
 RoutineScheduler::~RoutineScheduler()
@@ -97,16 +100,11 @@ RoutineScheduler::~RoutineScheduler()
         }
     }
     DestroyFinished();
-    if (g_current == this)
-    {
-        g_current = nullptr;
-    }
 }
 
 RoutineScheduler& RoutineScheduler::Current()
 {
-    assert(g_current && "no engine is running");
-    return *g_current;
+    return ServiceSlot<RoutineScheduler>::Current("no engine is running", [] { return new RoutineScheduler(); });
 }
 
 std::uint32_t RoutineScheduler::Allocate(Routine::Handle h, Component* owner)

@@ -4,38 +4,28 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Service.h"
 
 #include <cassert>
 
 namespace engine
 {
-namespace
-{
-SceneManager* g_current = nullptr;
-}
-
 SceneManager::SceneManager()
     : m_active(std::make_unique<Scene>("Untitled", -1)), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1))
 {
     m_active->m_loaded = true;
     m_persistent->m_loaded = true;
-    g_current = this;
 }
 
 SceneManager::~SceneManager()
 {
     m_active->DestroyAll();
     m_persistent->DestroyAll();
-    if (g_current == this)
-    {
-        g_current = nullptr;
-    }
 }
 
 SceneManager& SceneManager::Current()
 {
-    assert(g_current && "no engine is running");
-    return *g_current;
+    return ServiceSlot<SceneManager>::Current("no engine is running", [] { return new SceneManager(); });
 }
 
 void SceneManager::RegisterScene(std::string name, SceneBuilder builder)

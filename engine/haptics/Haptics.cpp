@@ -2,18 +2,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 
 #include <SDL.h>
 #include <algorithm>
-#include <cassert>
 
 namespace engine
 {
 namespace
 {
-Haptics* g_haptics = nullptr;
-
 /// A rumble standing in for each pattern: low- and high-frequency motor strength and length.
 struct RumblePattern
 {
@@ -102,8 +100,7 @@ struct Haptics::Controller
 
 Haptics::Haptics(Engine& engine, HapticsSettings settings) : m_recorderSupported(settings.recorderSupported)
 {
-    assert(g_haptics == nullptr && "only one Haptics service at a time");
-    g_haptics = this;
+    ServiceSlot<Haptics>::Claim(this);
     m_backend = settings.backend;
     if (m_backend == HapticsBackend::Auto)
     {
@@ -120,14 +117,17 @@ Haptics::Haptics(Engine& engine, HapticsSettings settings) : m_recorderSupported
     }
 }
 
-Haptics::~Haptics() { g_haptics = nullptr; }
+Haptics::~Haptics() { ServiceSlot<Haptics>::Release(this); }
 
-bool Haptics::Exists() { return g_haptics != nullptr; }
+bool Haptics::Exists() { return ServiceSlot<Haptics>::Find() != nullptr; }
 
 Haptics& Haptics::Current()
 {
-    assert(g_haptics && "no haptics service exists");
-    return *g_haptics;
+    return ServiceSlot<Haptics>::Current(
+        "no haptics service exists",
+        [] {
+            return new Haptics(Engine::Inert(), HapticsSettings{HapticsBackend::Recorder, false});
+        });
 }
 
 bool Haptics::IsSupported()

@@ -1,8 +1,10 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Service.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace engine
@@ -23,6 +25,7 @@ struct RawEvent
     Key key = Key::Escape;
 };
 
+/// One engine's input: installed into it by Input::Install and gone with it.
 struct InputState
 {
     std::vector<RawEvent> queue;
@@ -30,77 +33,103 @@ struct InputState
     Vector2 position{0, 0};
     std::array<bool, static_cast<std::size_t>(Key::Count)> keyHeld{}, keyDown{};
 };
-InputState g_input;
+
+/// The running engine's input; without one, nothing is held and queued events are dropped.
+InputState& State()
+{
+    if (InputState* state = ServiceSlot<InputState>::Find())
+    {
+        return *state;
+    }
+    static InputState idle;
+    idle = InputState{};
+    return idle;
+}
+
+/// Owns the input state for the engine it is installed into.
+struct InputInstallation
+{
+    InputState state;
+    InputInstallation() { ServiceSlot<InputState>::Claim(&state); }
+    ~InputInstallation() { ServiceSlot<InputState>::Release(&state); }
+    InputInstallation(const InputInstallation&) = delete;
+    InputInstallation& operator=(const InputInstallation&) = delete;
+};
 
 std::size_t KeyIndex(Key key) { return static_cast<std::size_t>(key); }
 } // namespace
 
-bool Input::GetPointerDown() { return g_input.down; }
-bool Input::GetPointer() { return g_input.held; }
-bool Input::GetPointerUp() { return g_input.up; }
-Vector2 Input::PointerPosition() { return g_input.position; }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && g_input.down; }
-bool Input::GetMouseButton(int button) { return button == 0 && g_input.held; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && g_input.up; }
-bool Input::GetKeyDown(Key key) { return key < Key::Count && g_input.keyDown[KeyIndex(key)]; }
-bool Input::GetKey(Key key) { return key < Key::Count && g_input.keyHeld[KeyIndex(key)]; }
+bool Input::GetPointerDown() { return State().down; }
+bool Input::GetPointer() { return State().held; }
+bool Input::GetPointerUp() { return State().up; }
+Vector2 Input::PointerPosition() { return State().position; }
+bool Input::GetMouseButtonDown(int button) { return button == 0 && State().down; }
+bool Input::GetMouseButton(int button) { return button == 0 && State().held; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && State().up; }
+bool Input::GetKeyDown(Key key) { return key < Key::Count && State().keyDown[KeyIndex(key)]; }
+bool Input::GetKey(Key key) { return key < Key::Count && State().keyHeld[KeyIndex(key)]; }
 
-void Input::QueuePointerDown(Vector2 position) { g_input.queue.push_back({RawEvent::Kind::PointerDown, position}); }
-void Input::QueuePointerMove(Vector2 position) { g_input.queue.push_back({RawEvent::Kind::PointerMove, position}); }
-void Input::QueuePointerUp(Vector2 position) { g_input.queue.push_back({RawEvent::Kind::PointerUp, position}); }
-void Input::QueueKeyDown(Key key) { g_input.queue.push_back({RawEvent::Kind::KeyDown, {}, key}); }
-void Input::QueueKeyUp(Key key) { g_input.queue.push_back({RawEvent::Kind::KeyUp, {}, key}); }
+void Input::QueuePointerDown(Vector2 position) { State().queue.push_back({RawEvent::Kind::PointerDown, position}); }
+void Input::QueuePointerMove(Vector2 position) { State().queue.push_back({RawEvent::Kind::PointerMove, position}); }
+void Input::QueuePointerUp(Vector2 position) { State().queue.push_back({RawEvent::Kind::PointerUp, position}); }
+void Input::QueueKeyDown(Key key) { State().queue.push_back({RawEvent::Kind::KeyDown, {}, key}); }
+void Input::QueueKeyUp(Key key) { State().queue.push_back({RawEvent::Kind::KeyUp, {}, key}); }
 
 void Input::BeginFrame()
 {
-    g_input.down = g_input.up = false;
-    g_input.keyDown.fill(false);
-    for (const RawEvent& e : g_input.queue)
+    InputState& input = State();
+    input.down = input.up = false;
+    input.keyDown.fill(false);
+    for (const RawEvent& e : input.queue)
     {
         switch (e.kind)
         {
         case RawEvent::Kind::PointerDown:
-            if (!g_input.held)
+            if (!input.held)
             {
-                g_input.down = true;
-                g_input.held = true;
+                input.down = true;
+                input.held = true;
             }
-            g_input.position = e.position;
+            input.position = e.position;
             break;
-        case RawEvent::Kind::PointerMove: g_input.position = e.position; break;
+        case RawEvent::Kind::PointerMove: input.position = e.position; break;
         case RawEvent::Kind::PointerUp:
-            if (g_input.held)
+            if (input.held)
             {
-                g_input.up = true;
-                g_input.held = false;
+                input.up = true;
+                input.held = false;
             }
-            g_input.position = e.position;
+            input.position = e.position;
             break;
         case RawEvent::Kind::KeyDown:
             if (e.key < Key::Count)
             {
-                if (!g_input.keyHeld[KeyIndex(e.key)])
+                if (!input.keyHeld[KeyIndex(e.key)])
                 {
-                    g_input.keyDown[KeyIndex(e.key)] = true;
+                    input.keyDown[KeyIndex(e.key)] = true;
                 }
-                g_input.keyHeld[KeyIndex(e.key)] = true;
+                input.keyHeld[KeyIndex(e.key)] = true;
             }
             break;
         case RawEvent::Kind::KeyUp:
             if (e.key < Key::Count)
             {
-                g_input.keyHeld[KeyIndex(e.key)] = false;
+                input.keyHeld[KeyIndex(e.key)] = false;
             }
             break;
         }
     }
-    g_input.queue.clear();
+    input.queue.clear();
 }
 
-void Input::Reset() { g_input = InputState{}; }
+void Input::Reset() { State() = InputState{}; }
 
 int Input::Install(Engine& engine)
 {
+    if (ServiceSlot<InputState>::Find() == nullptr)
+    {
+        engine.Install(std::make_unique<InputInstallation>());
+    }
     Reset();
     return engine.AddHook(FramePhase::Input, [] { BeginFrame(); });
 }

@@ -58,7 +58,8 @@ void QueueKeyUp(Key key);
 void BeginFrame();
 /// Forgets every queued event and held state.
 void Reset();
-/// Adds the Input phase step to `engine`; returns the hook id.
+/// Gives `engine` its input state (it goes with the engine) and adds the Input phase step;
+/// returns the hook id. Without an installed input nothing is ever held and queued events drop.
 int Install(Engine& engine);
 } // namespace Input
 

@@ -1,6 +1,7 @@
 #include "engine/io/NrbfReader.h"
 
 #include "engine/io/PrintableText.h"
+#include "engine/io/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -207,24 +208,23 @@ uint64_t Parser::Primitive(PrimitiveType type, ObjectIndex& decimalText)
     case PrimitiveType::DateTime: return U64();
     case PrimitiveType::Char:
     {
-        size_t at = m_pos;
-        uint8_t lead = U8();
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-        if (extra < 0)
+        // An overlong form or a lone surrogate loads as the value its bits spell, so no save is
+        // refused or loses a character over it; the writer writes it back in the shortest form.
+        const size_t at = m_pos;
+        Need(1);
+        const std::string_view rest(reinterpret_cast<const char*>(m_data + m_pos), m_size - m_pos);
+        const std::optional<utf8::Decoded> c = utf8::DecodeLoose(rest, 0);
+        if (!c)
         {
+            const int length = utf8::SequenceLength(m_data[m_pos]);
+            if (length > 0)
+            {
+                Need(size_t(length));
+            }
             Fail("Char value at offset " + Num(at) + " is not UTF-8");
         }
-        uint32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int i = 0; i < extra; ++i)
-        {
-            uint8_t b = U8();
-            if ((b & 0xC0) != 0x80)
-            {
-                Fail("Char value at offset " + Num(at) + " is not UTF-8");
-            }
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        return cp;
+        m_pos += c->length;
+        return c->codePoint;
     }
     case PrimitiveType::Decimal:
         Charge(kObjectCost, "one Decimal more");

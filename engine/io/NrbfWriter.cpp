@@ -1,5 +1,7 @@
 #include "engine/io/NrbfWriter.h"
 
+#include "engine/io/Utf8.h"
+
 #include <cstring>
 #include <string>
 
@@ -193,28 +195,11 @@ void Emitter::Primitive(PrimitiveType type, const Value& v)
     case PrimitiveType::Single: Raw(bits, 4); break;
     case PrimitiveType::Char:
     {
-        uint32_t cp = uint32_t(bits);
-        if (cp < 0x80)
+        std::string bytes;
+        utf8::AppendLoose(bytes, char32_t(bits)); // what the reader kept, surrogates included
+        for (char b : bytes)
         {
-            Byte(uint8_t(cp));
-        }
-        else if (cp < 0x800)
-        {
-            Byte(uint8_t(0xC0 | (cp >> 6)));
-            Byte(uint8_t(0x80 | (cp & 0x3F)));
-        }
-        else if (cp < 0x10000)
-        {
-            Byte(uint8_t(0xE0 | (cp >> 12)));
-            Byte(uint8_t(0x80 | ((cp >> 6) & 0x3F)));
-            Byte(uint8_t(0x80 | (cp & 0x3F)));
-        }
-        else
-        {
-            Byte(uint8_t(0xF0 | ((cp >> 18) & 0x07)));
-            Byte(uint8_t(0x80 | ((cp >> 12) & 0x3F)));
-            Byte(uint8_t(0x80 | ((cp >> 6) & 0x3F)));
-            Byte(uint8_t(0x80 | (cp & 0x3F)));
+            Byte(uint8_t(b));
         }
         break;
     }

@@ -67,3 +67,28 @@ private:
 using Status = Result<void>;
 
 } // namespace engine
+
+/// Propagation inside a function that returns a Result or a Status: evaluates `expr` (a Result<U>);
+/// on failure returns its Error from the enclosing function, else moves the value into `target`.
+#define ENGINE_TRY_ASSIGN(target, expr)                                                                                \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        auto engineTryResult = (expr);                                                                                 \
+        if (!engineTryResult)                                                                                          \
+        {                                                                                                              \
+            return ::engine::Error{engineTryResult.ErrorMessage()};                                                    \
+        }                                                                                                              \
+        target = engineTryResult.Take();                                                                               \
+    } while (0)
+
+/// Propagation of a Status (or a Result whose value is not needed): on failure returns its Error
+/// from the enclosing function.
+#define ENGINE_TRY(expr)                                                                                               \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        auto engineTryResult = (expr);                                                                                 \
+        if (!engineTryResult)                                                                                          \
+        {                                                                                                              \
+            return ::engine::Error{engineTryResult.ErrorMessage()};                                                    \
+        }                                                                                                              \
+    } while (0)

@@ -1,6 +1,7 @@
 #include "engine/io/XmlDocument.h"
 
 #include "engine/io/AtomicFile.h"
+#include "engine/io/Utf8.h"
 
 #include <cstdio>
 #include <pugixml.hpp>
@@ -176,24 +177,16 @@ std::string CharacterFault(std::string_view text)
             ++i;
             continue;
         }
-        const int extra = (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-        uint32_t cp = extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-        bool ok = extra > 0 && i + size_t(extra) < size;
-        for (int k = 1; ok && k <= extra; ++k)
-        {
-            ok = (p[i + size_t(k)] & 0xC0) == 0x80;
-            cp = (cp << 6) | (p[i + size_t(k)] & 0x3F);
-        }
-        static constexpr uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        const utf8::Decoded c = utf8::DecodeAt(text, i);
+        if (!c.valid)
         {
             return "offset " + std::to_string(at) + ": byte " + hex + " does not start a UTF-8 character";
         }
-        if (cp == 0xFFFE || cp == 0xFFFF)
+        if (c.codePoint == 0xFFFE || c.codePoint == 0xFFFF)
         {
             return "offset " + std::to_string(at) + ": U+FFFE and U+FFFF are not allowed in XML";
         }
-        i += size_t(extra) + 1;
+        i += c.length;
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavCrowd.h"
@@ -23,7 +24,6 @@ namespace engine
 
 namespace
 {
-NavMeshWorld* g_current = nullptr;
 constexpr int kMaxQueryNodes = 4096;
 const float kPlaceExtents[3] = {2.0f, 4.0f, 2.0f};
 
@@ -53,6 +53,8 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
 
 struct NavMeshWorld::Impl
 {
+    Engine* engine = nullptr; ///< the engine whose frame steps this world
+    int hook = 0;
     std::unique_ptr<dtNavMesh, NavDeleter> nav;
     std::unique_ptr<dtNavMesh, NavDeleter> pendingNav; ///< built, waiting for RecreateCrowd
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
@@ -103,22 +105,24 @@ NavMeshWorld::~NavMeshWorld()
     m_impl->crowd.Reset(nullptr, nullptr, nullptr);
     m_impl->query.reset();
     m_impl->nav.reset();
-    if (g_current == this)
+    if (m_impl->engine)
     {
-        g_current = nullptr;
+        m_impl->engine->RemoveHook(m_impl->hook);
     }
+    ServiceSlot<NavMeshWorld>::Release(this);
 }
 
 NavMeshWorld& NavMeshWorld::Install(Engine& engine)
 {
-    if (g_current)
+    if (NavMeshWorld* existing = Current())
     {
         Log::Warning("NavMeshWorld: already installed; the existing world is kept");
-        return *g_current;
+        return *existing;
     }
-    std::shared_ptr<NavMeshWorld> world(new NavMeshWorld());
-    g_current = world.get();
-    engine.AddHook(FramePhase::Navigation, [world] { world->Step(Time::DeltaTime()); });
+    NavMeshWorld* world = &engine.Install(std::unique_ptr<NavMeshWorld>(new NavMeshWorld()));
+    ServiceSlot<NavMeshWorld>::Claim(world);
+    world->m_impl->engine = &engine;
+    world->m_impl->hook = engine.AddHook(FramePhase::Navigation, [world] { world->Step(Time::DeltaTime()); });
     for (NavMeshSurface* s : FindObjectsOfType<NavMeshSurface>())
     {
         if (s->IsActiveAndEnabled())
@@ -136,7 +140,7 @@ NavMeshWorld& NavMeshWorld::Install(Engine& engine)
     return *world;
 }
 
-NavMeshWorld* NavMeshWorld::Current() { return g_current; }
+NavMeshWorld* NavMeshWorld::Current() { return ServiceSlot<NavMeshWorld>::Find(); }
 
 void NavMeshWorld::SetSettings(const NavMeshBuildSettings& settings)
 {

@@ -23,8 +23,8 @@ class NavMeshSurface;
 class NavMeshWorld
 {
 public:
-    /// Creates the world and adds its step to `engine`'s Navigation phase (the hook owns the world,
-    /// so it lives as long as the engine). Enabled surfaces and agents are adopted. Installing
+    /// Creates the world, installs it into `engine` (which owns it) and adds its step to the
+    /// Navigation phase. Enabled surfaces and agents are adopted. Installing
     /// twice returns the existing world.
     static NavMeshWorld& Install(Engine& engine);
     /// The installed world, or null.

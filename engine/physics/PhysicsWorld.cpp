@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,7 +28,6 @@ namespace
 constexpr int kColliderProxy = 1;
 constexpr int kBodyProxy = 2;
 constexpr float kMaxRayLength = 100000.0f;
-PhysicsWorld* g_current = nullptr;
 
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -259,6 +259,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback
 
 struct PhysicsWorld::Impl
 {
+    Engine* engine = nullptr; ///< the engine whose frame steps this world
+    int hook = 0;
     btDefaultCollisionConfiguration configuration;
     TriggerDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -800,22 +802,24 @@ PhysicsWorld::~PhysicsWorld()
         m_impl->DestroyBody(*b);
         b->rigidbody->m_body = nullptr;
     }
-    if (g_current == this)
+    if (m_impl->engine)
     {
-        g_current = nullptr;
+        m_impl->engine->RemoveHook(m_impl->hook);
     }
+    ServiceSlot<PhysicsWorld>::Release(this);
 }
 
 PhysicsWorld& PhysicsWorld::Install(Engine& engine)
 {
-    if (g_current)
+    if (PhysicsWorld* existing = Current())
     {
         Log::Warning("PhysicsWorld: already installed; the existing world is kept");
-        return *g_current;
+        return *existing;
     }
-    std::shared_ptr<PhysicsWorld> world(new PhysicsWorld());
-    g_current = world.get();
-    engine.AddHook(FramePhase::Physics, [world] { world->Step(Time::DeltaTime()); });
+    PhysicsWorld* world = &engine.Install(std::unique_ptr<PhysicsWorld>(new PhysicsWorld()));
+    ServiceSlot<PhysicsWorld>::Claim(world);
+    world->m_impl->engine = &engine;
+    world->m_impl->hook = engine.AddHook(FramePhase::Physics, [world] { world->Step(Time::DeltaTime()); });
     for (Rigidbody* rb : FindObjectsOfType<Rigidbody>())
     {
         if (rb->IsActiveAndEnabled())
@@ -833,7 +837,7 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine)
     return *world;
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return g_current; }
+PhysicsWorld* PhysicsWorld::Current() { return ServiceSlot<PhysicsWorld>::Find(); }
 
 void PhysicsWorld::Step(float deltaSeconds)
 {

@@ -24,8 +24,8 @@ class Rigidbody;
 class PhysicsWorld
 {
 public:
-    /// Creates the world and adds its step to `engine`'s Physics phase. The engine's hook owns the
-    /// world, so it lives exactly as long as the engine. Colliders already enabled are adopted.
+    /// Creates the world, installs it into `engine` (which owns it) and adds its step to the
+    /// Physics phase. Colliders already enabled are adopted.
     /// Installing twice returns the existing world.
     static PhysicsWorld& Install(Engine& engine);
     /// The installed world, or null.

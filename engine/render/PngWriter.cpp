@@ -19,7 +19,7 @@ void Append(void* context, void* data, int size)
 }
 } // namespace
 
-std::vector<std::uint8_t> Encode(const Image& image)
+std::vector<std::uint8_t> Encode(const PixelImage& image)
 {
     std::vector<std::uint8_t> out;
     if (image.Empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
@@ -33,7 +33,7 @@ std::vector<std::uint8_t> Encode(const Image& image)
     return out;
 }
 
-bool Write(const std::string& path, const Image& image, std::string* error)
+bool Write(const std::string& path, const PixelImage& image, std::string* error)
 {
     auto fail = [&](const std::string& why)
     {

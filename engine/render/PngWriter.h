@@ -1,4 +1,4 @@
-// Writes pictures (Image, RGBA rows from the top) as PNG files or bytes through stb_image_write.
+// Writes pictures (PixelImage, RGBA rows from the top) as PNG files or bytes through stb_image_write.
 // The file is written to a temporary name and renamed, so a failed write never leaves half a PNG.
 #pragma once
 
@@ -12,8 +12,8 @@ namespace engine::PngWriter
 {
 
 /// PNG bytes of `image` (empty for an empty image).
-std::vector<std::uint8_t> Encode(const Image& image);
+std::vector<std::uint8_t> Encode(const PixelImage& image);
 /// Writes `image` to `path`; false with `error` naming the file and the fault.
-bool Write(const std::string& path, const Image& image, std::string* error = nullptr);
+bool Write(const std::string& path, const PixelImage& image, std::string* error = nullptr);
 
 } // namespace engine::PngWriter

@@ -1,21 +1,34 @@
 #include "engine/render/Renderer.h"
 
+#include "detail/RenderBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/PngWriter.h"
-#include "engine/render/RenderBackend.h"
+
+#include <utility>
 
 namespace engine
 {
 
 namespace
 {
+/// Ties the renderer to the engine it was installed into: the engine destroys this with its other
+/// services (before the window whose GL context the backend draws on), which uninstalls it.
+struct Installation
+{
+    Installation() = default;
+    ~Installation() { Renderer::Uninstall(); }
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
+};
+
 struct State
 {
     std::unique_ptr<RenderBackend> backend;
     RenderBackendKind kind = RenderBackendKind::Null;
     Engine* engine = nullptr;
     int hook = 0;
+    Installation* installation = nullptr; ///< owned by `engine`
     RenderStats stats;
 };
 State& S()
@@ -49,13 +62,19 @@ RenderBackendKind Renderer::Install(Engine& engine, const RendererSettings& sett
     }
     s.engine = &engine;
     s.hook = engine.AddHook(FramePhase::Render, [] { Renderer::RenderFrame(); });
+    s.installation = &engine.Install(std::make_unique<Installation>());
     return s.kind;
 }
 
 void Renderer::Uninstall()
 {
     State& s = S();
-    if (s.engine && s.hook && Engine::Exists() && &Engine::Current() == s.engine)
+    const bool engineRuns = s.engine && Engine::Exists() && &Engine::Current() == s.engine;
+    if (Installation* installation = std::exchange(s.installation, nullptr); installation && engineRuns)
+    {
+        s.engine->Uninstall(installation); // unless the engine is destroying it right now
+    }
+    if (s.hook && engineRuns)
     {
         s.engine->RemoveHook(s.hook);
     }
@@ -78,11 +97,11 @@ void Renderer::RenderFrame()
 }
 
 const RenderStats& Renderer::LastFrameStats() { return S().stats; }
-Image Renderer::CaptureFrame() { return S().backend ? S().backend->Capture() : Image{}; }
+PixelImage Renderer::CaptureFrame() { return S().backend ? S().backend->Capture() : PixelImage{}; }
 
 bool Renderer::CaptureFrameToPng(const std::string& path, std::string* error)
 {
-    Image img = CaptureFrame();
+    PixelImage img = CaptureFrame();
     if (img.Empty())
     {
         if (error)
@@ -94,9 +113,9 @@ bool Renderer::CaptureFrameToPng(const std::string& path, std::string* error)
     return PngWriter::Write(path, img, error);
 }
 
-Image Renderer::ReadPixels(const RenderTexture& texture)
+PixelImage Renderer::ReadPixels(const RenderTexture& texture)
 {
-    return S().backend ? S().backend->ReadPixels(texture) : Image{};
+    return S().backend ? S().backend->ReadPixels(texture) : PixelImage{};
 }
 std::string Renderer::Description() { return S().backend ? S().backend->Description() : "not installed"; }
 

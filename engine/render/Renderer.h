@@ -48,9 +48,10 @@ class Renderer
 public:
     /// Adds the Render phase step to `engine` with the chosen backend. If OpenGL cannot start
     /// (no current context, or one older than 3.3) it logs why and uses the null backend.
-    /// Returns the backend in use. Replaces an earlier installation.
+    /// Returns the backend in use. Replaces an earlier installation. The engine uninstalls it when
+    /// it is destroyed (install the window into the engine first, so its GL context outlives it).
     static RenderBackendKind Install(Engine& engine, const RendererSettings& settings = {});
-    /// Removes the Render phase step and frees the backend (call before the GL context goes).
+    /// Removes the Render phase step and frees the backend now (before the GL context goes).
     static void Uninstall();
     static bool IsInstalled();
     static RenderBackendKind Backend();
@@ -60,12 +61,12 @@ public:
     /// Statistics of the last frame drawn.
     static const RenderStats& LastFrameStats();
     /// The last frame's picture (rows from the top); empty with the null backend.
-    static Image CaptureFrame();
+    static PixelImage CaptureFrame();
     /// Writes the last frame as a PNG; false with `error` set when there is no picture or the
     /// file cannot be written.
     static bool CaptureFrameToPng(const std::string& path, std::string* error = nullptr);
     /// The picture of a render texture a camera drew into (empty if none drew yet).
-    static Image ReadPixels(const RenderTexture& texture);
+    static PixelImage ReadPixels(const RenderTexture& texture);
     /// "OpenGL 4.5 (Core Profile) Mesa ..." or "null".
     static std::string Description();
 };

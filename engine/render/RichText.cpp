@@ -1,5 +1,7 @@
 #include "engine/render/RichText.h"
 
+#include "engine/io/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -103,43 +105,7 @@ std::optional<Color> ParseColor(std::string_view value)
     return std::nullopt;
 }
 
-std::u32string DecodeUtf8(std::string_view s)
-{
-    std::u32string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();)
-    {
-        auto c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
-        if (len == 0)
-        {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
-        int k = 1; // bytes of this sequence that were read
-        for (; k < len && i + k < s.size(); ++k)
-        {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 0x2)
-            {
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3f);
-        }
-        constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (k < len || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        {
-            out.push_back(0xFFFD); // one replacement per broken sequence
-            i += static_cast<std::size_t>(k);
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(len);
-    }
-    return out;
-}
+std::u32string DecodeUtf8(std::string_view text) { return utf8::Decode(text); }
 
 std::vector<RichChar> Parse(std::string_view text, const Color& baseColor, bool rich, float baseSize)
 {

@@ -33,7 +33,7 @@ std::vector<RichChar> Parse(std::string_view text, const Color& baseColor, bool 
 std::optional<Color> ParseColor(std::string_view value);
 /// The text without its markup (what the player reads).
 std::string StripTags(std::string_view text);
-/// Decodes UTF-8; invalid sequences become U+FFFD.
+/// Decodes UTF-8 (engine/io/Utf8.h); each broken sequence becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
 } // namespace RichText
 

@@ -9,7 +9,7 @@
 namespace engine
 {
 
-Color32 Image::At(int x, int y) const
+Color32 PixelImage::At(int x, int y) const
 {
     if (Empty())
     {
@@ -21,7 +21,7 @@ Color32 Image::At(int x, int y) const
     return {p[0], p[1], p[2], p[3]};
 }
 
-Texture::Texture(Image image) : m_image(std::move(image)), m_id(RenderResources::NextId()) {}
+Texture::Texture(PixelImage image) : m_image(std::move(image)), m_id(RenderResources::NextId()) {}
 Texture::~Texture() { RenderResources::NotifyReleased(RenderResources::Kind::Texture, m_id); }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* error)
@@ -37,7 +37,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
         }
         return nullptr;
     }
-    Image img;
+    PixelImage img;
     img.width = w;
     img.height = h;
     img.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);

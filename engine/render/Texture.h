@@ -14,7 +14,7 @@ namespace engine
 {
 
 /// Pixels of a picture, 4 bytes (RGBA) per pixel, the first row at the top.
-struct Image
+struct PixelImage
 {
     int width = 0;
     int height = 0;
@@ -34,7 +34,7 @@ enum class TextureFilter
 class Texture
 {
 public:
-    explicit Texture(Image image);
+    explicit Texture(PixelImage image);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -44,9 +44,9 @@ public:
 
     int Width() const { return m_image.width; }
     int Height() const { return m_image.height; }
-    const Image& Pixels() const { return m_image; }
+    const PixelImage& Pixels() const { return m_image; }
     /// Replace the pixels (call MarkChanged afterwards if editing in place).
-    Image& MutablePixels() { return m_image; }
+    PixelImage& MutablePixels() { return m_image; }
     void MarkChanged() { ++m_version; }
     std::uint64_t Version() const { return m_version; }
     std::uint64_t Id() const { return m_id; }
@@ -56,7 +56,7 @@ public:
     bool mipmaps = true;
 
 private:
-    Image m_image;
+    PixelImage m_image;
     std::uint64_t m_id;
     std::uint64_t m_version = 1;
 };

@@ -79,6 +79,124 @@ ui::Rect FitAspect(const ui::Rect& rect, const Texture& tex, Vector2 pivot)
     return {rect.min + (rect.size - size) * pivot, size};
 }
 
+/// What every kind of image emission shares: where the picture goes and how it is tinted.
+struct ImageArea
+{
+    const glm::mat3& m;
+    ui::Rect rect;
+    Color color;
+    Vector2 centre;
+    Vector4 params; ///< (unused, half width, half height, corner radius) for the rounded-corner shader
+    Vector2 p0, p1; ///< lower-left and upper-right corners
+};
+
+/// Nine-slice: the corners keep their size, the edges and the middle stretch.
+void EmitSliced(Emitter& e, const ui::Image& img, const Texture& tex, ImageArea a)
+{
+    // Border sizes in canvas units and in uv.
+    float ppu = std::max(img.pixelsPerUnit, 1e-3f);
+    Vector2 texSize(static_cast<float>(tex.Width()), static_cast<float>(tex.Height()));
+    float bl = img.border.x / ppu, bb = img.border.y / ppu, br = img.border.z / ppu, bt = img.border.w / ppu;
+    float scale = std::min({1.0f, a.rect.size.x / std::max(bl + br, 1e-3f), a.rect.size.y / std::max(bb + bt, 1e-3f)});
+    float xs[4] = {a.p0.x, a.p0.x + bl * scale, a.p1.x - br * scale, a.p1.x};
+    float ys[4] = {a.p0.y, a.p0.y + bb * scale, a.p1.y - bt * scale, a.p1.y};
+    float us[4] = {0.0f, img.border.x / texSize.x, 1.0f - img.border.z / texSize.x, 1.0f};
+    // Texture rows run from the top: v = 1 at the bottom edge of the widget.
+    float vs[4] = {1.0f, 1.0f - img.border.y / texSize.y, img.border.w / texSize.y, 0.0f};
+    a.params.w = 0.0f;
+    for (int j = 0; j < 3; ++j)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            e.Quad(a.m, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, a.color,
+                   a.centre, a.params);
+        }
+    }
+}
+
+/// A horizontal or vertical fill: the part `fill` of the picture from its origin edge.
+void EmitLinearFill(Emitter& e, const ui::Image& img, float fill, const ImageArea& a)
+{
+    Vector2 q0 = a.p0, q1 = a.p1, uv0(0, 1), uv1(1, 0);
+    bool horizontal = img.fillMethod == ui::FillMethod::Horizontal;
+    int axis = horizontal ? 0 : 1;
+    if (img.fillOrigin == 0)
+    {
+        q1[axis] = a.p0[axis] + (a.p1[axis] - a.p0[axis]) * fill;
+        uv1[axis] = uv0[axis] + (uv1[axis] - uv0[axis]) * fill;
+    }
+    else
+    {
+        q0[axis] = a.p1[axis] - (a.p1[axis] - a.p0[axis]) * fill;
+        uv0[axis] = uv1[axis] + (uv0[axis] - uv1[axis]) * fill;
+    }
+    e.Quad(a.m, q0, q1, uv0, uv1, a.color, a.centre, a.params);
+}
+
+/// Radial: a fan from the centre over `fill` of a turn, its rim on the rectangle's edge.
+void EmitRadialFill(Emitter& e, const ui::Image& img, float fill, ImageArea a)
+{
+    constexpr float kStartAngles[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+    float start = kStartAngles[std::clamp(img.fillOrigin, 0, 3)] * Mathf::Deg2Rad;
+    float sweep = fill * 2.0f * Mathf::Pi * (img.fillClockwise ? -1.0f : 1.0f);
+    Vector2 half = a.rect.size * 0.5f;
+    // Angles of the fan: the steps, then extra points at the corners that keep the rim exact
+    // between steps (fixed storage: at most 65 steps and 18 corner crossings).
+    constexpr int kSteps = 64;
+    float all[kSteps + 1 + 18];
+    std::size_t count = 0;
+    int steps = std::max(1, static_cast<int>(std::ceil(kSteps * fill)));
+    for (int i = 0; i <= steps; ++i)
+    {
+        all[count++] = start + sweep * static_cast<float>(i) / steps;
+    }
+    const Vector2 centre = a.centre;
+    auto rim = [&](float angle)
+    {
+        Vector2 d(std::cos(angle), std::sin(angle));
+        float t = std::min(std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e9f,
+                           std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f);
+        return centre + d * t;
+    };
+    auto uvOf = [&](Vector2 p)
+    { return Vector2((p.x - a.p0.x) / a.rect.size.x, 1.0f - (p.y - a.p0.y) / a.rect.size.y); };
+    float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
+    for (int k = -4; k <= 4; ++k)
+    {
+        for (float base : {std::atan2(half.y, half.x), std::atan2(half.y, -half.x)})
+        {
+            float angle = base + k * Mathf::Pi;
+            if (angle > lo && angle < hi)
+            {
+                all[count++] = angle;
+            }
+        }
+    }
+    std::sort(all, all + count);
+    a.params.w = 0.0f;
+    for (std::size_t i = 0; i + 1 < count; ++i)
+    {
+        Vector2 from = rim(all[i]), to = rim(all[i + 1]);
+        e.Vertex(a.m, centre, uvOf(centre), a.color, centre, a.params);
+        e.Vertex(a.m, from, uvOf(from), a.color, centre, a.params);
+        e.Vertex(a.m, to, uvOf(to), a.color, centre, a.params);
+    }
+}
+
+/// The whole picture on one quad (a raw image's uv rectangle applied).
+void EmitSimple(Emitter& e, const ui::Image& img, const ImageArea& a)
+{
+    // Texture rows run from the top; uvRect counts from the bottom-left of the texture.
+    Vector2 uv0(0, 1), uv1(1, 0);
+    if (auto* raw = detail::CachedCast<const ui::RawImage>(&img))
+    {
+        const Vector4& r = raw->uvRect;
+        uv0 = {r.x, 1.0f - r.y};
+        uv1 = {r.x + r.z, 1.0f - (r.y + r.w)};
+    }
+    e.Quad(a.m, a.p0, a.p1, uv0, uv1, a.color, a.centre, a.params);
+}
+
 void EmitImage(Emitter& e, const ui::Image& img, const ui::Rect& widgetRect, const glm::mat3& m, float alpha,
                Vector2 pivot)
 {
@@ -98,119 +216,36 @@ void EmitImage(Emitter& e, const ui::Image& img, const ui::Rect& widgetRect, con
         e.out.textures.push_back(img.texture);
     }
     e.Use(tex, nullptr);
-    Vector2 centre = rect.Center();
     float radius = std::min({img.cornerRadius, rect.size.x * 0.5f, rect.size.y * 0.5f});
-    Vector4 params(0.0f, rect.size.x * 0.5f, rect.size.y * 0.5f, std::max(radius, 0.0f));
-    Vector2 p0 = rect.min, p1 = rect.Max();
+    const ImageArea area{m,
+                         rect,
+                         c,
+                         rect.Center(),
+                         Vector4(0.0f, rect.size.x * 0.5f, rect.size.y * 0.5f, std::max(radius, 0.0f)),
+                         rect.min,
+                         rect.Max()};
 
+    const float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
     if (img.type == ui::ImageType::Sliced && tex && img.border != Vector4(0.0f))
     {
-        // Nine-slice: border sizes in canvas units and in uv.
-        float ppu = std::max(img.pixelsPerUnit, 1e-3f);
-        Vector2 texSize(static_cast<float>(tex->Width()), static_cast<float>(tex->Height()));
-        float bl = img.border.x / ppu, bb = img.border.y / ppu, br = img.border.z / ppu, bt = img.border.w / ppu;
-        float scale = std::min({1.0f, rect.size.x / std::max(bl + br, 1e-3f), rect.size.y / std::max(bb + bt, 1e-3f)});
-        float xs[4] = {p0.x, p0.x + bl * scale, p1.x - br * scale, p1.x};
-        float ys[4] = {p0.y, p0.y + bb * scale, p1.y - bt * scale, p1.y};
-        float us[4] = {0.0f, img.border.x / texSize.x, 1.0f - img.border.z / texSize.x, 1.0f};
-        // Texture rows run from the top: v = 1 at the bottom edge of the widget.
-        float vs[4] = {1.0f, 1.0f - img.border.y / texSize.y, img.border.w / texSize.y, 0.0f};
-        params.w = 0.0f;
-        for (int j = 0; j < 3; ++j)
-        {
-            for (int i = 0; i < 3; ++i)
-            {
-                e.Quad(m, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, c, centre,
-                       params);
-            }
-        }
-        return;
+        EmitSliced(e, img, *tex, area);
     }
-
-    float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
-    if (img.type == ui::ImageType::Filled && img.fillMethod != ui::FillMethod::Radial360)
+    else if (img.type == ui::ImageType::Filled && fill <= 0.0f)
     {
-        if (fill <= 0.0f)
-        {
-            return;
-        }
-        Vector2 q0 = p0, q1 = p1, uv0(0, 1), uv1(1, 0);
-        bool horizontal = img.fillMethod == ui::FillMethod::Horizontal;
-        int axis = horizontal ? 0 : 1;
-        if (img.fillOrigin == 0)
-        {
-            q1[axis] = p0[axis] + (p1[axis] - p0[axis]) * fill;
-            uv1[axis] = uv0[axis] + (uv1[axis] - uv0[axis]) * fill;
-        }
-        else
-        {
-            q0[axis] = p1[axis] - (p1[axis] - p0[axis]) * fill;
-            uv0[axis] = uv1[axis] + (uv0[axis] - uv1[axis]) * fill;
-        }
-        e.Quad(m, q0, q1, uv0, uv1, c, centre, params);
-        return;
+        return; // nothing of it shows
     }
-    if (img.type == ui::ImageType::Filled)
+    else if (img.type == ui::ImageType::Filled && img.fillMethod != ui::FillMethod::Radial360)
     {
-        if (fill <= 0.0f)
-        {
-            return;
-        }
-        // Radial: a fan from the centre over `fill` of a turn, its rim on the rectangle's edge.
-        constexpr float kStartAngles[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
-        float start = kStartAngles[std::clamp(img.fillOrigin, 0, 3)] * Mathf::Deg2Rad;
-        float sweep = fill * 2.0f * Mathf::Pi * (img.fillClockwise ? -1.0f : 1.0f);
-        Vector2 half = rect.size * 0.5f;
-        // Angles of the fan: the steps, then extra points at the corners that keep the rim exact
-        // between steps (fixed storage: at most 65 steps and 18 corner crossings).
-        constexpr int kSteps = 64;
-        float all[kSteps + 1 + 18];
-        std::size_t count = 0;
-        int steps = std::max(1, static_cast<int>(std::ceil(kSteps * fill)));
-        for (int i = 0; i <= steps; ++i)
-        {
-            all[count++] = start + sweep * static_cast<float>(i) / steps;
-        }
-        auto rim = [&](float a)
-        {
-            Vector2 d(std::cos(a), std::sin(a));
-            float t = std::min(std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e9f,
-                               std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f);
-            return centre + d * t;
-        };
-        auto uvOf = [&](Vector2 p) { return Vector2((p.x - p0.x) / rect.size.x, 1.0f - (p.y - p0.y) / rect.size.y); };
-        float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
-        for (int k = -4; k <= 4; ++k)
-        {
-            for (float base : {std::atan2(half.y, half.x), std::atan2(half.y, -half.x)})
-            {
-                float a = base + k * Mathf::Pi;
-                if (a > lo && a < hi)
-                {
-                    all[count++] = a;
-                }
-            }
-        }
-        std::sort(all, all + count);
-        params.w = 0.0f;
-        for (std::size_t i = 0; i + 1 < count; ++i)
-        {
-            Vector2 a = rim(all[i]), b = rim(all[i + 1]);
-            e.Vertex(m, centre, uvOf(centre), c, centre, params);
-            e.Vertex(m, a, uvOf(a), c, centre, params);
-            e.Vertex(m, b, uvOf(b), c, centre, params);
-        }
-        return;
+        EmitLinearFill(e, img, fill, area);
     }
-    // Texture rows run from the top; uvRect counts from the bottom-left of the texture.
-    Vector2 uv0(0, 1), uv1(1, 0);
-    if (auto* raw = detail::CachedCast<const ui::RawImage>(&img))
+    else if (img.type == ui::ImageType::Filled)
     {
-        const Vector4& r = raw->uvRect;
-        uv0 = {r.x, 1.0f - r.y};
-        uv1 = {r.x + r.z, 1.0f - (r.y + r.w)};
+        EmitRadialFill(e, img, fill, area);
     }
-    e.Quad(m, p0, p1, uv0, uv1, c, centre, params);
+    else
+    {
+        EmitSimple(e, img, area);
+    }
 }
 
 void EmitText(Emitter& e, const ui::Text& text, const ui::Rect& rect, const glm::mat3& m, float alpha)

@@ -1,18 +1,19 @@
 #include "engine/tween/TweenService.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <cassert>
 #include <memory>
 
 namespace engine
 {
 namespace
 {
-TweenService* g_current = nullptr;
+/// The running service, or null.
+TweenService* Running() { return ServiceSlot<TweenService>::Find(); }
 /// Seconds below which a remaining delay counts as over (frame times summed in float drift).
 constexpr float kTimeEpsilon = 1e-5f;
 
@@ -36,15 +37,15 @@ Tween MakeTo(TweenService& service, std::function<T()> getter, std::function<voi
 
 // --- Tween handle ---------------------------------------------------------------------------
 
-bool Tween::IsActive() const { return g_current && g_current->Resolve(*this) != nullptr; }
+bool Tween::IsActive() const { return Running() && Running()->Resolve(*this) != nullptr; }
 
 void Tween::Kill(bool complete)
 {
-    if (!g_current)
+    if (!Running())
     {
         return;
     }
-    TweenService::Slot* s = g_current->Resolve(*this);
+    TweenService::Slot* s = Running()->Resolve(*this);
     if (!s)
     {
         return;
@@ -63,7 +64,7 @@ void Tween::Kill(bool complete)
         auto onUpdate = s->onUpdate;
         auto onComplete = s->onComplete;
         float end = (s->loopType == LoopType::Yoyo && s->loops > 0 && s->loops % 2 == 0) ? 0.0f : 1.0f;
-        g_current->Release(m_index);
+        Running()->Release(m_index);
         if (apply)
         {
             apply(Evaluate(Ease::Linear, end));
@@ -78,13 +79,13 @@ void Tween::Kill(bool complete)
         }
         return;
     }
-    g_current->Release(m_index);
+    Running()->Release(m_index);
 }
 
 #define TWEEN_SETTER(body)                                                                                             \
-    if (g_current)                                                                                                     \
+    if (Running())                                                                                                     \
     {                                                                                                                  \
-        if (TweenService::Slot* s = g_current->Resolve(*this))                                                         \
+        if (TweenService::Slot* s = Running()->Resolve(*this))                                                         \
         {                                                                                                              \
             body;                                                                                                      \
         }                                                                                                              \
@@ -111,8 +112,7 @@ Tween& Tween::OnComplete(std::function<void()> callback) { TWEEN_SETTER(s->onCom
 
 TweenService::TweenService(Engine& engine) : m_engine(engine)
 {
-    assert(g_current == nullptr && "only one tween service at a time");
-    g_current = this;
+    ServiceSlot<TweenService>::Claim(this);
     m_slots.emplace_back(); // index 0 is the null tween
     m_hookId = engine.AddHook(FramePhase::Tweens, [this] { Step(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
 }
@@ -120,16 +120,13 @@ TweenService::TweenService(Engine& engine) : m_engine(engine)
 TweenService::~TweenService()
 {
     m_engine.RemoveHook(m_hookId);
-    if (g_current == this)
-    {
-        g_current = nullptr;
-    }
+    ServiceSlot<TweenService>::Release(this);
 }
 
 TweenService& TweenService::Current()
 {
-    assert(g_current && "no tween service is running");
-    return *g_current;
+    return ServiceSlot<TweenService>::Current("no tween service is running",
+                                              [] { return new TweenService(Engine::Inert()); });
 }
 
 TweenService::Slot* TweenService::Resolve(const Tween& t)
@@ -306,7 +303,7 @@ Tween TweenService::DelayedCall(float seconds, std::function<void()> callback)
 
 int TweenService::KillTweensOf(const Object* target, bool complete)
 {
-    if (target == nullptr || g_current == nullptr)
+    if (target == nullptr || Running() == nullptr)
     {
         return 0;
     }
@@ -337,7 +334,7 @@ void TweenService::KillAll()
     }
 }
 
-std::size_t TweenService::ActiveCount() { return g_current ? g_current->m_alive : 0; }
+std::size_t TweenService::ActiveCount() { return Running() ? Running()->m_alive : 0; }
 
 void TweenService::Step(float gameDelta, float realDelta)
 {

@@ -6,6 +6,6 @@ swarmline_module(engine_ui_widgets
     ${CMAKE_CURRENT_LIST_DIR}/Selectable.cpp ${CMAKE_CURRENT_LIST_DIR}/Button.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Toggle.cpp ${CMAKE_CURRENT_LIST_DIR}/SliderDragHandler.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollRect.cpp ${CMAKE_CURRENT_LIST_DIR}/GridLayout.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/InputField.cpp ${CMAKE_CURRENT_LIST_DIR}/Icons.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InputField.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UiTweens.cpp
   DEPS engine_ui engine_input engine_tween engine_core)

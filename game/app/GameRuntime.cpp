@@ -37,7 +37,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     m_engine = std::make_unique<engine::Engine>(settings);
     engine::Input::Install(*m_engine);
     engine::ui::EventSystem::Install(*m_engine); // touches go to the interface first
-    m_tweens = std::make_unique<engine::TweenService>(*m_engine);
+    m_engine->Install(std::make_unique<engine::TweenService>(*m_engine));
     engine::PhysicsWorld::Install(*m_engine);
     engine::NavMeshWorld::Install(*m_engine);
     if (options.window != WindowMode::None)
@@ -46,7 +46,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
         ws.width = options.windowWidth;
         ws.height = options.windowHeight;
         ws.offscreen = options.window == WindowMode::Offscreen;
-        m_window = std::make_unique<engine::Window>(ws);
+        m_window = &m_engine->Install(std::make_unique<engine::Window>(ws)); // before the renderer that draws on it
         if (m_window->IsOpen())
         {
             engine::RendererSettings rs;
@@ -56,11 +56,12 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
         else
         {
             m_windowError = m_window->Error();
-            m_window.reset();
+            m_engine->Uninstall(m_window);
+            m_window = nullptr;
         }
     }
-    m_audio = std::make_unique<engine::AudioDevice>(*m_engine);
-    m_haptics = std::make_unique<engine::Haptics>(*m_engine);
+    m_engine->Install(std::make_unique<engine::AudioDevice>(*m_engine));
+    m_engine->Install(std::make_unique<engine::Haptics>(*m_engine));
     m_assetsFolder = options.assetsDir;
     if (m_assetsFolder.empty())
     {
@@ -112,17 +113,8 @@ std::string PrepareDataFolder(const std::string& folder)
 
 GameRuntime::~GameRuntime()
 {
-    // Objects (and their tweens' targets) go with the engine; the tween service goes last but one.
+    // The engine destroys every object, then its services in reverse order of installation.
     Shutdown();
-    m_engine->DestroyAllObjects(); // objects go first, then the services they used, then the engine
-    if (m_window)
-    {
-        engine::Renderer::Uninstall(); // while the window's GL context still exists
-        m_window.reset();
-    }
-    m_haptics.reset();
-    m_audio.reset();
-    m_tweens.reset();
     m_engine.reset();
 }
 

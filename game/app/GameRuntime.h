@@ -1,6 +1,6 @@
-// The whole game wired together: the engine with every subsystem it has (tweens, input, and the
-// rest as they are installed), the game's scenes and prefabs registered, and the start-up scene
-// booted. The program and the headless test harness both run the game through this class.
+// The whole game wired together: the engine with every service installed into it (input, tweens,
+// physics, navigation, the window and renderer, sound, haptics), the game's scenes and prefabs
+// registered, and the start-up scene booted. The program and the test harness run it.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -11,9 +11,6 @@
 
 namespace engine
 {
-class AudioDevice;
-class Haptics;
-class TweenService;
 class Window;
 } // namespace engine
 
@@ -63,7 +60,7 @@ public:
 
     engine::Engine& GetEngine() { return *m_engine; }
     /// The window, or null when there is none (or it could not open).
-    engine::Window* GetWindow() { return m_window.get(); }
+    engine::Window* GetWindow() { return m_window; }
     /// The assets folder the runtime reads (sounds, data).
     const std::string& AssetsFolder() const { return m_assetsFolder; }
     /// Why no designed level could be read (empty when they were, or were not asked for).
@@ -72,11 +69,8 @@ public:
     const std::string& WindowError() const { return m_windowError; }
 
 private:
-    std::unique_ptr<engine::Engine> m_engine;
-    std::unique_ptr<engine::TweenService> m_tweens;
-    std::unique_ptr<engine::AudioDevice> m_audio;
-    std::unique_ptr<engine::Haptics> m_haptics;
-    std::unique_ptr<engine::Window> m_window;
+    std::unique_ptr<engine::Engine> m_engine; ///< owns every service installed below
+    engine::Window* m_window = nullptr;       ///< installed into the engine
     std::string m_assetsFolder;
     std::string m_levelsError;
     std::string m_windowError;

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -293,26 +294,20 @@ int RunHeadless(const CommandLineOptions& o, const RuntimeOptions& runtimeOption
         StartScreenShow(o.screen);
     }
     runtime.Boot();
-    const auto started = std::chrono::steady_clock::now();
-    long long frames = 0;
-    for (;;)
+    // The engine's frame loop with no window: fixed frames, stopped by the frame or game-time
+    // limit or by the game quitting. A limit of zero runs no frame at all.
+    engine::FrameLoopOptions loop;
+    loop.fixedFrameTime = GameRuntime::kHeadlessFrameSeconds;
+    loop.maxFrames = o.frames ? static_cast<int>(std::min<long long>(*o.frames, INT_MAX)) : 0;
+    loop.maxGameSeconds = o.seconds ? *o.seconds : 0.0;
+    engine::FrameLoopResult ran;
+    if (!(o.frames && *o.frames <= 0) && !(o.seconds && *o.seconds <= 0.0))
     {
-        if (o.frames && frames >= *o.frames)
-        {
-            break;
-        }
-        if (o.seconds && engine::Time::GameTime() >= *o.seconds - 1e-9)
-        {
-            break;
-        }
-        if (engine::Application::IsQuitRequested())
-        {
-            break;
-        }
-        runtime.Step(GameRuntime::kHeadlessFrameSeconds);
-        ++frames;
+        engine::FrameDriver headless;
+        ran = engine::RunFrames(runtime.GetEngine(), headless, loop);
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const long long frames = ran.frames;
+    const double wall = ran.seconds;
     engine::Log::Info("Ran " + std::to_string(frames) + " frames (" + std::to_string(engine::Time::GameTime()) +
                       " s of game time) in " + std::to_string(wall) + " s");
     runtime.Shutdown();

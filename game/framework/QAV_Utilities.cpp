@@ -690,11 +690,11 @@ std::shared_ptr<Texture> QAV_Utilities::GetTexture2DFromSprite(const std::shared
         Log::Warning("GetTexture2DFromSprite: the rectangle of sprite '" + sprite->name +
                      "' reaches outside its texture; only the part inside is copied");
     }
-    engine::Image out;
+    engine::PixelImage out;
     out.width = std::max(x1 - x0, 0);
     out.height = std::max(y1 - y0, 0);
     out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4u);
-    const engine::Image& in = source.Pixels();
+    const engine::PixelImage& in = source.Pixels();
     for (int row = 0; row < out.height; ++row)
     {
         const int fromRow = h - y1 + row; // the top row of the rectangle first

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/ui/Icons.h"
+#include "engine/render/Icons.h"
 #include "engine/ui/Image.h"
 #include "game/framework/InitProtocol.h"
 

@@ -2,6 +2,8 @@
 // a multisampled picture (sky, opaque batches, transparent batches, world text, particles),
 // then the interface, resolves the picture and copies it to the window. Mesh renderers that
 // share a mesh and a material signature are drawn as one instanced call.
+#include "detail/GlShaders.h"
+#include "detail/RenderBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -16,14 +18,12 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderResources.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiBatcher.h"
-#include "engine/render/gl/GlShaders.h"
 
 #include <algorithm>
 #include <array>
@@ -125,11 +125,11 @@ public:
 
     bool Init(std::string& why);
     void Render(RenderStats& stats) override;
-    Image Capture() override { return ReadTarget(m_screen); }
-    Image ReadPixels(const RenderTexture& texture) override
+    PixelImage Capture() override { return ReadTarget(m_screen); }
+    PixelImage ReadPixels(const RenderTexture& texture) override
     {
         auto it = m_textureTargets.find(texture.Id());
-        return it == m_textureTargets.end() ? Image{} : ReadTarget(it->second);
+        return it == m_textureTargets.end() ? PixelImage{} : ReadTarget(it->second);
     }
     std::string Description() const override { return m_description; }
 
@@ -140,7 +140,7 @@ private:
     GLuint FontTexture(const Font& font);
     void EnsureTarget(Target& t, int w, int h, int samples);
     void DestroyTarget(Target& t);
-    Image ReadTarget(const Target& t);
+    PixelImage ReadTarget(const Target& t);
     void DrawCamera(const Camera& camera, Target& target, RenderStats& stats);
     void DrawBatches(bool transparent, const Camera& camera, const Matrix4& viewProj, RenderStats& stats);
     void DrawText(const Camera& camera, const Matrix4& view, const Matrix4& viewProj, RenderStats& stats);
@@ -504,9 +504,9 @@ void GlRenderBackend::Resolve(const Target& t)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Image GlRenderBackend::ReadTarget(const Target& t)
+PixelImage GlRenderBackend::ReadTarget(const Target& t)
 {
-    Image img;
+    PixelImage img;
     if (!t.fbo || !t.drawn)
     {
         return img;

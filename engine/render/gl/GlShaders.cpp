@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlShaders.h"
+#include "detail/GlShaders.h"
 
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "game/progress/records/NeutralJson.h"
 
+#include "engine/io/Utf8.h"
+
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
@@ -144,38 +146,11 @@ std::string NeutralJson::Str(std::string_view text)
             out += buf;
         }
     };
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    size_t n = text.size();
-    for (size_t i = 0; i < n;)
+    for (size_t i = 0; i < text.size();)
     {
-        uint32_t c = s[i];
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        uint32_t cp = 0xFFFD;
-        if (len == 1)
-        {
-            cp = c;
-        }
-        else if (len > 1 && i + len <= n)
-        {
-            cp = c & (0x3F >> (len - 1));
-            bool ok = true;
-            for (size_t k = 1; k < len; ++k)
-            {
-                ok = ok && (s[i + k] & 0xC0) == 0x80;
-                cp = (cp << 6) | (s[i + k] & 0x3F);
-            }
-            static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-            if (!ok || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            {
-                cp = 0xFFFD;
-                len = 1;
-            }
-        }
-        else
-        {
-            len = 1;
-        }
-        i += len;
+        const engine::utf8::Decoded d = engine::utf8::DecodeAt(text, i); // broken: U+FFFD
+        uint32_t cp = d.codePoint;
+        i += d.length;
         if (cp >= 0x10000)
         {
             cp -= 0x10000;

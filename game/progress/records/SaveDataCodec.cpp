@@ -27,24 +27,15 @@ TypeRef SystemClass(std::string name) { return {BinaryType::SystemClass, Primiti
 
 // ---- reading -------------------------------------------------------------------------------
 
-// Each reader maps one record; a failing member fails the record, with the member's path.
-#define TRY_ASSIGN(target, expr)                                                                                       \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        auto tryResult = (expr);                                                                                       \
-        if (!tryResult)                                                                                                \
-        {                                                                                                              \
-            return Error{tryResult.ErrorMessage()};                                                                    \
-        }                                                                                                              \
-        target = tryResult.Take();                                                                                     \
-    } while (0)
+// Each reader maps one record; a failing member fails the record, with the member's path
+// (ENGINE_TRY_ASSIGN returns the member's error).
 
 template <class T> using Ptr = std::shared_ptr<T>;
 
 Result<Ptr<GameStat>> ReadStat(const FormReader& r, const Value& v, const std::string& path)
 {
     ObjectIndex obj = kNoObject;
-    TRY_ASSIGN(obj, r.Record(v, "GameStat", path));
+    ENGINE_TRY_ASSIGN(obj, r.Record(v, "GameStat", path));
     if (obj == kNoObject)
     {
         return Ptr<GameStat>();
@@ -52,73 +43,73 @@ Result<Ptr<GameStat>> ReadStat(const FormReader& r, const Value& v, const std::s
     std::string id, descr, icon;
     int32_t count = 0;
     bool visible = false;
-    TRY_ASSIGN(id, r.String(obj, "statID", path));
-    TRY_ASSIGN(descr, r.String(obj, "statDescr", path));
-    TRY_ASSIGN(count, r.Int32(obj, "statCount", path));
-    TRY_ASSIGN(icon, r.String(obj, "statIconID", path));
-    TRY_ASSIGN(visible, r.Bool(obj, "isVisible", path));
+    ENGINE_TRY_ASSIGN(id, r.String(obj, "statID", path));
+    ENGINE_TRY_ASSIGN(descr, r.String(obj, "statDescr", path));
+    ENGINE_TRY_ASSIGN(count, r.Int32(obj, "statCount", path));
+    ENGINE_TRY_ASSIGN(icon, r.String(obj, "statIconID", path));
+    ENGINE_TRY_ASSIGN(visible, r.Bool(obj, "isVisible", path));
     return std::make_shared<GameStat>(std::move(id), std::move(descr), count, std::move(icon), visible);
 }
 
 Result<Ptr<PickupWordsData>> ReadWords(const FormReader& r, const Value& v, const std::string& path)
 {
     ObjectIndex obj = kNoObject;
-    TRY_ASSIGN(obj, r.Record(v, "PickupWordsData", path));
+    ENGINE_TRY_ASSIGN(obj, r.Record(v, "PickupWordsData", path));
     if (obj == kNoObject)
     {
         return Ptr<PickupWordsData>();
     }
     auto w = std::make_shared<PickupWordsData>();
-    TRY_ASSIGN(w->currentWordIndex, r.Int32(obj, "currentWordIndex", path));
-    TRY_ASSIGN(w->lastPickedLetterIndex, r.Int32(obj, "lastPickedLetterIndex", path));
-    TRY_ASSIGN(w->lastCompletedWordIndex, r.Int32(obj, "lastCompletedWordIndex", path));
+    ENGINE_TRY_ASSIGN(w->currentWordIndex, r.Int32(obj, "currentWordIndex", path));
+    ENGINE_TRY_ASSIGN(w->lastPickedLetterIndex, r.Int32(obj, "lastPickedLetterIndex", path));
+    ENGINE_TRY_ASSIGN(w->lastCompletedWordIndex, r.Int32(obj, "lastCompletedWordIndex", path));
     return w;
 }
 
 Result<Ptr<PlayerData>> ReadPlayer(const FormReader& r, const Value& v, const std::string& path)
 {
     ObjectIndex obj = kNoObject;
-    TRY_ASSIGN(obj, r.Record(v, "PlayerData", path));
+    ENGINE_TRY_ASSIGN(obj, r.Record(v, "PlayerData", path));
     if (obj == kNoObject)
     {
         return Ptr<PlayerData>();
     }
     auto p = std::make_shared<PlayerData>();
-    TRY_ASSIGN(p->Level, r.Int32(obj, "Level", path));
-    TRY_ASSIGN(p->CurrLevelFails, r.Int32(obj, "CurrLevelFails", path));
+    ENGINE_TRY_ASSIGN(p->Level, r.Int32(obj, "Level", path));
+    ENGINE_TRY_ASSIGN(p->CurrLevelFails, r.Int32(obj, "CurrLevelFails", path));
     const Value* list = nullptr;
-    TRY_ASSIGN(list, r.Member(obj, "availableLevelIDS", path));
-    TRY_ASSIGN(p->availableLevelIDS, r.ListInt32(*list, path + ".availableLevelIDS"));
+    ENGINE_TRY_ASSIGN(list, r.Member(obj, "availableLevelIDS", path));
+    ENGINE_TRY_ASSIGN(p->availableLevelIDS, r.ListInt32(*list, path + ".availableLevelIDS"));
     return p;
 }
 
 Result<Ptr<GameUpgradesData>> ReadUpgrades(const FormReader& r, const Value& v, const std::string& path)
 {
     ObjectIndex obj = kNoObject;
-    TRY_ASSIGN(obj, r.Record(v, "GameUpgradesData", path));
+    ENGINE_TRY_ASSIGN(obj, r.Record(v, "GameUpgradesData", path));
     if (obj == kNoObject)
     {
         return Ptr<GameUpgradesData>();
     }
     auto u = std::make_shared<GameUpgradesData>();
-    TRY_ASSIGN(u->CharactersStartLevel, r.Int32(obj, "CharactersStartLevel", path));
-    TRY_ASSIGN(u->RocketCapacityLevel, r.Int32(obj, "RocketCapacityLevel", path));
-    TRY_ASSIGN(u->EarningsLevel, r.Int32(obj, "EarningsLevel", path));
-    TRY_ASSIGN(u->LastOfflineStamp, r.Date(obj, "LastOfflineStamp", path));
+    ENGINE_TRY_ASSIGN(u->CharactersStartLevel, r.Int32(obj, "CharactersStartLevel", path));
+    ENGINE_TRY_ASSIGN(u->RocketCapacityLevel, r.Int32(obj, "RocketCapacityLevel", path));
+    ENGINE_TRY_ASSIGN(u->EarningsLevel, r.Int32(obj, "EarningsLevel", path));
+    ENGINE_TRY_ASSIGN(u->LastOfflineStamp, r.Date(obj, "LastOfflineStamp", path));
     return u;
 }
 
 Result<Ptr<PlayerCharacterDataInfo>> ReadInfo(const FormReader& r, const Value& v, const std::string& path)
 {
     ObjectIndex obj = kNoObject;
-    TRY_ASSIGN(obj, r.Record(v, "PlayerCharacterDataInfo", path));
+    ENGINE_TRY_ASSIGN(obj, r.Record(v, "PlayerCharacterDataInfo", path));
     if (obj == kNoObject)
     {
         return Ptr<PlayerCharacterDataInfo>();
     }
     auto i = std::make_shared<PlayerCharacterDataInfo>();
-    TRY_ASSIGN(i->isUnlocked, r.Bool(obj, "isUnlocked", path));
-    TRY_ASSIGN(i->upgradeLevel, r.Int32(obj, "upgradeLevel", path));
+    ENGINE_TRY_ASSIGN(i->isUnlocked, r.Bool(obj, "isUnlocked", path));
+    ENGINE_TRY_ASSIGN(i->upgradeLevel, r.Int32(obj, "upgradeLevel", path));
     return i;
 }
 
@@ -128,7 +119,7 @@ Result<Ptr<StringMap<T>>> ReadMap(const FormReader& r, const Value& v, const std
                                   std::vector<std::string>& dropped, F readValue)
 {
     std::optional<std::vector<std::pair<std::string, Value>>> entries;
-    TRY_ASSIGN(entries, r.Map(v, path, dropped));
+    ENGINE_TRY_ASSIGN(entries, r.Map(v, path, dropped));
     if (!entries)
     {
         return Ptr<StringMap<T>>();
@@ -151,18 +142,18 @@ Result<Ptr<PlayerCharacterData>> ReadCharacters(const FormReader& r, const Value
                                                 std::vector<std::string>& dropped)
 {
     ObjectIndex obj = kNoObject;
-    TRY_ASSIGN(obj, r.Record(v, "PlayerCharacterData", path));
+    ENGINE_TRY_ASSIGN(obj, r.Record(v, "PlayerCharacterData", path));
     if (obj == kNoObject)
     {
         return Ptr<PlayerCharacterData>();
     }
     auto c = std::make_shared<PlayerCharacterData>();
-    TRY_ASSIGN(c->CurrSelected, r.OptionalString(obj, "CurrSelected", path));
+    ENGINE_TRY_ASSIGN(c->CurrSelected, r.OptionalString(obj, "CurrSelected", path));
     const Value* dict = nullptr;
-    TRY_ASSIGN(dict, r.Member(obj, "InfoDict", path));
-    TRY_ASSIGN(c->InfoDict, (ReadMap<Ptr<PlayerCharacterDataInfo>>(r, *dict, path + ".InfoDict", dropped,
-                                                                   [&](const Value& e, const std::string& p)
-                                                                   { return ReadInfo(r, e, p); })));
+    ENGINE_TRY_ASSIGN(dict, r.Member(obj, "InfoDict", path));
+    ENGINE_TRY_ASSIGN(c->InfoDict, (ReadMap<Ptr<PlayerCharacterDataInfo>>(r, *dict, path + ".InfoDict", dropped,
+                                                                          [&](const Value& e, const std::string& p)
+                                                                          { return ReadInfo(r, e, p); })));
     return c;
 }
 

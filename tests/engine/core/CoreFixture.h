@@ -1,4 +1,4 @@
-// Shared pieces of the core tests: an engine in a scratch data folder, and probe components that
+// Shared pieces of the core tests: the engine fixture with a journal, and probe components that
 // write every lifecycle call into a journal, so a test can read back what happened in which order.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "tests/support/EngineTest.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -73,54 +74,10 @@ class Host : public engine::Component
 {
 };
 
-inline std::filesystem::path MakeScratchFolder(const std::string& what)
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("swarmline-" + what + "-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-/// An engine in a scratch data folder, stepped at 60 frames per second.
-class EngineTest : public ::testing::Test
+/// The engine fixture with a journal for probes to write into.
+class JournalTest : public testing_support::EngineTest
 {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
-    void SetUp() override
-    {
-        m_dir = MakeScratchFolder("core");
-        Boot();
-    }
-    void TearDown() override
-    {
-        m_engine.reset();
-        std::error_code ec;
-        std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    void Boot()
-    {
-        engine::EngineSettings settings;
-        settings.dataFolder = m_dir.string();
-        m_engine = std::make_unique<engine::Engine>(settings);
-    }
-    /// Ends this engine and starts a new one on the same data folder.
-    void Restart()
-    {
-        m_engine.reset();
-        Boot();
-    }
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            m_engine->Step(kFrame);
-        }
-    }
     /// Entries of `journal` that start with `prefix`.
     static Journal Only(const Journal& journal, const std::string& prefix)
     {
@@ -135,8 +92,6 @@ protected:
         return out;
     }
 
-    std::filesystem::path m_dir;
-    std::unique_ptr<engine::Engine> m_engine;
     /// What probes wrote; it outlives the engine, whose shutdown still reaches the probes.
     Journal journal;
 };

@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 
 using namespace engine;
-using coretest::EngineTest;
+using coretest::JournalTest;
 using ::testing::ElementsAre;
 
 namespace
@@ -26,7 +26,7 @@ struct Gate
     }
 };
 
-using Events = EngineTest;
+using Events = JournalTest;
 
 TEST_F(Events, HandlersRunInSubscriptionOrderInsideTheRaise)
 {
@@ -141,7 +141,7 @@ TEST_F(Events, AStaticEventForgetsTheHandlersOfAnEarlierEngineRun)
 
 // --- Time -------------------------------------------------------------------------------------
 
-using Times = EngineTest;
+using Times = JournalTest;
 
 TEST_F(Times, ScaledAndUnscaledTimeAdvanceSeparately)
 {
@@ -187,7 +187,7 @@ TEST_F(Times, SmoothedFrameTimeFollowsAChangeGradually)
 
 // --- Random -----------------------------------------------------------------------------------
 
-using Randoms = EngineTest;
+using Randoms = JournalTest;
 
 TEST_F(Randoms, TheSameSeedGivesTheSameSequence)
 {

@@ -9,8 +9,8 @@
 #include <gmock/gmock.h>
 
 using namespace engine;
-using coretest::EngineTest;
 using coretest::Journal;
+using coretest::JournalTest;
 using coretest::Probe;
 using coretest::QuietProbe;
 using ::testing::ElementsAre;
@@ -19,7 +19,7 @@ using ::testing::IsEmpty;
 namespace
 {
 
-using Lifecycles = EngineTest;
+using Lifecycles = JournalTest;
 
 TEST_F(Lifecycles, AddingToAnActiveObjectWakesAtOnceAndStartsBeforeTheFirstUpdate)
 {
@@ -163,7 +163,7 @@ public:
     }
 };
 
-using FrameOrder = EngineTest;
+using FrameOrder = JournalTest;
 
 TEST_F(FrameOrder, OneStepRunsEveryPhaseInTheWrittenOrder)
 {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 using namespace engine;
-using coretest::EngineTest;
+using coretest::JournalTest;
 namespace fs = std::filesystem;
 
 namespace
@@ -34,7 +34,7 @@ std::vector<std::string> FolderEntries(const fs::path& dir)
     return names;
 }
 
-using Preferences = EngineTest;
+using Preferences = JournalTest;
 
 TEST_F(Preferences, IntsAndFloatsSurviveANewEngineOnTheSameFolder)
 {
@@ -115,7 +115,7 @@ TEST_F(Preferences, AnUnreadableLineIsSkippedWithAWarningAndTheRestKept)
 
 // --- FileSystem -------------------------------------------------------------------------------
 
-using AtomicWrite = EngineTest;
+using AtomicWrite = JournalTest;
 
 TEST_F(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryFile)
 {

@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 using namespace engine;
-using coretest::EngineTest;
 using coretest::Host;
+using coretest::JournalTest;
 using coretest::Probe;
 using ::testing::ElementsAre;
 
@@ -24,12 +24,12 @@ struct Guard
     ~Guard() { *destroyed = true; }
 };
 
-class Routines : public EngineTest
+class Routines : public JournalTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        JournalTest::SetUp();
         m_object = GameObject::Create("Host");
         m_host = m_object->AddComponent<Host>();
     }

@@ -8,8 +8,8 @@
 #include <gmock/gmock.h>
 
 using namespace engine;
-using coretest::EngineTest;
 using coretest::Journal;
+using coretest::JournalTest;
 using coretest::Probe;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
@@ -29,7 +29,7 @@ public:
     }
 };
 
-using Scenes = EngineTest;
+using Scenes = JournalTest;
 
 TEST_F(Scenes, ALoadTakesEffectAtTheStartOfTheNextFrameAndWakesObjectsBeforeListeners)
 {
@@ -162,12 +162,12 @@ public:
     bool sawChild = false;
 };
 
-class Resource : public EngineTest
+class Resource : public JournalTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        JournalTest::SetUp();
         Resources::RegisterPrefab(
             "Prefabs/Crowd/Character",
             [this](GameObject& root)

@@ -8,8 +8,8 @@
 #include <gmock/gmock.h>
 
 using namespace engine;
-using coretest::EngineTest;
 using coretest::Journal;
+using coretest::JournalTest;
 using coretest::Probe;
 using ::testing::ElementsAre;
 
@@ -105,7 +105,7 @@ TEST(Space, LookRotationTurnsForwardToTheDirectionAndKeepsUpUp)
 
 // --- Objects ----------------------------------------------------------------------------------
 
-using Objects = EngineTest;
+using Objects = JournalTest;
 
 // A stale subtree is marked once: later changes above or inside it must still reach every
 // descendant's world pose and Version(), in any order of reads and writes, and across a change

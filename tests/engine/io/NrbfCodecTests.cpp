@@ -4,6 +4,7 @@
 #include "engine/io/NrbfWriter.h"
 #include "tests/engine/io/FixtureFiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -232,6 +233,37 @@ TEST(NrbfCodec, EveryArrayKindAndPrimitiveRoundTrips)
     Result<Graph> back = Decode(again.Value());
     ASSERT_TRUE(back.Ok()) << back.ErrorMessage();
     EXPECT_EQ(NrbfWriter::Encode(back.Value()).Value(), again.Value());
+}
+
+TEST(NrbfCodec, IllFormedUtf8InAStringOrACharLoadsAndIsWrittenBack)
+{
+    // A string holding an overlong slash and a lone surrogate, and Char values spelled as a lone
+    // surrogate and as an overlong 'A': the save loads, and writing it gives the same bytes back
+    // except that the overlong Char is written in its shortest form.
+    const std::string broken = "a\xC0\xAF\xED\xA0\x80z";
+    Bytes b;
+    b.Header();
+    b.U8(16).I32(1).I32(3);                   // ArraySingleObject of 3
+    b.U8(6).I32(2).Str(broken);               // the string
+    b.U8(8).U8(3).U8(0xED).U8(0xA0).U8(0x80); // Char U+D800 (a lone surrogate)
+    b.U8(8).U8(3).U8(0xC1).U8(0x81);          // Char 'A', overlong
+    b.U8(11);
+    Result<Graph> g = Decode(b.b);
+    ASSERT_TRUE(g.Ok()) << g.ErrorMessage();
+    auto items = g.Value().Values(g.Value().Root());
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(g.Value().Get(items[0].Object()).text, broken) << "string bytes are kept verbatim";
+    EXPECT_EQ(items[1].Bits(), 0xD800u);
+    EXPECT_EQ(items[2].Bits(), std::uint64_t('A'));
+    Result<std::vector<uint8_t>> again = NrbfWriter::Encode(g.Value());
+    ASSERT_TRUE(again.Ok()) << again.ErrorMessage();
+    std::vector<uint8_t> expected = b.b;
+    const std::vector<uint8_t> overlongA = {8, 3, 0xC1, 0x81};
+    auto at = std::search(expected.begin(), expected.end(), overlongA.begin(), overlongA.end());
+    ASSERT_NE(at, expected.end());
+    at = expected.erase(at + 2, at + 4);
+    expected.insert(at, 'A');
+    EXPECT_EQ(again.Value(), expected);
 }
 
 TEST(NrbfCodec, WriterRefusesValuesThatDoNotFitTheirType)

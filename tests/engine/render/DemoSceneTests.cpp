@@ -32,7 +32,7 @@ class StickmanPoses : public test::EngineTest
 TEST_F(DemoScenePictures, CrowdSceneLooksLikeASceneAndWritesAPng)
 {
     BuildDemoCrowdScene(60, 7);
-    Image img;
+    PixelImage img;
     for (int i = 0; i < 30; ++i)
     {
         img = Frame();

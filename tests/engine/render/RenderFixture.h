@@ -1,4 +1,4 @@
-// Test fixtures of the render tests: an Engine with a temporary data folder, and for GPU tests
+// Test fixtures of the render tests: the engine fixture, a temporary folder, and for GPU tests
 // an offscreen window (SDL's offscreen driver over EGL) with the OpenGL renderer installed.
 // GPU tests skip, with the reason, when no GL context can be made.
 #pragma once
@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/EngineTest.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -40,24 +41,8 @@ struct TempFolder
     }
 };
 
-/// An engine for maths and CPU-side tests (no window, null renderer).
-class EngineTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        EngineSettings s;
-        s.dataFolder = m_folder.path;
-        m_engine = std::make_unique<Engine>(s);
-    }
-    void TearDown() override
-    {
-        Renderer::Uninstall();
-        m_engine.reset();
-    }
-    TempFolder m_folder;
-    std::unique_ptr<Engine> m_engine;
-};
+/// An engine for maths and CPU-side tests (no window, null renderer): the engine tests' fixture.
+using EngineTest = testing_support::EngineTest;
 
 /// An engine drawing into an offscreen window of `Width() × Height()` pixels with OpenGL.
 class GpuTest : public EngineTest
@@ -87,12 +72,11 @@ protected:
     }
     void TearDown() override
     {
-        Renderer::Uninstall();
-        m_engine.reset(); // components go while the context still exists
+        EngineTest::TearDown(); // the engine (its components, the renderer) goes while the context exists
         m_window.reset();
     }
     /// Steps one frame and returns its picture.
-    Image Frame()
+    PixelImage Frame()
     {
         m_engine->Step(1.0f / 60.0f);
         return Renderer::CaptureFrame();

@@ -48,14 +48,14 @@ protected:
         r->SetSharedMaterial(std::make_shared<Material>(shader, color));
         return r;
     }
-    static Color32 Centre(const Image& img) { return img.At(img.width / 2, img.height / 2); }
+    static Color32 Centre(const PixelImage& img) { return img.At(img.width / 2, img.height / 2); }
     static void ExpectColor(Color32 got, Color32 want, int tol = 3)
     {
         EXPECT_NEAR(got.r, want.r, tol);
         EXPECT_NEAR(got.g, want.g, tol);
         EXPECT_NEAR(got.b, want.b, tol);
     }
-    static int Differences(const Image& a, const Image& b, int x0, int y0, int x1, int y1)
+    static int Differences(const PixelImage& a, const PixelImage& b, int x0, int y0, int x1, int y1)
     {
         int n = 0;
         for (int y = y0; y < y1; ++y)
@@ -78,7 +78,7 @@ TEST_F(Pictures, SimpleSceneIsNotBlankAndShowsTheBoxAtTheCentre)
 {
     MakeCamera(Color(0, 0, 1, 1));
     MakeBox({0, 0, 0}, {3, 3, 3}, Color(1, 0, 0, 1));
-    Image img = Frame();
+    PixelImage img = Frame();
     ASSERT_EQ(img.width, Width());
     ASSERT_EQ(img.height, Height());
     ExpectColor(Centre(img), {255, 0, 0, 255});
@@ -105,7 +105,7 @@ TEST_F(Pictures, LitTransparentAndCapturedToPng)
     MeshRenderer* glass = MakeBox({0, 0, -3}, {8, 8, 0.1f}, Color(0, 0, 1, 1));
     glass->GetMaterial().SetQueue(RenderQueue::Transparent);
     glass->GetMaterial().SetFloat("_Alpha", 0.5f);
-    Image img = Frame();
+    PixelImage img = Frame();
     Color32 c = Centre(img);
     EXPECT_GT(c.b, c.r + 40); // blue glass over a lit white sphere
     EXPECT_GT(c.r, 40);       // the sphere shows through
@@ -128,12 +128,12 @@ TEST_F(Pictures, LitTransparentAndCapturedToPng)
 TEST_F(Pictures, WorldTextChangesPixelsWhereTheLabelIs)
 {
     MakeCamera(Color(0.2f, 0.2f, 0.2f, 1));
-    Image before = Frame();
+    PixelImage before = Frame();
     GameObject* go = GameObject::Create("Label");
     auto* label = go->AddComponent<TextLabel>();
     label->text = "<color=#FF0000FF>X</color>2 <color=lime>÷</color>3";
     label->fontSize = 30.0f;
-    Image after = Frame();
+    PixelImage after = Frame();
     int changed = Differences(before, after, 0, 0, Width(), Height());
     EXPECT_GT(changed, 300);
     // Only around the centre line: the top fifth is untouched.
@@ -198,7 +198,7 @@ TEST_F(Pictures, CameraDrawsIntoARenderTexture)
     cam->targetTexture = target;
     MakeBox({0, 0, 0}, {2, 2, 2}, Color(1, 0, 0, 1));
     Frame();
-    Image img = Renderer::ReadPixels(*target);
+    PixelImage img = Renderer::ReadPixels(*target);
     ASSERT_EQ(img.width, 64);
     ASSERT_EQ(img.height, 32);
     ExpectColor(Centre(img), {255, 0, 0, 255});
@@ -235,7 +235,7 @@ TEST_F(Pictures, InterfaceFadesWithItsGroupAndDrawsSliderFill)
     fill->AddComponent<ui::Image>()->color = Color(1, 0, 0, 1);
     slider->fillRect = fillRect;
     slider->SetValue(0.5f);
-    Image img = Frame();
+    PixelImage img = Frame();
     ExpectColor(img.At(Width() / 4, Height() / 2), {255, 0, 0, 255});
     ExpectColor(img.At(Width() * 3 / 4, Height() / 2), {0, 0, 0, 255});
     EXPECT_GE(Renderer::LastFrameStats().uiElements, 1);
@@ -259,8 +259,8 @@ TEST_F(Pictures, ACameraCanvasDrawsIntoItsCamerasPictureOnly)
     rect->sizeDelta = {0, 0};
     band->AddComponent<ui::Image>()->color = Color(1, 0, 0, 1);
 
-    Image screen = Frame();
-    Image shotPixels = Renderer::ReadPixels(*picture);
+    PixelImage screen = Frame();
+    PixelImage shotPixels = Renderer::ReadPixels(*picture);
     ExpectColor(Centre(screen), {0, 0, 0, 255}, 0);
     ExpectColor(shotPixels.At(32, 28), {255, 0, 0, 255}); // rows from the top: the lower half
     ExpectColor(shotPixels.At(32, 3), {0, 0, 255, 255});
@@ -284,7 +284,7 @@ TEST_F(Pictures, AGlowingLabelLightsThePixelsAroundItsGlyphs)
     text->color = Color(1, 0, 0, 1);
     text->fontMaterial = std::make_shared<ui::FontMaterial>();
     text->fontMaterial->glowColor = Color(0, 1, 0, 1);
-    auto greenPixels = [](const Image& img)
+    auto greenPixels = [](const PixelImage& img)
     {
         int n = 0;
         for (int y = 0; y < img.height; ++y)
@@ -304,7 +304,7 @@ TEST_F(Pictures, AGlowingLabelLightsThePixelsAroundItsGlyphs)
 TEST_F(Pictures, ParticlesAreDrawn)
 {
     MakeCamera(Color(0, 0, 0, 1));
-    Image before = Frame();
+    PixelImage before = Frame();
     GameObject* go = GameObject::Create("FX");
     auto* ps = go->AddComponent<ParticleSystem>();
     ps->startSpeed = {0, 0};
@@ -312,7 +312,7 @@ TEST_F(Pictures, ParticlesAreDrawn)
     ps->rateOverTime = 0;
     ps->bursts = {{0.0f, 50}};
     ps->startColorA = ps->startColorB = Color(1, 1, 0, 1);
-    Image after = Frame();
+    PixelImage after = Frame();
     EXPECT_EQ(Renderer::LastFrameStats().particles, 50);
     EXPECT_GT(Differences(before, after, Width() / 2 - 10, Height() / 2 - 10, Width() / 2 + 10, Height() / 2 + 10), 50);
 }

@@ -19,10 +19,10 @@ TEST_F(NullRenderer, DrawsNothingAndReportsWhyThereIsNoPicture)
     EXPECT_EQ(Renderer::LastFrameStats().drawCalls, 0);
     EXPECT_TRUE(Renderer::CaptureFrame().Empty());
     std::string error;
-    EXPECT_FALSE(Renderer::CaptureFrameToPng(m_folder.path + "/x.png", &error));
+    EXPECT_FALSE(Renderer::CaptureFrameToPng(m_dir.string() + "/x.png", &error));
     EXPECT_NE(error.find("x.png"), std::string::npos);
     EXPECT_NE(error.find("null"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(m_folder.path + "/x.png"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.string() + "/x.png"));
 }
 
 TEST_F(NullRenderer, OpenGlWithoutAContextFallsBackToNull)

@@ -24,7 +24,7 @@ protected:
     }
     ui::Image* AddImage(GameObject* parent, Vector2 size)
     {
-        GameObject* go = GameObject::Create("Image", &parent->GetTransform());
+        GameObject* go = GameObject::Create("PixelImage", &parent->GetTransform());
         go->AddComponent<ui::RectTransform>()->sizeDelta = size;
         return go->AddComponent<ui::Image>();
     }
@@ -112,7 +112,7 @@ TEST_F(Interface, FillAmountsCoverTheirShareOfTheRectangle)
 
 TEST_F(Interface, NineSliceKeepsItsCornersAndRoundedPanelsCarryTheirRadius)
 {
-    Image pixels;
+    PixelImage pixels;
     pixels.width = pixels.height = 30;
     pixels.rgba.assign(30 * 30 * 4, 255);
     ui::Image* img = AddImage(m_root, {200, 100});
@@ -210,7 +210,7 @@ TEST_F(Interface, ARawImageShowsThePartOfItsTextureInUvRect)
     GameObject* go = GameObject::Create("Picture", &m_root->GetTransform());
     go->AddComponent<ui::RectTransform>()->sizeDelta = {100, 100};
     auto* raw = go->AddComponent<ui::RawImage>();
-    raw->texture = std::make_shared<Texture>(engine::Image{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255)});
+    raw->texture = std::make_shared<Texture>(engine::PixelImage{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255)});
     raw->uvRect = {0.5f, 0.0f, 0.5f, 0.25f}; // the right half of the bottom quarter
     UiBatch b = Build();
     ASSERT_EQ(b.vertices.size(), 6u);
@@ -301,7 +301,7 @@ TEST_F(Interface, PreserveAspectDrawsTheLargestRectangleOfTheTexturesShapePlaced
     auto* rt = go->AddComponent<ui::RectTransform>();
     rt->sizeDelta = {200, 100};
     auto* img = go->AddComponent<ui::Image>();
-    img->texture = std::make_shared<Texture>(engine::Image{4, 8, std::vector<std::uint8_t>(4 * 8 * 4, 255)});
+    img->texture = std::make_shared<Texture>(engine::PixelImage{4, 8, std::vector<std::uint8_t>(4 * 8 * 4, 255)});
     auto drawn = [&]
     {
         UiBatch b = Build();

@@ -12,7 +12,7 @@
 using namespace engine;
 using namespace engine::ui;
 using namespace widget_test;
-using testing_support::GameHarness;
+using testing_support::EngineHarness;
 
 namespace
 {
@@ -41,7 +41,7 @@ struct Recorder : Component, IPointerDownHandler, IPointerUpHandler, IPointerEnt
 class EventSystemTest : public ::testing::Test
 {
 protected:
-    GameHarness game{{.boot = false}};
+    EngineHarness game;
     GameObject* canvas = MakeCanvas();
     GameTouchProbe* probe = GameObject::Create("Player")->AddComponent<GameTouchProbe>();
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <functional>
 
@@ -44,7 +44,7 @@ inline engine::GameObject* MakeBox(engine::GameObject* parent, engine::Vector2 c
 /// Screen pixel of a canvas point given from the canvas centre (the canvas is 1080×1920 at scale 1).
 inline engine::Vector2 Screen(engine::Vector2 fromCenter) { return fromCenter + engine::Vector2(540, 960); }
 
-inline void Tap(testing_support::GameHarness& game, engine::Vector2 fromCenter)
+inline void Tap(testing_support::EngineHarness& game, engine::Vector2 fromCenter)
 {
     engine::Input::QueuePointerDown(Screen(fromCenter));
     game.Step();
@@ -53,7 +53,7 @@ inline void Tap(testing_support::GameHarness& game, engine::Vector2 fromCenter)
 }
 
 /// Presses at `from`, moves to `to` over `frames` frames, releases there.
-inline void Drag(testing_support::GameHarness& game, engine::Vector2 from, engine::Vector2 to, int frames)
+inline void Drag(testing_support::EngineHarness& game, engine::Vector2 from, engine::Vector2 to, int frames)
 {
     engine::Input::QueuePointerDown(Screen(from));
     game.Step();

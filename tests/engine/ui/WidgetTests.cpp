@@ -16,14 +16,14 @@
 using namespace engine;
 using namespace engine::ui;
 using namespace widget_test;
-using testing_support::GameHarness;
+using testing_support::EngineHarness;
 
 namespace
 {
 class WidgetTest : public ::testing::Test
 {
 protected:
-    GameHarness game{{.boot = false}};
+    EngineHarness game;
     GameObject* canvas = MakeCanvas();
 };
 } // namespace

@@ -559,7 +559,7 @@ TEST(QAV_UtilitiesPictures, SpritesAndTexturesConvert)
     EXPECT_EQ(QAV_Utilities::GetSpriteFromTexutre2D(nullptr), nullptr);
     EXPECT_EQ(QAV_Utilities::GetTexture2DFromSprite(nullptr), nullptr);
     // A 4×2 picture: the top row red, the bottom row blue, alpha counting the column.
-    engine::Image pixels{4, 2, std::vector<std::uint8_t>(4 * 2 * 4)};
+    engine::PixelImage pixels{4, 2, std::vector<std::uint8_t>(4 * 2 * 4)};
     for (int y = 0; y < 2; ++y)
     {
         for (int x = 0; x < 4; ++x)

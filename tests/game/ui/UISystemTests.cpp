@@ -28,7 +28,7 @@ namespace
 std::shared_ptr<ui::Sprite> MakeSprite(const std::string& name)
 {
     return std::make_shared<ui::Sprite>(
-        ui::Sprite{name, std::make_shared<Texture>(engine::Image{1, 1, {255, 255, 255, 255}})});
+        ui::Sprite{name, std::make_shared<Texture>(engine::PixelImage{1, 1, {255, 255, 255, 255}})});
 }
 
 class UISystemTest : public ::testing::Test

@@ -1,6 +1,7 @@
 // The interface icons drawn in code from shapes (coin, gem, star, hand, gear, sound, vibration,
 // tick, lock, play, empty): their names and their anti-aliased RGBA pictures at any size, on a
-// transparent background. Owns no texture: callers wrap the pixels (MakeTexture / MakeSprite).
+// transparent background, and the texture or interface sprite made of one. Part of rendering (it
+// makes textures); the interface reaches it as engine::ui::Icons.
 #pragma once
 
 #include "engine/render/Texture.h"
@@ -12,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine::ui::Icons
+namespace engine::Icons
 {
 
 /// Every icon that can be drawn, in a fixed order ("Cash", "Gem", ... "EmptyIcon").
@@ -21,12 +22,12 @@ const std::vector<std::string>& Names();
 bool Has(std::string_view name);
 /// The icon as a square `sizePixels` x `sizePixels` RGBA picture (straight alpha, rows from the
 /// top). Empty, with a warning naming the icon, for an unknown name or a size below 1.
-engine::Image Rasterize(std::string_view name, int sizePixels);
+engine::PixelImage Rasterize(std::string_view name, int sizePixels);
 
 /// The icon as a clamped, mip-mapped texture; null (after Rasterize's warning) when it cannot be drawn.
 inline std::shared_ptr<Texture> MakeTexture(std::string_view name, int sizePixels)
 {
-    engine::Image image = Rasterize(name, sizePixels);
+    engine::PixelImage image = Rasterize(name, sizePixels);
     if (image.Empty())
     {
         return nullptr;
@@ -37,14 +38,19 @@ inline std::shared_ptr<Texture> MakeTexture(std::string_view name, int sizePixel
 }
 
 /// The icon as an interface sprite named `name`; null when it cannot be drawn.
-inline std::shared_ptr<Sprite> MakeSprite(std::string_view name, int sizePixels)
+inline std::shared_ptr<ui::Sprite> MakeSprite(std::string_view name, int sizePixels)
 {
     std::shared_ptr<Texture> texture = MakeTexture(name, sizePixels);
     if (!texture)
     {
         return nullptr;
     }
-    return std::make_shared<Sprite>(Sprite{std::string(name), std::move(texture)});
+    return std::make_shared<ui::Sprite>(ui::Sprite{std::string(name), std::move(texture)});
 }
 
-} // namespace engine::ui::Icons
+} // namespace engine::Icons
+
+namespace engine::ui
+{
+namespace Icons = engine::Icons;
+} // namespace engine::ui

@@ -1,4 +1,4 @@
-#include "engine/ui/Icons.h"
+#include "engine/render/Icons.h"
 
 #include "engine/core/Log.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-namespace engine::ui::Icons
+namespace engine::Icons
 {
 namespace
 {
@@ -321,7 +321,7 @@ const std::vector<std::string>& Names()
 
 bool Has(std::string_view name) { return Find(name) != nullptr; }
 
-engine::Image Rasterize(std::string_view name, int sizePixels)
+engine::PixelImage Rasterize(std::string_view name, int sizePixels)
 {
     const Entry* entry = Find(name);
     if (!entry)
@@ -336,7 +336,7 @@ engine::Image Rasterize(std::string_view name, int sizePixels)
     }
     const std::vector<Layer> layers = entry->build();
     const float size = static_cast<float>(sizePixels);
-    engine::Image image;
+    engine::PixelImage image;
     image.width = sizePixels;
     image.height = sizePixels;
     image.rgba.assign(static_cast<std::size_t>(sizePixels) * static_cast<std::size_t>(sizePixels) * 4u, 0);
@@ -374,4 +374,4 @@ engine::Image Rasterize(std::string_view name, int sizePixels)
     return image;
 }
 
-} // namespace engine::ui::Icons
+} // namespace engine::Icons

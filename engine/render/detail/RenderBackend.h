@@ -14,8 +14,8 @@ public:
     virtual ~RenderBackend() = default;
     /// Draws one frame of every camera and the interface.
     virtual void Render(RenderStats& stats) = 0;
-    virtual Image Capture() = 0;
-    virtual Image ReadPixels(const RenderTexture& texture) = 0;
+    virtual PixelImage Capture() = 0;
+    virtual PixelImage ReadPixels(const RenderTexture& texture) = 0;
     virtual std::string Description() const = 0;
 };
 
@@ -24,8 +24,8 @@ class NullRenderBackend final : public RenderBackend
 {
 public:
     void Render(RenderStats& stats) override { stats = {}; }
-    Image Capture() override { return {}; }
-    Image ReadPixels(const RenderTexture&) override { return {}; }
+    PixelImage Capture() override { return {}; }
+    PixelImage ReadPixels(const RenderTexture&) override { return {}; }
     std::string Description() const override { return "null"; }
 };
 

@@ -1,7 +1,7 @@
 // Icons drawn in code: every named icon draws at small and large sizes with both opaque and clear
 // pixels and soft edges; the empty icon is clear; unknown names and bad sizes give nothing and warn.
 #include "engine/core/Log.h"
-#include "engine/ui/Icons.h"
+#include "engine/render/Icons.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct AlphaCounts
     int partial = 0;
 };
 
-AlphaCounts CountAlpha(const Image& image)
+AlphaCounts CountAlpha(const PixelImage& image)
 {
     AlphaCounts c;
     for (std::size_t i = 3; i < image.rgba.size(); i += 4)
@@ -37,7 +37,7 @@ TEST(IconsTest, EveryIconDrawsAtSmallAndLargeSizesWithSoftEdges)
         for (int size : {32, 256})
         {
             SCOPED_TRACE(name + " at " + std::to_string(size));
-            const Image image = Icons::Rasterize(name, size);
+            const PixelImage image = Icons::Rasterize(name, size);
             ASSERT_EQ(image.width, size);
             ASSERT_EQ(image.height, size);
             ASSERT_EQ(image.rgba.size(), static_cast<std::size_t>(size * size * 4));
@@ -58,15 +58,15 @@ TEST(IconsTest, EveryIconDrawsAtSmallAndLargeSizesWithSoftEdges)
 
 TEST(IconsTest, IconsKeepTheirColours)
 {
-    const Image coin = Icons::Rasterize("Cash", 64);
+    const PixelImage coin = Icons::Rasterize("Cash", 64);
     const Color32 rim = coin.At(32, 4); // inside the coin's rim, above the dollar sign
     EXPECT_EQ(rim.a, 255);
     EXPECT_GT(rim.r, 180);
     EXPECT_LT(rim.b, 80) << "gold, not grey";
-    const Image gem = Icons::Rasterize("Gem", 64);
+    const PixelImage gem = Icons::Rasterize("Gem", 64);
     const Color32 face = gem.At(32, 40);
     EXPECT_GT(face.b, face.r) << "cyan";
-    const Image tick = Icons::Rasterize("Tick", 64);
+    const PixelImage tick = Icons::Rasterize("Tick", 64);
     const Color32 stroke = tick.At(static_cast<int>(0.41f * 64), static_cast<int>(0.73f * 64));
     EXPECT_EQ(stroke, (Color32{255, 255, 255, 255})) << "white glyph";
 }
