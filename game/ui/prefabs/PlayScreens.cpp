@@ -3,20 +3,31 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Icons.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
+#include "game/framework/PoolItem.h"
 #include "game/progress/VirtualAssets.h"
 #include "game/ui/UIAnimator.h"
+#include "game/ui/UICoinDynamic.h"
 #include "game/ui/UIComponentAnimator.h"
+#include "game/ui/UIComponentEnterAnimator.h"
 #include "game/ui/UICurrencyReader.h"
+#include "game/ui/UIDynamicRichText.h"
 #include "game/ui/UIGameOver.h"
+#include "game/ui/UILevelProgressTile.h"
+#include "game/ui/UILevelsBar.h"
 #include "game/ui/UIMainGame.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIScoreCoins.h"
 #include "game/ui/UIUpgradeButton.h"
+#include "game/ui/UIVirtualCurrencyReward.h"
+#include "game/ui/UIWatchRewardedVideo.h"
 #include "game/ui/prefabs/PrefabParts.h"
 #include "game/ui/prefabs/UiPrefabs.h"
 
@@ -31,6 +42,7 @@ namespace
 constexpr int kHudOrder = 10;
 constexpr int kMenuOrder = 20;
 constexpr int kEndScreenOrder = 30;
+constexpr int kRewardOrder = 40;
 
 const Color kOutline{0.05f, 0.15f, 0.35f, 1.0f};
 const Color kGreen{0.30f, 0.82f, 0.36f, 1.0f};
@@ -39,6 +51,8 @@ const Color kAccentShadow{0.78f, 0.49f, 0.06f, 1.0f};
 const Color kPill{1.0f, 1.0f, 1.0f, 0.95f};
 const Color kLoss{1.0f, 0.45f, 0.40f, 1.0f};
 const Color kSoft{0.72f, 0.78f, 0.95f, 1.0f};
+const Color kViolet{0.56f, 0.27f, 1.0f, 1.0f};
+const Color kVioletShadow{0.44f, 0.15f, 0.79f, 1.0f};
 
 /// A bold white label with a dark outline, readable over the bright scene.
 ui::Text* Headline(GameObject& parent, const char* name, Vector2 pos, Vector2 size, float fontSize,
@@ -121,6 +135,47 @@ UIUpgradeButton* UpgradeCard(GameObject& parent, UpgradeType type, const char* n
     return upgrade;
 }
 
+/// The level progress bar: five round tiles on a track whose fill reaches the current one.
+UILevelsBar* LevelsBar(GameObject& parent, const char* name, Vector2 pos)
+{
+    const float spacing = 190.0f;
+    GameObject* holder = Child(parent, name, pos, {spacing * 4 + 140, 140});
+    auto* bar = holder->AddComponent<UILevelsBar>();
+    GameObject* track = Child(*holder, "Track", {0, 0}, {spacing * 4, 30});
+    Panel(*track, Color{0, 0, 0, 0.3f}, 15, false);
+    GameObject* fill = Child(*track, "Fill", {0, 0}, {spacing * 4, 30});
+    ui::Image* fillImage = Panel(*fill, kGreen, 15, false);
+    fillImage->type = ui::ImageType::Filled;
+    fillImage->fillMethod = ui::FillMethod::Horizontal;
+    bar->FillImg = fillImage;
+    GameObject* tiles = Child(*holder, "Tiles", {0, 0}, {spacing * 4 + 140, 140});
+    bar->LevelsParent = tiles;
+    for (int i = 0; i < UILevelsBar::kBlockSize; ++i)
+    {
+        GameObject* go = Child(*tiles, "Tile", {spacing * (i - 2), 0}, {110, 110});
+        auto* tile = go->AddComponent<UILevelProgressTile>();
+        GameObject* glow = Child(*go, "CurrentFX", {0, 0}, {150, 150});
+        Panel(*glow, Color{1, 1, 1, 0.55f}, 75, false);
+        tile->CurrentActiveFX = glow;
+        GameObject* ring = Child(*go, "Indicator", {0, 0}, {126, 126});
+        tile->CurrLevelIndicator = Panel(*ring, kAccent, 63, false);
+        GameObject* bg = Child(*go, "BG", {0, 0}, {110, 110});
+        tile->BG = Panel(*bg, Color::White(), 55, false);
+        tile->MainText = Label(*go, "Number", {0, 2}, {110, 110}, 56, "1");
+        tile->MainText->outlineWidth = 0.0f;
+        tile->BonusLevelImg = IconImage(*go, "Star", {0, 0}, 80, kAccent);
+        tile->BossLevelImg = IconImage(*go, "Lock", {0, 0}, 76, kPanel);
+        GameObject* done = Child(*go, "CompleteFX", {0, 0}, {110, 110});
+        IconImage(*done, "Tick", {0, 0}, 70);
+        auto* pop = done->AddComponent<UIComponentEnterAnimator>();
+        pop->animType = UIComponentEnterAnimator::AnimType::BigToNormal;
+        pop->bigScale = 2.0f;
+        tile->LevelCompleteFX = done;
+        done->SetActive(false);
+    }
+    return bar;
+}
+
 void BuildMainMenu(GameObject& root)
 {
     // The menu first wakes when it is taken from the pool, so the upgrade buttons read the upgrades
@@ -173,10 +228,43 @@ void BuildMainGame(GameObject& root)
     display->FXPanelCG->blocksRaycasts = false;
     display->FXPanelCG->interactable = false;
 
-    display->LevelText = Headline(root, "Level", {0, 820}, {1000, 150}, 100, "LEVEL 1");
-    GameObject* scores = Child(root, "Scores", {0, 680}, {400, 120});
-    display->ScoreText = CashPill(*scores, "Score", {0, 0}, {400, 120}, 72, "0");
+    display->LevelText = Headline(root, "Level", {0, 860}, {1000, 110}, 76, "LEVEL 1");
+    LevelsBar(root, "LevelsBar", {0, 730});
+    GameObject* scores = Child(root, "Scores", {0, 560}, {440, 130});
+    display->ScoreText = CashPill(*scores, "Score", {0, 0}, {440, 130}, 80, "0");
     display->ScoresObj = scores;
+
+    // The hand that traces the path on the first levels; it never takes a touch.
+    GameObject* hand = Child(root, "TutorialHand", {0, 0}, {180, 180});
+    IconImage(*hand, "PointingHand", {30, -60}, 180);
+    display->TutorialHand = hand;
+    hand->SetActive(false);
+}
+
+/// One flying cash icon: no canvas of its own, it flies inside the screen it is given to.
+void BuildCashDynamic(GameObject& root)
+{
+    root.SetTag(Tags::GetTagFor(GameTags::UI));
+    root.AddComponent<PoolItem>()->minCount = 40;
+    root.AddComponent<ui::RectTransform>()->sizeDelta = {84, 84};
+    auto* image = root.AddComponent<ui::Image>();
+    image->texture = ui::Icons::MakeTexture("Cash", 96);
+    image->raycastTarget = false;
+    root.AddComponent<UICoinDynamic>();
+}
+
+/// Floating text such as the final multiplier: big, golden, rising and fading.
+void BuildImpactText(GameObject& root)
+{
+    root.SetTag(Tags::GetTagFor(GameTags::UI));
+    root.AddComponent<PoolItem>()->minCount = 2;
+    root.AddComponent<ui::RectTransform>()->sizeDelta = {700, 200};
+    auto* text = root.AddComponent<UIDynamicRichText>();
+    text->cg = root.AddComponent<ui::CanvasGroup>();
+    text->cg->blocksRaycasts = false;
+    text->MainText = Headline(root, "Main", {0, 30}, {700, 150}, 100, "", kAccent);
+    text->SecText = Headline(root, "Sec", {0, -70}, {700, 60}, 35);
+    text->fadeOutUpAndReturn = false; // the multiplier stays until the display closes
 }
 
 /// The score screen: title, the cash icon over the amount, a new-best mark, NEXT and RETRY.
@@ -194,8 +282,36 @@ void BuildScoreCoins(GameObject& root)
     Panel(*best, kAccent, 50, true);
     Label(*best, "Label", {0, 2}, {420, 100}, 56, "NEW BEST!")->color = kPanel;
     panel->NewHighScoreFX = best;
+    GameObject* rays = Child(box, "BurstFX", {0, 90}, {620, 620});
+    auto* spin = rays->AddComponent<UIComponentAnimator>();
+    spin->animType = UIComponentAnimator::AnimType::Continuous;
+    spin->contAnimType = UIComponentAnimator::ContinuousAnimType::RotateLeft;
+    IconImage(*rays, "Star", {0, 0}, 620, Color{1.0f, 0.85f, 0.3f, 0.25f});
+    panel->CoinsBurstFX = rays;
     IconImage(box, "Cash", {0, 160}, 150);
     panel->CoinsText = Headline(box, "Amount", {0, 10}, {840, 150}, 120, "", kAccent);
+
+    // The balance the icons fly into, above the panel.
+    auto* reader = root.AddComponent<UICurrencyReader>();
+    reader->CurrencyID = QAVVirtualStorage::VirtualAssets::VID::Cash;
+    reader->Amount = CashPill(root, "Balance", {0, 820}, {440, 130}, 76);
+    panel->VCUI = &reader->Amount->GetTransform().GetParent()->GetGameObject();
+
+    // The video offer: a violet button with the multiplier and a ring that empties.
+    GameObject* offer = Child(root, "RVOffer", {0, -700}, {560, 150});
+    ui::Text* offerLabel = nullptr;
+    BigButton(*offer, "Button", {0, 0}, {560, 150}, kViolet, kVioletShadow,
+              On<UICoinsPanel>(panel, &UICoinsPanel::OnRVClick), &offerLabel, "2X", 90);
+    panel->RVMsg = offerLabel;
+    GameObject* ring = Child(*offer, "Ring", {-210, 0}, {100, 100});
+    Panel(*ring, Color{0, 0, 0, 0.3f}, 50, false);
+    GameObject* ringFill = Child(*ring, "Fill", {0, 0}, {100, 100});
+    panel->RVFiller = Panel(*ringFill, Color::White(), 50, false);
+    panel->RVFiller->type = ui::ImageType::Filled;
+    panel->RVFiller->fillMethod = ui::FillMethod::Radial360;
+    IconImage(*ring, "Play", {4, 0}, 56, kViolet);
+    panel->RVObj = offer;
+    offer->SetActive(false);
 
     BigButton(box, "NextButton", {0, -210}, {600, 170}, kGreen, kGreenShadow, On(panel, &UIScoreCoins::NextLevel),
               nullptr, "NEXT", 100);
@@ -222,6 +338,68 @@ void BuildGameOver(GameObject& root)
     screen->MsgText = label;
 }
 
+/// The reward burst: the amount in big golden digits over spinning rays, the balance at the top
+/// that the icons fly into; a tap anywhere closes it.
+void BuildVirtualCurrencyReward(GameObject& root)
+{
+    MakeRoot(root, kRewardOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->openType = UIAnimator::OpenType::Fade;
+    anim->fadeInSpeed = 0.2f;
+    anim->fadeOutSpeed = 0.25f;
+    auto* reward = root.AddComponent<UIVirtualCurrencyReward>();
+    reward->canvas = root.GetComponent<ui::Canvas>();
+
+    GameObject* bg = Child(root, "TapToClose", {0, 0}, {0, 0});
+    bg->GetComponent<ui::RectTransform>()->StretchToParent();
+    MakePressable(*bg, Panel(*bg, kDim, 0, true), On(reward, &UIVirtualCurrencyReward::ReturnObj))->targetGraphic =
+        nullptr;
+
+    GameObject* burst = Child(root, "BurstFX", {0, 80}, {900, 900});
+    auto* spin = burst->AddComponent<UIComponentAnimator>();
+    spin->animType = UIComponentAnimator::AnimType::Continuous;
+    spin->contAnimType = UIComponentAnimator::ContinuousAnimType::RotateLeft;
+    IconImage(*burst, "Star", {0, 0}, 900, Color{1.0f, 0.85f, 0.3f, 0.35f});
+    auto* pop = burst->AddComponent<UIComponentEnterAnimator>();
+    pop->animType = UIComponentEnterAnimator::AnimType::SmallToNormal;
+    pop->smallScale = 0.2f;
+    pop->animSpeed = UIComponentEnterAnimator::AnimSpeed::Fast;
+    reward->BurstFX = burst;
+
+    Headline(root, "Title", {0, 380}, {1000, 140}, 96, "REWARD!");
+    IconImage(root, "Cash", {0, 170}, 220);
+    reward->AmountText = Headline(root, "Amount", {0, -20}, {1000, 200}, 170, "+0", kAccent);
+    Label(root, "Hint", {0, -700}, {1000, 90}, 48, "TAP TO CONTINUE")->color = kSoft;
+    reward->BalanceText = CashPill(root, "Balance", {0, 800}, {460, 130}, 76, "0");
+}
+
+/// The rewarded-video offer: "+amount", a ring emptying over the offer's time, WATCH and skip.
+void BuildWatchRewardedVideo(GameObject& root)
+{
+    MakeRoot(root, kRewardOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
+    anim->smoothingCurveType = Ease::OutBack;
+    GameObject& box = ScreenFrame(root, *anim, {860, 900});
+    auto* offer = root.AddComponent<UIWatchRewardedVideo>();
+
+    Headline(box, "Title", {0, 330}, {800, 120}, 84, "FREE REWARD");
+    GameObject* ring = Child(box, "Ring", {0, 90}, {300, 300});
+    Panel(*ring, Color{0, 0, 0, 0.3f}, 150, false);
+    GameObject* fill = Child(*ring, "Fill", {0, 0}, {300, 300});
+    offer->FillerImage = Panel(*fill, kGreen, 150, false);
+    offer->FillerImage->type = ui::ImageType::Filled;
+    offer->FillerImage->fillMethod = ui::FillMethod::Radial360;
+    Panel(*Child(*ring, "Inner", {0, 0}, {230, 230}), kPanel, 115, false);
+    IconImage(*ring, "Play", {8, 0}, 120);
+    offer->RewardText = Headline(box, "Reward", {0, -130}, {800, 130}, 110, "+0", kAccent);
+    BigButton(box, "WatchButton", {0, -290}, {520, 150}, kGreen, kGreenShadow,
+              On(offer, &UIWatchRewardedVideo::WatchAd), nullptr, "WATCH", 84);
+    GameObject* skip = Child(box, "SkipButton", {0, -410}, {360, 80});
+    MakePressable(*skip, Panel(*skip, Color{0, 0, 0, 0.0f}, 0, true), On(offer, &UIWatchRewardedVideo::Skip));
+    Label(*skip, "Label", {0, 0}, {360, 80}, 46, "No thanks")->color = kSoft;
+}
+
 struct Entry
 {
     const char* name;
@@ -233,6 +411,10 @@ constexpr Entry kEntries[] = {
     {"UI_MainGame", BuildMainGame},
     {"UI_ScoreCoins", BuildScoreCoins},
     {"UI_GameOver", BuildGameOver},
+    {"UI_CashDynamic", BuildCashDynamic},
+    {"UI_ImpactText", BuildImpactText},
+    {"UI_VirtualCurrencyReward", BuildVirtualCurrencyReward},
+    {"UI_WatchRewardedVideo", BuildWatchRewardedVideo},
 };
 } // namespace
 
