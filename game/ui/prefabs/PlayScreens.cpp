@@ -13,19 +13,25 @@
 #include "game/framework/ObjectPool.h"
 #include "game/framework/PoolItem.h"
 #include "game/progress/VirtualAssets.h"
+#include "game/ui/GenericHelperMethods.h"
 #include "game/ui/UIAnimator.h"
 #include "game/ui/UICoinDynamic.h"
+#include "game/ui/UICollectPopUp.h"
 #include "game/ui/UIComponentAnimator.h"
 #include "game/ui/UIComponentEnterAnimator.h"
+#include "game/ui/UIContinueGameMenu.h"
 #include "game/ui/UICurrencyReader.h"
 #include "game/ui/UIDynamicRichText.h"
 #include "game/ui/UIGameOver.h"
+#include "game/ui/UILevelComplete.h"
 #include "game/ui/UILevelProgressTile.h"
 #include "game/ui/UILevelsBar.h"
 #include "game/ui/UIMainGame.h"
 #include "game/ui/UIMainMenu.h"
+#include "game/ui/UIResumeGame.h"
 #include "game/ui/UIScoreCoins.h"
 #include "game/ui/UIUpgradeButton.h"
+#include "game/ui/UIUpgradeFX.h"
 #include "game/ui/UIVirtualCurrencyReward.h"
 #include "game/ui/UIWatchRewardedVideo.h"
 #include "game/ui/prefabs/PrefabParts.h"
@@ -132,6 +138,18 @@ UIUpgradeButton* UpgradeCard(GameObject& parent, UpgradeType type, const char* n
     upgrade->DefaultOption = price;
     upgrade->CostIcon = &IconImage(*price, "Cash", {-86, 0}, 72)->GetGameObject();
     upgrade->UpgradeAmtText = Headline(*price, "Amount", {34, 0}, {190, 100}, 60);
+    GameObject* video = Child(*face, "FreeByVideo", {0, -82}, {268, 100});
+    Panel(*video, kViolet, 50, false);
+    IconImage(*video, "Play", {-86, 0}, 64);
+    Headline(*video, "Label", {34, 0}, {190, 100}, 50, "FREE");
+    upgrade->RVOption = video;
+    video->SetActive(false);
+
+    // The purchase burst: a ring in the upgrade's colour that grows and fades over the card.
+    GameObject* burst = Child(*card, "UpgradeFX", {0, 0}, {size.x, size.x});
+    auto* ring = Panel(*burst, Color::White(), size.x * 0.5f, false);
+    (void)ring;
+    burst->AddComponent<UIUpgradeFX>()->type = type;
     return upgrade;
 }
 
@@ -200,6 +218,16 @@ void BuildMainMenu(GameObject& root)
     breathe->contAnimType = UIComponentAnimator::ContinuousAnimType::SinScale;
     breathe->ScaleFactor = 1.05f;
     breathe->animSpeed = UIComponentAnimator::AnimSpeed::Slow;
+    // Settings, top right; the rate button, top left (the game's store page in the browser).
+    GameObject* gear = Child(root, "SettingsButton", {420, 850}, {150, 150});
+    MakePressable(*gear, Panel(*gear, Color{0, 0, 0, 0.25f}, 75, true), On(menu, &UIMainMenu::OpenSettingsMenu));
+    IconImage(*gear, "Gear", {0, 0}, 100);
+    auto* helpers = root.AddComponent<GenericHelperMethods>();
+    GameObject* rate = Child(root, "RateButton", {-420, 850}, {150, 150});
+    MakePressable(*rate, Panel(*rate, Color{0, 0, 0, 0.25f}, 75, true),
+                  On(helpers, &GenericHelperMethods::OpenGameLinkToRate));
+    IconImage(*rate, "Star", {0, 0}, 100, kAccent);
+
     BigButton(*pulse, "PlayButton", {0, 0}, {640, 210}, kGreen, kGreenShadow, On(menu, &UIMainMenu::PlayGame), nullptr,
               "PLAY", 130);
 
@@ -400,6 +428,111 @@ void BuildWatchRewardedVideo(GameObject& root)
     Label(*skip, "Label", {0, 0}, {360, 80}, 46, "No thanks")->color = kSoft;
 }
 
+/// A level-complete panel: the level's name, the level bar, NEXT after 1 s and REPLAY after 2 s.
+void BuildLevelComplete(GameObject& root)
+{
+    MakeRoot(root, kEndScreenOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = UIAnimator::AnimationType::FromTop;
+    anim->smoothingCurveType = Ease::OutBack;
+    GameObject& box = ScreenFrame(root, *anim, {960, 1000});
+    auto* panel = root.AddComponent<UILevelComplete>();
+    Headline(box, "Title", {0, 380}, {900, 130}, 96, "LEVEL COMPLETE!", kAccent);
+    panel->LevelText = Headline(box, "Level", {0, 250}, {900, 100}, 64);
+    panel->m_UILevelBar = LevelsBar(box, "LevelsBar", {0, 70});
+    IconImage(box, "Cash", {-150, -90}, 110);
+    panel->ScoreText = Headline(box, "Score", {60, -90}, {400, 130}, 100, "0");
+    ui::Button* next = BigButton(box, "NextButton", {0, -260}, {560, 160}, kGreen, kGreenShadow,
+                                 On(panel, &UILevelComplete::LoadNextLevel), nullptr, "NEXT", 96);
+    panel->m_TapToContinueButton = &next->GetTransform().GetParent()->GetGameObject();
+    ui::Button* again = BigButton(box, "ReplayButton", {0, -420}, {380, 110}, kAccent, kAccentShadow,
+                                  On(panel, &UILevelComplete::ReplayLevel), nullptr, "REPLAY", 60, kPanel);
+    panel->m_PlayAgainButton = &again->GetTransform().GetParent()->GetGameObject();
+}
+
+/// A collect pop-up: the earnings, COLLECT, and the doubling offer (violet, or grey without a video).
+void BuildCollectPopUp(GameObject& root)
+{
+    MakeRoot(root, kEndScreenOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
+    anim->smoothingCurveType = Ease::OutBack;
+    GameObject& box = ScreenFrame(root, *anim, {900, 1000});
+    auto* popup = root.AddComponent<UICollectPopUp>();
+    Headline(box, "Title", {0, 390}, {840, 120}, 90, "GREAT RUN!");
+    GameObject* best = Child(box, "BestScoreFX", {0, 270}, {420, 90});
+    Panel(*best, kAccent, 45, false);
+    Label(*best, "Label", {0, 2}, {420, 90}, 52, "NEW BEST!")->color = kPanel;
+    popup->bestScoreFX = best;
+    GameObject* burst = Child(box, "BurstFX", {0, 90}, {400, 400});
+    IconImage(*burst, "Star", {0, 0}, 400, Color{1.0f, 0.85f, 0.3f, 0.5f});
+    auto* pop = burst->AddComponent<UIComponentEnterAnimator>();
+    pop->animType = UIComponentEnterAnimator::AnimType::BigToNormal;
+    pop->bigScale = 0.3f;
+    popup->burstFX = burst;
+    burst->SetActive(false);
+    popup->EarningsText = Headline(box, "Earnings", {0, 90}, {840, 160}, 130, "$ 0", kAccent);
+
+    GameObject* dbl = Child(box, "DoubleButton", {0, -130}, {620, 170});
+    GameObject* shadow = Child(*dbl, "Shadow", {0, -14}, {620, 170});
+    popup->DoubleBGShad = Panel(*shadow, kVioletShadow, 51, true);
+    GameObject* face = Child(*dbl, "Face", {0, 0}, {620, 170});
+    popup->DoubleBG = Panel(*face, kViolet, 51, true);
+    MakePressable(*face, popup->DoubleBG.Get(), On(popup, &UICollectPopUp::DoubleCollect))->targetGraphic = nullptr;
+    popup->DoubleMoneyText = Headline(*face, "Mult", {-200, 0}, {180, 150}, 80, "2X");
+    popup->DoubleEarningsText = Headline(*face, "Amount", {80, 0}, {400, 150}, 70, "$ 0");
+    BigButton(box, "CollectButton", {0, -350}, {460, 140}, kGreen, kGreenShadow, On(popup, &UICollectPopUp::Collect),
+              nullptr, "COLLECT", 80);
+}
+
+/// A continue-or-skip menu: CONTINUE with a video over a ring that empties in 5 s, "No thanks".
+void BuildContinueGameMenu(GameObject& root)
+{
+    MakeRoot(root, kEndScreenOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
+    anim->smoothingCurveType = Ease::OutBack;
+    GameObject& box = ScreenFrame(root, *anim, {860, 900});
+    auto* menu = root.AddComponent<UIContinueGameMenu>();
+    Headline(box, "Title", {0, 330}, {800, 120}, 90, "CONTINUE?");
+    GameObject* ring = Child(box, "Ring", {0, 80}, {320, 320});
+    Panel(*ring, Color{0, 0, 0, 0.3f}, 160, false);
+    GameObject* fill = Child(*ring, "Fill", {0, 0}, {320, 320});
+    menu->FillerImg = Panel(*fill, kGreen, 160, false);
+    menu->FillerImg->type = ui::ImageType::Filled;
+    menu->FillerImg->fillMethod = ui::FillMethod::Radial360;
+    Panel(*Child(*ring, "Inner", {0, 0}, {250, 250}), kPanel, 125, false);
+    IconImage(*ring, "Play", {8, 0}, 130);
+    BigButton(box, "ContinueButton", {0, -190}, {560, 150}, kViolet, kVioletShadow,
+              On(menu, &UIContinueGameMenu::OnContinue), nullptr, "CONTINUE", 80);
+    GameObject* skip = Child(box, "NoThanks", {0, -340}, {360, 90});
+    MakePressable(*skip, Panel(*skip, Color{0, 0, 0, 0.0f}, 0, true), On(menu, &UIContinueGameMenu::OnSkip));
+    Label(*skip, "Label", {0, 0}, {360, 90}, 48, "No thanks")->color = kSoft;
+    menu->NoThanksBtnObj = skip;
+}
+
+/// A resume countdown: RESUME, then 3, 2, 1 in huge digits.
+void BuildResumeGame(GameObject& root)
+{
+    MakeRoot(root, kEndScreenOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->openType = UIAnimator::OpenType::Fade;
+    anim->fadeInSpeed = 0.2f;
+    anim->fadeOutSpeed = 0.2f;
+    GameObject* bg = Child(root, "Dim", {0, 0}, {0, 0});
+    bg->GetComponent<ui::RectTransform>()->StretchToParent();
+    Panel(*bg, kDim, 0, true);
+    auto* resume = root.AddComponent<UIResumeGame>();
+    Headline(root, "Title", {0, 420}, {1000, 150}, 110, "PAUSED");
+    ui::Button* button = BigButton(root, "ResumeButton", {0, 0}, {600, 190}, kGreen, kGreenShadow,
+                                   On(resume, &UIResumeGame::ResumeGame), nullptr, "RESUME", 110);
+    resume->ResumeButtonObj = &button->GetTransform().GetParent()->GetGameObject();
+    GameObject* countdown = Child(root, "CountDown", {0, 0}, {600, 400});
+    resume->CountdownText = Headline(*countdown, "Digits", {0, 0}, {600, 400}, 360, "3", kAccent);
+    resume->CountDownObj = countdown;
+    countdown->SetActive(false);
+}
+
 struct Entry
 {
     const char* name;
@@ -415,6 +548,10 @@ constexpr Entry kEntries[] = {
     {"UI_ImpactText", BuildImpactText},
     {"UI_VirtualCurrencyReward", BuildVirtualCurrencyReward},
     {"UI_WatchRewardedVideo", BuildWatchRewardedVideo},
+    {"UI_LevelComplete", BuildLevelComplete},
+    {"UI_CollectPopUp", BuildCollectPopUp},
+    {"UI_ContinueGameMenu", BuildContinueGameMenu},
+    {"UI_ResumeGame", BuildResumeGame},
 };
 } // namespace
 
