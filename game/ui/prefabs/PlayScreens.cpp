@@ -175,12 +175,14 @@ UILevelsBar* LevelsBar(GameObject& parent, const char* name, Vector2 pos)
         GameObject* glow = Child(*go, "CurrentFX", {0, 0}, {150, 150});
         Panel(*glow, Color{1, 1, 1, 0.55f}, 75, false);
         tile->CurrentActiveFX = glow;
-        GameObject* ring = Child(*go, "Indicator", {0, 0}, {126, 126});
-        tile->CurrLevelIndicator = Panel(*ring, kAccent, 63, false);
         GameObject* bg = Child(*go, "BG", {0, 0}, {110, 110});
         tile->BG = Panel(*bg, Color::White(), 55, false);
+        // The current tile is a yellow disc over the background, its number white with an outline.
+        GameObject* disc = Child(*go, "Indicator", {0, 0}, {110, 110});
+        tile->CurrLevelIndicator = Panel(*disc, kAccent, 55, false);
         tile->MainText = Label(*go, "Number", {0, 2}, {110, 110}, 56, "1");
-        tile->MainText->outlineWidth = 0.0f;
+        tile->MainText->outlineWidth = 0.25f;
+        tile->MainText->outlineColor = kOutline;
         tile->BonusLevelImg = IconImage(*go, "Star", {0, 0}, 80, kAccent);
         tile->BossLevelImg = IconImage(*go, "Lock", {0, 0}, 76, kPanel);
         GameObject* done = Child(*go, "CompleteFX", {0, 0}, {110, 110});
@@ -331,13 +333,14 @@ void BuildScoreCoins(GameObject& root)
     BigButton(*offer, "Button", {0, 0}, {560, 150}, kViolet, kVioletShadow,
               On<UICoinsPanel>(panel, &UICoinsPanel::OnRVClick), &offerLabel, "2X", 90);
     panel->RVMsg = offerLabel;
-    GameObject* ring = Child(*offer, "Ring", {-210, 0}, {100, 100});
-    Panel(*ring, Color{0, 0, 0, 0.3f}, 50, false);
-    GameObject* ringFill = Child(*ring, "Fill", {0, 0}, {100, 100});
-    panel->RVFiller = Panel(*ringFill, Color::White(), 50, false);
+    IconImage(*offer, "Play", {-200, 4}, 80);
+    // The time left: a white bar under the label that shrinks to nothing.
+    GameObject* timeLeft = Child(*offer, "TimeLeft", {0, -48}, {440, 16});
+    Panel(*timeLeft, Color{0, 0, 0, 0.25f}, 8, false);
+    GameObject* timeFill = Child(*timeLeft, "Fill", {0, 0}, {440, 16});
+    panel->RVFiller = Panel(*timeFill, Color::White(), 8, false);
     panel->RVFiller->type = ui::ImageType::Filled;
-    panel->RVFiller->fillMethod = ui::FillMethod::Radial360;
-    IconImage(*ring, "Play", {4, 0}, 56, kViolet);
+    panel->RVFiller->fillMethod = ui::FillMethod::Horizontal;
     panel->RVObj = offer;
     offer->SetActive(false);
 
@@ -412,15 +415,17 @@ void BuildWatchRewardedVideo(GameObject& root)
     auto* offer = root.AddComponent<UIWatchRewardedVideo>();
 
     Headline(box, "Title", {0, 330}, {800, 120}, 84, "FREE REWARD");
-    GameObject* ring = Child(box, "Ring", {0, 90}, {300, 300});
-    Panel(*ring, Color{0, 0, 0, 0.3f}, 150, false);
-    GameObject* fill = Child(*ring, "Fill", {0, 0}, {300, 300});
-    offer->FillerImage = Panel(*fill, kGreen, 150, false);
+    GameObject* play = Child(box, "Play", {0, 130}, {220, 220});
+    Panel(*play, kViolet, 110, false);
+    IconImage(*play, "Play", {10, 0}, 120);
+    // The time left: a bar that empties over the offer's time.
+    GameObject* timeLeft = Child(box, "TimeLeft", {0, -10}, {460, 28});
+    Panel(*timeLeft, Color{0, 0, 0, 0.35f}, 14, false);
+    GameObject* fill = Child(*timeLeft, "Fill", {0, 0}, {460, 28});
+    offer->FillerImage = Panel(*fill, kGreen, 14, false);
     offer->FillerImage->type = ui::ImageType::Filled;
-    offer->FillerImage->fillMethod = ui::FillMethod::Radial360;
-    Panel(*Child(*ring, "Inner", {0, 0}, {230, 230}), kPanel, 115, false);
-    IconImage(*ring, "Play", {8, 0}, 120);
-    offer->RewardText = Headline(box, "Reward", {0, -130}, {800, 130}, 110, "+0", kAccent);
+    offer->FillerImage->fillMethod = ui::FillMethod::Horizontal;
+    offer->RewardText = Headline(box, "Reward", {0, -120}, {800, 130}, 110, "+0", kAccent);
     BigButton(box, "WatchButton", {0, -290}, {520, 150}, kGreen, kGreenShadow,
               On(offer, &UIWatchRewardedVideo::WatchAd), nullptr, "WATCH", 84);
     GameObject* skip = Child(box, "SkipButton", {0, -410}, {360, 80});
@@ -437,7 +442,7 @@ void BuildLevelComplete(GameObject& root)
     anim->smoothingCurveType = Ease::OutBack;
     GameObject& box = ScreenFrame(root, *anim, {960, 1000});
     auto* panel = root.AddComponent<UILevelComplete>();
-    Headline(box, "Title", {0, 380}, {900, 130}, 96, "LEVEL COMPLETE!", kAccent);
+    Headline(box, "Title", {0, 380}, {900, 130}, 96, "WELL DONE!", kAccent);
     panel->LevelText = Headline(box, "Level", {0, 250}, {900, 100}, 64);
     panel->m_UILevelBar = LevelsBar(box, "LevelsBar", {0, 70});
     IconImage(box, "Cash", {-150, -90}, 110);
@@ -495,14 +500,15 @@ void BuildContinueGameMenu(GameObject& root)
     GameObject& box = ScreenFrame(root, *anim, {860, 900});
     auto* menu = root.AddComponent<UIContinueGameMenu>();
     Headline(box, "Title", {0, 330}, {800, 120}, 90, "CONTINUE?");
-    GameObject* ring = Child(box, "Ring", {0, 80}, {320, 320});
-    Panel(*ring, Color{0, 0, 0, 0.3f}, 160, false);
-    GameObject* fill = Child(*ring, "Fill", {0, 0}, {320, 320});
-    menu->FillerImg = Panel(*fill, kGreen, 160, false);
+    GameObject* play = Child(box, "Play", {0, 120}, {240, 240});
+    Panel(*play, kViolet, 120, false);
+    IconImage(*play, "Play", {10, 0}, 130);
+    GameObject* timeLeft = Child(box, "TimeLeft", {0, -40}, {460, 28});
+    Panel(*timeLeft, Color{0, 0, 0, 0.35f}, 14, false);
+    GameObject* fill = Child(*timeLeft, "Fill", {0, 0}, {460, 28});
+    menu->FillerImg = Panel(*fill, kGreen, 14, false);
     menu->FillerImg->type = ui::ImageType::Filled;
-    menu->FillerImg->fillMethod = ui::FillMethod::Radial360;
-    Panel(*Child(*ring, "Inner", {0, 0}, {250, 250}), kPanel, 125, false);
-    IconImage(*ring, "Play", {8, 0}, 130);
+    menu->FillerImg->fillMethod = ui::FillMethod::Horizontal;
     BigButton(box, "ContinueButton", {0, -190}, {560, 150}, kViolet, kVioletShadow,
               On(menu, &UIContinueGameMenu::OnContinue), nullptr, "CONTINUE", 80);
     GameObject* skip = Child(box, "NoThanks", {0, -340}, {360, 90});
