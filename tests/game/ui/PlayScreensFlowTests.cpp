@@ -5,6 +5,7 @@
 // event system: PLAY, a drawn path, the win, NEXT, and the next level's menu.
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -17,6 +18,7 @@
 #include "game/crowd/Pickup.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
+#include "game/framework/QAV_Utilities.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/VirtualStorage.h"
 #include "game/services/QAV_AdManager.h"
@@ -24,17 +26,23 @@
 #include "game/session/GameManager.h"
 #include "game/ui/UIAnimator.h"
 #include "game/ui/UICoinDynamic.h"
+#include "game/ui/UICoinsPanel.h"
+#include "game/ui/UICollectPopUp.h"
 #include "game/ui/UIConfirmMenu.h"
+#include "game/ui/UIContinueGameMenu.h"
 #include "game/ui/UIDynamicRichText.h"
+#include "game/ui/UIInputController.h"
 #include "game/ui/UILevelProgressTile.h"
 #include "game/ui/UILevelsBar.h"
 #include "game/ui/UIMainGame.h"
 #include "game/ui/UIMainMenu.h"
+#include "game/ui/UIScreenSpaceCamera.h"
 #include "game/ui/UIUpgradeButton.h"
 #include "game/ui/UIVirtualCurrencyReward.h"
 #include "tests/game/crowd/PlayTestLevel.h"
 #include "tests/game/ui/UiTestScene.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -418,4 +426,148 @@ TEST(PlayScreensRound, TapPlayDrawWinTapNextAndTheNextLevelsMenuIsInteractive)
     std::printf("frames from NEXT to the next level's interactive menu: %d\n", frames);
     ASSERT_TRUE(Tap(game, *nextMenu, "PlayPulse/PlayButton/Face")) << "the menu takes a tap";
     EXPECT_TRUE(GameManager::Instance()->isGameInProgress);
+}
+
+TEST_F(PlayScreensFlowTest, EveryOfferEndsOnceWhateverTheTaps)
+{
+    QAV_AdManager::Network network;
+    network.isRewardedVideoAvailable = [] { return true; };
+    network.showRewardedVideo = [](std::function<void(bool)> done) { done(true); };
+    QAV_AdManager::Instance()->SetNetwork(network);
+    VirtualStorage::SetItemBalance("Cash", 0, true);
+
+    // The score screen's video offer: two taps, one video, one extra payment, one count-up.
+    GameObject* screen = ObjectPool::Instance()->GetItemFromPool(GameTags::UI, "UI_ScoreCoins");
+    ASSERT_NE(screen, nullptr);
+    auto* panel = screen->GetComponent<UICoinsPanel>();
+    ScoreCoinsDetails details;
+    details.ScoreText = "You Earned\n50";
+    details.CoinsText = "+50";
+    details.totalCoinsGained = 50;
+    details.afterRVCoinsGained = 100;
+    details.canShowRV = true;
+    details.RVTimer = 8.0f;
+    details.RVMsg = "2X";
+    int reports = 0;
+    details.onRVCB = [&](bool watched) { reports += watched ? 1 : 100; };
+    screen->GetComponent<IScoreCoinsScreen>()->StartScreen(details, true);
+    EXPECT_FALSE(panel->RVObj->ActiveSelf()) << "the offer waits for the opening timer";
+    game.Step(Frames(1.8));
+    ASSERT_TRUE(panel->RVObj->ActiveSelf());
+    EXPECT_EQ(panel->RVMsg->text, "2X");
+    panel->OnRVClick();
+    panel->OnRVClick();
+    EXPECT_FALSE(panel->RVObj->ActiveSelf());
+    game.Step(Frames(1.1));
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(panel->CoinsText->text, "+100");
+
+    // The continue menu: the ring running out after a tap on "No thanks" skips once.
+    GameObject* menu = ObjectPool::Instance()->GetItemFromPool(GameTags::UI, "UI_ContinueGameMenu");
+    ASSERT_NE(menu, nullptr);
+    auto* cont = menu->GetComponent<UIContinueGameMenu>();
+    int skips = 0, continues = 0;
+    Connection continued(UIContinueGameMenu::onContinueGame, [&] { ++continues; });
+    cont->Init([&] { ++skips; });
+    EXPECT_FALSE(cont->NoThanksBtnObj->ActiveSelf());
+    game.Step(Frames(1.6));
+    EXPECT_TRUE(cont->NoThanksBtnObj->ActiveSelf()) << "\"No thanks\" shows after 1.5 s";
+    cont->OnSkip();
+    cont->OnContinue();
+    game.Step(Frames(4.0));
+    EXPECT_EQ(skips, 1);
+    EXPECT_EQ(continues, 0);
+
+    // The collect pop-up: COLLECT then the doubling button pays the doubling nothing.
+    GameObject* collect = ObjectPool::Instance()->GetItemFromPool(GameTags::UI, "UI_CollectPopUp");
+    ASSERT_NE(collect, nullptr);
+    auto* popup = collect->GetComponent<UICollectPopUp>();
+    int collected = 0;
+    popup->Initialize(
+        40, false, [&] { ++collected; }, false);
+    EXPECT_EQ(popup->EarningsText->text, "$ 40");
+    EXPECT_EQ(popup->DoubleEarningsText->text, "$ 80");
+    EXPECT_EQ(popup->DoubleBG->color, QAV_Utilities::hexToColor("9044FFFF")) << "violet with a video";
+    const int64_t cash = VirtualStorage::GetItemBalance("Cash");
+    popup->Collect();
+    popup->DoubleCollect();
+    popup->Collect();
+    game.Step(Frames(1.5));
+    EXPECT_EQ(collected, 1);
+    EXPECT_EQ(VirtualStorage::GetItemBalance("Cash"), cash);
+}
+
+TEST(PlayScreenWidgets, ACanvasUsesTheMainCameraUnlessThreeCamerasAskForTheSecondary)
+{
+    testing_support::HarnessOptions options;
+    options.boot = false;
+    GameHarness game(options);
+    std::vector<Camera*> cameras;
+    auto addCamera = [&](const char* name, const char* tag)
+    {
+        GameObject* go = GameObject::Create(name);
+        go->SetTag(tag);
+        cameras.push_back(go->AddComponent<Camera>());
+    };
+    addCamera("Main", "MainCamera");
+    addCamera("Secondary", "SecondaryCam");
+    for (const int count : {2, 3})
+    {
+        SCOPED_TRACE(count);
+        if (count == 3)
+        {
+            addCamera("Third", "Untagged");
+        }
+        GameObject* canvas = MakeCanvas();
+        canvas->SetActive(false);
+        auto* binding = canvas->AddComponent<UIScreenSpaceCamera>();
+        canvas->SetActive(true);
+        game.Step();
+        EXPECT_EQ(binding->canvas->planeDistance, 2.0f);
+        EXPECT_EQ(binding->canvas->worldCamera.Get(), count < 3 ? cameras[0] : cameras[1]);
+    }
+}
+
+TEST(PlayScreenWidgets, TheTouchRelayPassesDownUpAndDragsWithTheirScreenPositions)
+{
+    testing_support::HarnessOptions options;
+    options.boot = false;
+    GameHarness game(options);
+    GameObject* canvas = MakeCanvas();
+    GameObject* relay = MakeWidget(canvas,
+                                   [](GameObject& go)
+                                   {
+                                       go.GetComponent<ui::RectTransform>()->StretchToParent();
+                                       go.AddComponent<ui::Image>()->raycastTarget = true;
+                                       go.AddComponent<UIInputController>();
+                                   });
+    (void)relay;
+    std::vector<std::string> seen;
+    Connection down(UIInputController::onPointerDown, [&] { seen.push_back("down"); });
+    Connection up(UIInputController::onPointerUp, [&] { seen.push_back("up"); });
+    Connection begin(UIInputController::onDragBegin, [&](Vector2) { seen.push_back("begin"); });
+    Connection drag(UIInputController::onDragging, [&](Vector2) { seen.push_back("drag"); });
+    Vector2 endAt{0, 0};
+    Connection end(UIInputController::onDragEnd,
+                   [&](Vector2 p)
+                   {
+                       seen.push_back("end");
+                       endAt = p;
+                   });
+    Input::QueuePointerDown({300, 300});
+    game.Step();
+    for (int i = 1; i <= 5; ++i)
+    {
+        Input::QueuePointerMove({300.0f, 300.0f + 60.0f * i});
+        game.Step();
+    }
+    Input::QueuePointerUp({300, 600});
+    game.Step();
+    ASSERT_GE(seen.size(), 5u);
+    EXPECT_EQ(seen.front(), "down");
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "begin"), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "drag"), seen.end());
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "up"), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "end"), 1);
+    EXPECT_EQ(endAt, Vector2(300, 600));
 }
