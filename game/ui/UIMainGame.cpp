@@ -123,6 +123,11 @@ void UIMainGame::Initialize()
         ScoresObj->SetActive(false);
     }
     StopTutorialHand();
+    if (m_impactText && m_impactText->ActiveSelf() && !ObjectPool::Instance()->IsInFreeSet(m_impactText.Get()))
+    {
+        ObjectPool::Instance()->ReturnItemToPool(m_impactText.Get());
+    }
+    m_impactText = nullptr;
 }
 
 void UIMainGame::Update()
@@ -169,6 +174,7 @@ void UIMainGame::ProcessFinalScoreMultUX(const ScoreMultiplierInfo& info, std::f
 {
     if (GameObject* impact = ObjectPool::Instance()->GetItemFromPool(GameTags::UI, "UI_ImpactText"))
     {
+        m_impactText = impact;
         impact->GetTransform().SetParent(&GetGameObject().GetTransform(), false);
         const Vector2 score = ScoreText ? DisplayPointOf(ScoreText->GetGameObject()) : Vector2(0, 0);
         if (auto* rect = impact->GetComponent<ui::RectTransform>())

@@ -115,4 +115,6 @@ private:
     engine::Connection m_scoreMult;
     engine::Connection m_gameEnd;
     engine::Tween m_countUp;
+    /// The multiplier text shown last, given back when the next level starts.
+    engine::Ref<engine::GameObject> m_impactText;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/spline/Spline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -163,6 +164,7 @@ TEST_F(PlayScreensFlowTest, TheFinalMultiplierShowsThenCountsUpInWholeNumbersAnd
     {
         SCOPED_TRACE(c.shown);
         UIMainGame& hud = StartLevel();
+        EXPECT_EQ(Active("UI_ImpactText"), nullptr) << "a level starts without the last level's multiplier";
         int calls = 0;
         GameManager::onScoreMultProcessed.Raise(ScoreMultiplierInfo{c.mult, c.from, c.to, true}, [&] { ++calls; });
         GameObject* impact = Active("UI_ImpactText");
@@ -188,7 +190,6 @@ TEST_F(PlayScreensFlowTest, TheFinalMultiplierShowsThenCountsUpInWholeNumbersAnd
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(hud.ScoreText->text, std::to_string(c.to));
         GameManager::onGameEnd.Raise();
-        ObjectPool::Instance()->ReturnItemToPool(impact);
         game.Step(Frames(0.5));
     }
 }
@@ -570,4 +571,35 @@ TEST(PlayScreenWidgets, TheTouchRelayPassesDownUpAndDragsWithTheirScreenPosition
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "up"), 1);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "end"), 1);
     EXPECT_EQ(endAt, Vector2(300, 600));
+}
+
+TEST_F(PlayScreensFlowTest, TheTutorialHandWaitsASecondThenTracesThePathInTwoSecondsUntilStopped)
+{
+    UIMainGame& hud = StartLevel();
+    GameObject* route = GameObject::Create("Route");
+    auto* spline = route->AddComponent<Spline>();
+    SplinePoint from, to;
+    from.position = Vector3(0, 0, 0);
+    to.position = Vector3(0, 0, 30);
+    spline->SetType(SplineType::Linear);
+    spline->SetPoints({from, to});
+    auto* hand = hud.TutorialHand->GetComponent<ui::RectTransform>();
+    hud.ShowTutorialHand(*spline);
+    game.Step(Frames(0.95));
+    EXPECT_FALSE(hud.TutorialHand->ActiveSelf()) << "hidden for the first second";
+    game.Step(Frames(0.1));
+    EXPECT_TRUE(hud.TutorialHand->ActiveSelf());
+    const Vector2 start = hud.WorldToDisplay(Vector3(0, 0, 0));
+    const Vector2 end = hud.WorldToDisplay(Vector3(0, 0, 30));
+    EXPECT_LT(glm::length(hand->anchoredPosition - start), glm::length(end - start) * 0.1f);
+    game.Step(Frames(1.0));
+    const Vector2 halfway = hand->anchoredPosition;
+    EXPECT_GT(glm::length(halfway - start), glm::length(end - start) * 0.3f);
+    EXPECT_LT(glm::length(halfway - start), glm::length(end - start) * 0.7f);
+    game.Step(Frames(1.2)); // at the end, resting
+    EXPECT_LT(glm::length(hand->anchoredPosition - end), 5.0f);
+    game.Step(Frames(0.5)); // and again from the start
+    EXPECT_LT(glm::length(hand->anchoredPosition - start), glm::length(end - start) * 0.3f);
+    hud.StopTutorialHand();
+    EXPECT_FALSE(hud.TutorialHand->ActiveSelf());
 }
