@@ -1,7 +1,9 @@
 // The interface's per-frame costs on a headless engine (1080×1920): one frame of a screen with
 // 200 widgets in grids (images with labels), 50 of them animating or none, laid out and turned
-// into the triangles the renderer uploads (the interface pass, kept batch); and routing one touch
+// into the triangles the renderer uploads (the interface pass, kept batch); one frame of the
+// in-game display with thirty cash icons in flight and the level bar; and routing one touch
 // through 500 buttons.
+#include "bench/ui/InGameDisplayScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/UICoinDynamic.h"
 #include "game/ui/UIComponentAnimator.h"
 
 #include <benchmark/benchmark.h>
@@ -112,6 +115,46 @@ static void BM_ScreenFrame200Widgets(benchmark::State& state)
     state.counters["drawn"] = batch.elements;
 }
 BENCHMARK(BM_ScreenFrame200Widgets)->Arg(0)->Arg(50)->ArgName("animating")->Unit(benchmark::kMicrosecond);
+
+/// One frame of the in-game display with thirty cash icons always in flight (each one that lands is
+/// replaced, as arrivals keep coming) over its level bar, score and flash: the engine's step (the
+/// display, the icons' tweens) and the interface pass into a kept batch.
+static void BM_InGameDisplayThirtyFlyingIcons(benchmark::State& state)
+{
+    InGameDisplayScene scene("swarmline-bench-ui-display");
+    if (scene.hud == nullptr)
+    {
+        state.SkipWithError("the in-game display is not in the pool");
+        return;
+    }
+    int landed = 0;
+    engine::Connection landing(UICoinDynamic::EventOnUICoinAnim, [&] { ++landed; });
+    scene.LaunchIcons(30);
+    UiBatch batch;
+    for (auto _ : state)
+    {
+        scene.Step();
+        batch.Clear();
+        UiBatcher::Build(batch);
+        benchmark::DoNotOptimize(batch.vertices.data());
+        if (landed > 0)
+        {
+            scene.LaunchIcons(landed);
+            landed = 0;
+        }
+    }
+    int flying = 0;
+    engine::Transform& display = scene.hud->GetGameObject().GetTransform();
+    for (int i = 0; i < display.GetChildCount(); ++i)
+    {
+        engine::GameObject& child = display.GetChild(i)->GetGameObject();
+        flying += child.ActiveSelf() && child.GetComponent<UICoinDynamic>() != nullptr ? 1 : 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["drawn"] = batch.elements;
+    state.counters["flying"] = flying;
+}
+BENCHMARK(BM_InGameDisplayThirtyFlyingIcons)->Unit(benchmark::kMicrosecond);
 
 static void BM_RouteTouchThrough500Buttons(benchmark::State& state)
 {

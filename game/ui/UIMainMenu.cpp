@@ -1,6 +1,7 @@
 #include "game/ui/UIMainMenu.h"
 
 #include "engine/ui/Text.h"
+#include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 #include "game/session/CurrentGame.h"
 #include "game/session/GameManager.h"
@@ -54,6 +55,30 @@ void UIMainMenu::PlayGame()
     }
     GameManager::Instance()->StartGame(); // raises onGameStart, which closes the menu
     CloseMenu();
+}
+
+void UIMainMenu::OpenSettingsMenu()
+{
+    if (m_closing)
+    {
+        return;
+    }
+    m_closing = true;
+    ObjectPool::Instance()->ReturnItemToPool(&GetGameObject(),
+                                             []
+                                             {
+                                                 ObjectPool* pool = ObjectPool::Instance();
+                                                 GameObject* next =
+                                                     pool->GetItemFromPool(GameTags::UI, "UI_SettingsMenu");
+                                                 if (next == nullptr)
+                                                 {
+                                                     next = pool->GetItemFromPool(GameTags::UI, "UI_MainMenu");
+                                                 }
+                                                 if (auto* init = next ? next->GetComponent<IInitialize>() : nullptr)
+                                                 {
+                                                     init->Initialize();
+                                                 }
+                                             });
 }
 
 void UIMainMenu::CloseMenu()

@@ -1,6 +1,7 @@
 // The main menu between levels ("UI_MainMenu"): the level about to be played, the cash balance,
-// the three upgrade buttons and the play button. Play starts the level through the game manager;
-// the menu closes (returns itself to the pool) when a level starts or a close request names it.
+// the three upgrade buttons, the settings button and the play button. Play starts the level;
+// settings replace it; the menu closes (returns itself to the pool) when a level starts or a close
+// request names it.
 // It changes no game state of its own.
 #pragma once
 
@@ -32,6 +33,9 @@ public:
     void ResetToDefaults() override;
     /// The play button: the game manager starts the level; the menu closes.
     void PlayGame();
+    /// The settings button: the menu closes, then the settings menu opens (the menu comes back
+    /// when there is no settings menu to open).
+    void OpenSettingsMenu();
     /// Returns the menu to the pool (once, however many reasons to close arrive).
     void CloseMenu();
 

@@ -14,6 +14,7 @@ void UIScoreCoins::Init(const ScoreCoinsDetails& details, bool ShowRV)
         NewHighScoreFX->SetActive(false);
     }
     UICoinsPanel::Init(details, ShowRV);
+    StartCoinsCollect(kBurstDelaySeconds, {});
     if (details.isBest)
     {
         if (NewHighScoreFX)

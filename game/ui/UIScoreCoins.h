@@ -1,7 +1,7 @@
-// The score screen ("UI_ScoreCoins") after a level: the coins panel's title and amount, a "new
-// best" mark with a cheer when the score is a new best, and the buttons that load the next level
-// or replay this one through the game manager. One press per opening: a second tap while the
-// level loads does nothing.
+// The score screen ("UI_ScoreCoins") after a level: the coins panel's title and amount with its
+// icon burst into the balance, a "new best" mark with a cheer when the score is a new best, and the
+// buttons that load the next level or replay this one through the game manager. One press per
+// opening: a second tap while the level loads does nothing.
 #pragma once
 
 #include "game/session/SessionDetails.h"
@@ -10,6 +10,9 @@
 class UIScoreCoins : public UICoinsPanel, public IScoreCoinsScreen
 {
 public:
+    /// Seconds from Init to the icon burst.
+    static constexpr float kBurstDelaySeconds = 0.75f;
+
     /// Shown only when the score is a new best (may be absent).
     engine::Ref<engine::GameObject> NewHighScoreFX;
 

@@ -4,6 +4,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/crowd/IncrementalManager.h"
+#include "game/framework/GameTags.h"
+#include "game/framework/ObjectPool.h"
+#include "game/progress/VirtualItem.h"
+#include "game/services/QAV_AdManager.h"
+#include "game/ui/UIConfirmMenu.h"
 
 #include <string>
 
@@ -28,6 +33,16 @@ void UIUpgradeButton::OnEnable()
                                     self->IncrementalManager_onUpgradeType(type);
                                 }
                             });
+    // Cash that arrives while the menu is open (a level's payout, a reward) can make it affordable.
+    m_balance = Connection(QAVVirtualStorage::VirtualItem::onItemBalanceUpdated,
+                           [self](QAVVirtualStorage::VirtualItem& item, int64_t, int64_t added)
+                           {
+                               // Spending is a purchase, whose own refresh rule (0.25 s later) applies.
+                               if (self && added > 0 && item.ItemID() == "Cash")
+                               {
+                                   self->Refresh();
+                               }
+                           });
     Refresh();
 }
 
@@ -35,6 +50,7 @@ void UIUpgradeButton::OnDisable()
 {
     m_tabSelected.Reset();
     m_upgraded.Reset();
+    m_balance.Reset();
     m_delayedRefresh.Kill();
 }
 
@@ -83,12 +99,11 @@ void UIUpgradeButton::Refresh()
     {
         DefaultOption->SetActive(true);
     }
-    // The ads facade offers no rewarded video, so an upgrade that cannot be bought is simply off.
-    const bool available = upgrades->IsNextUpgradeAvailableFor(Type);
-    if (UpgradeBtn)
+    if (RVOption)
     {
-        UpgradeBtn->interactable = available;
+        RVOption->SetActive(false);
     }
+    const bool available = upgrades->IsNextUpgradeAvailableFor(Type);
     if (AvailableFX)
     {
         AvailableFX->SetActive(available);
@@ -97,24 +112,91 @@ void UIUpgradeButton::Refresh()
     {
         UpgradeBtnImg->color = available ? upgrades->GetColorForUpgrade(Type) : kUnavailableColor;
     }
+    const bool video = !available && QAV_AdManager::Instance()->IsRewardedVideoAvailable();
+    if (video)
+    {
+        if (RVOption)
+        {
+            RVOption->SetActive(true);
+        }
+        if (DefaultOption && RVOption)
+        {
+            DefaultOption->SetActive(false);
+        }
+    }
+    if (UpgradeBtn)
+    {
+        UpgradeBtn->interactable = available || video;
+    }
 }
 
 void UIUpgradeButton::OnClickUpgrade()
 {
     IncrementalManager* upgrades = IncrementalManager::Instance();
-    if (!upgrades->IsNextUpgradeAvailableFor(Type))
+    if (upgrades->IsNextUpgradeAvailableFor(Type))
+    {
+        Ref<UIUpgradeButton> self(this);
+        upgrades->UpgradeFor(Type, false,
+                             [self](bool)
+                             {
+                                 if (self)
+                                 {
+                                     self->Refresh();
+                                 }
+                             });
+        return;
+    }
+    if (QAV_AdManager::Instance()->IsRewardedVideoAvailable())
+    {
+        OfferFreeUpgrade();
+    }
+}
+
+void UIUpgradeButton::OfferFreeUpgrade()
+{
+    GameObject* menu = ObjectPool::Instance()->GetItemFromPool(GameTags::UI, "UI_ConfirmMenu");
+    auto* confirm = menu ? menu->GetComponent<UIConfirmMenu>() : nullptr;
+    if (confirm == nullptr)
     {
         return;
     }
     Ref<UIUpgradeButton> self(this);
-    upgrades->UpgradeFor(Type, false,
-                         [self](bool)
-                         {
-                             if (self)
-                             {
-                                 self->Refresh();
-                             }
-                         });
+    confirm->Init("Out of Gems!", "Watch ad for free upgrade?",
+                  [self](bool yes)
+                  {
+                      if (self)
+                      {
+                          self->FreeUpgradeAnswered(yes);
+                      }
+                  });
+}
+
+void UIUpgradeButton::FreeUpgradeAnswered(bool yes)
+{
+    if (!yes)
+    {
+        return;
+    }
+    Ref<UIUpgradeButton> self(this);
+    const UpgradeType type = Type;
+    QAV_AdManager::Instance()->ShowRewardedVideo(
+        [self, type](bool watched)
+        {
+            if (!watched)
+            {
+                return;
+            }
+            // Free: no charge and no availability check (it may go past the maximum).
+            TweenService::DelayedCall(kFreeUpgradeDelaySeconds,
+                                      [self, type]
+                                      {
+                                          IncrementalManager::Instance()->UpgradeFor(type, true, {});
+                                          if (self)
+                                          {
+                                              self->Refresh();
+                                          }
+                                      });
+        });
 }
 
 void UIUpgradeButton::OnClickTab() { onUpgradeTabSelected.Raise(Type); }

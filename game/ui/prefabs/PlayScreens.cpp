@@ -3,20 +3,37 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Icons.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
+#include "game/framework/PoolItem.h"
 #include "game/progress/VirtualAssets.h"
+#include "game/ui/GenericHelperMethods.h"
 #include "game/ui/UIAnimator.h"
+#include "game/ui/UICoinDynamic.h"
+#include "game/ui/UICollectPopUp.h"
 #include "game/ui/UIComponentAnimator.h"
+#include "game/ui/UIComponentEnterAnimator.h"
+#include "game/ui/UIContinueGameMenu.h"
 #include "game/ui/UICurrencyReader.h"
+#include "game/ui/UIDynamicRichText.h"
 #include "game/ui/UIGameOver.h"
+#include "game/ui/UILevelComplete.h"
+#include "game/ui/UILevelProgressTile.h"
+#include "game/ui/UILevelsBar.h"
 #include "game/ui/UIMainGame.h"
 #include "game/ui/UIMainMenu.h"
+#include "game/ui/UIResumeGame.h"
 #include "game/ui/UIScoreCoins.h"
 #include "game/ui/UIUpgradeButton.h"
+#include "game/ui/UIUpgradeFX.h"
+#include "game/ui/UIVirtualCurrencyReward.h"
+#include "game/ui/UIWatchRewardedVideo.h"
 #include "game/ui/prefabs/PrefabParts.h"
 #include "game/ui/prefabs/UiPrefabs.h"
 
@@ -31,6 +48,7 @@ namespace
 constexpr int kHudOrder = 10;
 constexpr int kMenuOrder = 20;
 constexpr int kEndScreenOrder = 30;
+constexpr int kRewardOrder = 40;
 
 const Color kOutline{0.05f, 0.15f, 0.35f, 1.0f};
 const Color kGreen{0.30f, 0.82f, 0.36f, 1.0f};
@@ -39,6 +57,8 @@ const Color kAccentShadow{0.78f, 0.49f, 0.06f, 1.0f};
 const Color kPill{1.0f, 1.0f, 1.0f, 0.95f};
 const Color kLoss{1.0f, 0.45f, 0.40f, 1.0f};
 const Color kSoft{0.72f, 0.78f, 0.95f, 1.0f};
+const Color kViolet{0.56f, 0.27f, 1.0f, 1.0f};
+const Color kVioletShadow{0.44f, 0.15f, 0.79f, 1.0f};
 
 /// A bold white label with a dark outline, readable over the bright scene.
 ui::Text* Headline(GameObject& parent, const char* name, Vector2 pos, Vector2 size, float fontSize,
@@ -118,7 +138,62 @@ UIUpgradeButton* UpgradeCard(GameObject& parent, UpgradeType type, const char* n
     upgrade->DefaultOption = price;
     upgrade->CostIcon = &IconImage(*price, "Cash", {-86, 0}, 72)->GetGameObject();
     upgrade->UpgradeAmtText = Headline(*price, "Amount", {34, 0}, {190, 100}, 60);
+    GameObject* video = Child(*face, "FreeByVideo", {0, -82}, {268, 100});
+    Panel(*video, kViolet, 50, false);
+    IconImage(*video, "Play", {-86, 0}, 64);
+    Headline(*video, "Label", {34, 0}, {190, 100}, 50, "FREE");
+    upgrade->RVOption = video;
+    video->SetActive(false);
+
+    // The purchase burst: a ring in the upgrade's colour that grows and fades over the card.
+    GameObject* burst = Child(*card, "UpgradeFX", {0, 0}, {size.x, size.x});
+    auto* ring = Panel(*burst, Color::White(), size.x * 0.5f, false);
+    (void)ring;
+    burst->AddComponent<UIUpgradeFX>()->type = type;
     return upgrade;
+}
+
+/// The level progress bar: five round tiles on a track whose fill reaches the current one.
+UILevelsBar* LevelsBar(GameObject& parent, const char* name, Vector2 pos)
+{
+    const float spacing = 190.0f;
+    GameObject* holder = Child(parent, name, pos, {spacing * 4 + 140, 140});
+    auto* bar = holder->AddComponent<UILevelsBar>();
+    GameObject* track = Child(*holder, "Track", {0, 0}, {spacing * 4, 30});
+    Panel(*track, Color{0, 0, 0, 0.3f}, 15, false);
+    GameObject* fill = Child(*track, "Fill", {0, 0}, {spacing * 4, 30});
+    ui::Image* fillImage = Panel(*fill, kGreen, 15, false);
+    fillImage->type = ui::ImageType::Filled;
+    fillImage->fillMethod = ui::FillMethod::Horizontal;
+    bar->FillImg = fillImage;
+    GameObject* tiles = Child(*holder, "Tiles", {0, 0}, {spacing * 4 + 140, 140});
+    bar->LevelsParent = tiles;
+    for (int i = 0; i < UILevelsBar::kBlockSize; ++i)
+    {
+        GameObject* go = Child(*tiles, "Tile", {spacing * (i - 2), 0}, {110, 110});
+        auto* tile = go->AddComponent<UILevelProgressTile>();
+        GameObject* glow = Child(*go, "CurrentFX", {0, 0}, {150, 150});
+        Panel(*glow, Color{1, 1, 1, 0.55f}, 75, false);
+        tile->CurrentActiveFX = glow;
+        GameObject* bg = Child(*go, "BG", {0, 0}, {110, 110});
+        tile->BG = Panel(*bg, Color::White(), 55, false);
+        // The current tile is a yellow disc over the background, its number white with an outline.
+        GameObject* disc = Child(*go, "Indicator", {0, 0}, {110, 110});
+        tile->CurrLevelIndicator = Panel(*disc, kAccent, 55, false);
+        tile->MainText = Label(*go, "Number", {0, 2}, {110, 110}, 56, "1");
+        tile->MainText->outlineWidth = 0.25f;
+        tile->MainText->outlineColor = kOutline;
+        tile->BonusLevelImg = IconImage(*go, "Star", {0, 0}, 80, kAccent);
+        tile->BossLevelImg = IconImage(*go, "Lock", {0, 0}, 76, kPanel);
+        GameObject* done = Child(*go, "CompleteFX", {0, 0}, {110, 110});
+        IconImage(*done, "Tick", {0, 0}, 70);
+        auto* pop = done->AddComponent<UIComponentEnterAnimator>();
+        pop->animType = UIComponentEnterAnimator::AnimType::BigToNormal;
+        pop->bigScale = 2.0f;
+        tile->LevelCompleteFX = done;
+        done->SetActive(false);
+    }
+    return bar;
 }
 
 void BuildMainMenu(GameObject& root)
@@ -145,6 +220,16 @@ void BuildMainMenu(GameObject& root)
     breathe->contAnimType = UIComponentAnimator::ContinuousAnimType::SinScale;
     breathe->ScaleFactor = 1.05f;
     breathe->animSpeed = UIComponentAnimator::AnimSpeed::Slow;
+    // Settings, top right; the rate button, top left (the game's store page in the browser).
+    GameObject* gear = Child(root, "SettingsButton", {420, 850}, {150, 150});
+    MakePressable(*gear, Panel(*gear, Color{0, 0, 0, 0.25f}, 75, true), On(menu, &UIMainMenu::OpenSettingsMenu));
+    IconImage(*gear, "Gear", {0, 0}, 100);
+    auto* helpers = root.AddComponent<GenericHelperMethods>();
+    GameObject* rate = Child(root, "RateButton", {-420, 850}, {150, 150});
+    MakePressable(*rate, Panel(*rate, Color{0, 0, 0, 0.25f}, 75, true),
+                  On(helpers, &GenericHelperMethods::OpenGameLinkToRate));
+    IconImage(*rate, "Star", {0, 0}, 100, kAccent);
+
     BigButton(*pulse, "PlayButton", {0, 0}, {640, 210}, kGreen, kGreenShadow, On(menu, &UIMainMenu::PlayGame), nullptr,
               "PLAY", 130);
 
@@ -173,10 +258,43 @@ void BuildMainGame(GameObject& root)
     display->FXPanelCG->blocksRaycasts = false;
     display->FXPanelCG->interactable = false;
 
-    display->LevelText = Headline(root, "Level", {0, 820}, {1000, 150}, 100, "LEVEL 1");
-    GameObject* scores = Child(root, "Scores", {0, 680}, {400, 120});
-    display->ScoreText = CashPill(*scores, "Score", {0, 0}, {400, 120}, 72, "0");
+    display->LevelText = Headline(root, "Level", {0, 860}, {1000, 110}, 76, "LEVEL 1");
+    LevelsBar(root, "LevelsBar", {0, 730});
+    GameObject* scores = Child(root, "Scores", {0, 560}, {440, 130});
+    display->ScoreText = CashPill(*scores, "Score", {0, 0}, {440, 130}, 80, "0");
     display->ScoresObj = scores;
+
+    // The hand that traces the path on the first levels; it never takes a touch.
+    GameObject* hand = Child(root, "TutorialHand", {0, 0}, {180, 180});
+    IconImage(*hand, "PointingHand", {30, -60}, 180);
+    display->TutorialHand = hand;
+    hand->SetActive(false);
+}
+
+/// One flying cash icon: no canvas of its own, it flies inside the screen it is given to.
+void BuildCashDynamic(GameObject& root)
+{
+    root.SetTag(Tags::GetTagFor(GameTags::UI));
+    root.AddComponent<PoolItem>()->minCount = 40;
+    root.AddComponent<ui::RectTransform>()->sizeDelta = {84, 84};
+    auto* image = root.AddComponent<ui::Image>();
+    image->texture = ui::Icons::MakeTexture("Cash", 96);
+    image->raycastTarget = false;
+    root.AddComponent<UICoinDynamic>();
+}
+
+/// Floating text such as the final multiplier: big, golden, rising and fading.
+void BuildImpactText(GameObject& root)
+{
+    root.SetTag(Tags::GetTagFor(GameTags::UI));
+    root.AddComponent<PoolItem>()->minCount = 2;
+    root.AddComponent<ui::RectTransform>()->sizeDelta = {700, 200};
+    auto* text = root.AddComponent<UIDynamicRichText>();
+    text->cg = root.AddComponent<ui::CanvasGroup>();
+    text->cg->blocksRaycasts = false;
+    text->MainText = Headline(root, "Main", {0, 30}, {700, 150}, 100, "", kAccent);
+    text->SecText = Headline(root, "Sec", {0, -70}, {700, 60}, 35);
+    text->fadeOutUpAndReturn = false; // the multiplier stays until the display closes
 }
 
 /// The score screen: title, the cash icon over the amount, a new-best mark, NEXT and RETRY.
@@ -194,8 +312,37 @@ void BuildScoreCoins(GameObject& root)
     Panel(*best, kAccent, 50, true);
     Label(*best, "Label", {0, 2}, {420, 100}, 56, "NEW BEST!")->color = kPanel;
     panel->NewHighScoreFX = best;
+    GameObject* rays = Child(box, "BurstFX", {0, 90}, {620, 620});
+    auto* spin = rays->AddComponent<UIComponentAnimator>();
+    spin->animType = UIComponentAnimator::AnimType::Continuous;
+    spin->contAnimType = UIComponentAnimator::ContinuousAnimType::RotateLeft;
+    IconImage(*rays, "Star", {0, 0}, 620, Color{1.0f, 0.85f, 0.3f, 0.25f});
+    panel->CoinsBurstFX = rays;
     IconImage(box, "Cash", {0, 160}, 150);
     panel->CoinsText = Headline(box, "Amount", {0, 10}, {840, 150}, 120, "", kAccent);
+
+    // The balance the icons fly into, above the panel.
+    auto* reader = root.AddComponent<UICurrencyReader>();
+    reader->CurrencyID = QAVVirtualStorage::VirtualAssets::VID::Cash;
+    reader->Amount = CashPill(root, "Balance", {0, 820}, {440, 130}, 76);
+    panel->VCUI = &reader->Amount->GetTransform().GetParent()->GetGameObject();
+
+    // The video offer: a violet button with the multiplier and a ring that empties.
+    GameObject* offer = Child(root, "RVOffer", {0, -700}, {560, 150});
+    ui::Text* offerLabel = nullptr;
+    BigButton(*offer, "Button", {0, 0}, {560, 150}, kViolet, kVioletShadow,
+              On<UICoinsPanel>(panel, &UICoinsPanel::OnRVClick), &offerLabel, "2X", 90);
+    panel->RVMsg = offerLabel;
+    IconImage(*offer, "Play", {-200, 4}, 80);
+    // The time left: a white bar under the label that shrinks to nothing.
+    GameObject* timeLeft = Child(*offer, "TimeLeft", {0, -48}, {440, 16});
+    Panel(*timeLeft, Color{0, 0, 0, 0.25f}, 8, false);
+    GameObject* timeFill = Child(*timeLeft, "Fill", {0, 0}, {440, 16});
+    panel->RVFiller = Panel(*timeFill, Color::White(), 8, false);
+    panel->RVFiller->type = ui::ImageType::Filled;
+    panel->RVFiller->fillMethod = ui::FillMethod::Horizontal;
+    panel->RVObj = offer;
+    offer->SetActive(false);
 
     BigButton(box, "NextButton", {0, -210}, {600, 170}, kGreen, kGreenShadow, On(panel, &UIScoreCoins::NextLevel),
               nullptr, "NEXT", 100);
@@ -222,6 +369,176 @@ void BuildGameOver(GameObject& root)
     screen->MsgText = label;
 }
 
+/// The reward burst: the amount in big golden digits over spinning rays, the balance at the top
+/// that the icons fly into; a tap anywhere closes it.
+void BuildVirtualCurrencyReward(GameObject& root)
+{
+    MakeRoot(root, kRewardOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->openType = UIAnimator::OpenType::Fade;
+    anim->fadeInSpeed = 0.2f;
+    anim->fadeOutSpeed = 0.25f;
+    auto* reward = root.AddComponent<UIVirtualCurrencyReward>();
+    reward->canvas = root.GetComponent<ui::Canvas>();
+
+    GameObject* bg = Child(root, "TapToClose", {0, 0}, {0, 0});
+    bg->GetComponent<ui::RectTransform>()->StretchToParent();
+    MakePressable(*bg, Panel(*bg, kDim, 0, true), On(reward, &UIVirtualCurrencyReward::ReturnObj))->targetGraphic =
+        nullptr;
+
+    GameObject* burst = Child(root, "BurstFX", {0, 80}, {900, 900});
+    auto* spin = burst->AddComponent<UIComponentAnimator>();
+    spin->animType = UIComponentAnimator::AnimType::Continuous;
+    spin->contAnimType = UIComponentAnimator::ContinuousAnimType::RotateLeft;
+    IconImage(*burst, "Star", {0, 0}, 900, Color{1.0f, 0.85f, 0.3f, 0.35f});
+    auto* pop = burst->AddComponent<UIComponentEnterAnimator>();
+    pop->animType = UIComponentEnterAnimator::AnimType::SmallToNormal;
+    pop->smallScale = 0.2f;
+    pop->animSpeed = UIComponentEnterAnimator::AnimSpeed::Fast;
+    reward->BurstFX = burst;
+
+    Headline(root, "Title", {0, 380}, {1000, 140}, 96, "REWARD!");
+    IconImage(root, "Cash", {0, 170}, 220);
+    reward->AmountText = Headline(root, "Amount", {0, -20}, {1000, 200}, 170, "+0", kAccent);
+    Label(root, "Hint", {0, -700}, {1000, 90}, 48, "TAP TO CONTINUE")->color = kSoft;
+    reward->BalanceText = CashPill(root, "Balance", {0, 800}, {460, 130}, 76, "0");
+}
+
+/// The rewarded-video offer: "+amount", a ring emptying over the offer's time, WATCH and skip.
+void BuildWatchRewardedVideo(GameObject& root)
+{
+    MakeRoot(root, kRewardOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
+    anim->smoothingCurveType = Ease::OutBack;
+    GameObject& box = ScreenFrame(root, *anim, {860, 900});
+    auto* offer = root.AddComponent<UIWatchRewardedVideo>();
+
+    Headline(box, "Title", {0, 330}, {800, 120}, 84, "FREE REWARD");
+    GameObject* play = Child(box, "Play", {0, 130}, {220, 220});
+    Panel(*play, kViolet, 110, false);
+    IconImage(*play, "Play", {10, 0}, 120);
+    // The time left: a bar that empties over the offer's time.
+    GameObject* timeLeft = Child(box, "TimeLeft", {0, -10}, {460, 28});
+    Panel(*timeLeft, Color{0, 0, 0, 0.35f}, 14, false);
+    GameObject* fill = Child(*timeLeft, "Fill", {0, 0}, {460, 28});
+    offer->FillerImage = Panel(*fill, kGreen, 14, false);
+    offer->FillerImage->type = ui::ImageType::Filled;
+    offer->FillerImage->fillMethod = ui::FillMethod::Horizontal;
+    offer->RewardText = Headline(box, "Reward", {0, -120}, {800, 130}, 110, "+0", kAccent);
+    BigButton(box, "WatchButton", {0, -290}, {520, 150}, kGreen, kGreenShadow,
+              On(offer, &UIWatchRewardedVideo::WatchAd), nullptr, "WATCH", 84);
+    GameObject* skip = Child(box, "SkipButton", {0, -410}, {360, 80});
+    MakePressable(*skip, Panel(*skip, Color{0, 0, 0, 0.0f}, 0, true), On(offer, &UIWatchRewardedVideo::Skip));
+    Label(*skip, "Label", {0, 0}, {360, 80}, 46, "No thanks")->color = kSoft;
+}
+
+/// A level-complete panel: the level's name, the level bar, NEXT after 1 s and REPLAY after 2 s.
+void BuildLevelComplete(GameObject& root)
+{
+    MakeRoot(root, kEndScreenOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = UIAnimator::AnimationType::FromTop;
+    anim->smoothingCurveType = Ease::OutBack;
+    GameObject& box = ScreenFrame(root, *anim, {960, 1000});
+    auto* panel = root.AddComponent<UILevelComplete>();
+    Headline(box, "Title", {0, 380}, {900, 130}, 96, "WELL DONE!", kAccent);
+    panel->LevelText = Headline(box, "Level", {0, 250}, {900, 100}, 64);
+    panel->m_UILevelBar = LevelsBar(box, "LevelsBar", {0, 70});
+    IconImage(box, "Cash", {-150, -90}, 110);
+    panel->ScoreText = Headline(box, "Score", {60, -90}, {400, 130}, 100, "0");
+    ui::Button* next = BigButton(box, "NextButton", {0, -260}, {560, 160}, kGreen, kGreenShadow,
+                                 On(panel, &UILevelComplete::LoadNextLevel), nullptr, "NEXT", 96);
+    panel->m_TapToContinueButton = &next->GetTransform().GetParent()->GetGameObject();
+    ui::Button* again = BigButton(box, "ReplayButton", {0, -420}, {380, 110}, kAccent, kAccentShadow,
+                                  On(panel, &UILevelComplete::ReplayLevel), nullptr, "REPLAY", 60, kPanel);
+    panel->m_PlayAgainButton = &again->GetTransform().GetParent()->GetGameObject();
+}
+
+/// A collect pop-up: the earnings, COLLECT, and the doubling offer (violet, or grey without a video).
+void BuildCollectPopUp(GameObject& root)
+{
+    MakeRoot(root, kEndScreenOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
+    anim->smoothingCurveType = Ease::OutBack;
+    GameObject& box = ScreenFrame(root, *anim, {900, 1000});
+    auto* popup = root.AddComponent<UICollectPopUp>();
+    Headline(box, "Title", {0, 390}, {840, 120}, 90, "GREAT RUN!");
+    GameObject* best = Child(box, "BestScoreFX", {0, 270}, {420, 90});
+    Panel(*best, kAccent, 45, false);
+    Label(*best, "Label", {0, 2}, {420, 90}, 52, "NEW BEST!")->color = kPanel;
+    popup->bestScoreFX = best;
+    GameObject* burst = Child(box, "BurstFX", {0, 90}, {400, 400});
+    IconImage(*burst, "Star", {0, 0}, 400, Color{1.0f, 0.85f, 0.3f, 0.5f});
+    auto* pop = burst->AddComponent<UIComponentEnterAnimator>();
+    pop->animType = UIComponentEnterAnimator::AnimType::BigToNormal;
+    pop->bigScale = 0.3f;
+    popup->burstFX = burst;
+    burst->SetActive(false);
+    popup->EarningsText = Headline(box, "Earnings", {0, 90}, {840, 160}, 130, "$ 0", kAccent);
+
+    GameObject* dbl = Child(box, "DoubleButton", {0, -130}, {620, 170});
+    GameObject* shadow = Child(*dbl, "Shadow", {0, -14}, {620, 170});
+    popup->DoubleBGShad = Panel(*shadow, kVioletShadow, 51, true);
+    GameObject* face = Child(*dbl, "Face", {0, 0}, {620, 170});
+    popup->DoubleBG = Panel(*face, kViolet, 51, true);
+    MakePressable(*face, popup->DoubleBG.Get(), On(popup, &UICollectPopUp::DoubleCollect))->targetGraphic = nullptr;
+    popup->DoubleMoneyText = Headline(*face, "Mult", {-200, 0}, {180, 150}, 80, "2X");
+    popup->DoubleEarningsText = Headline(*face, "Amount", {80, 0}, {400, 150}, 70, "$ 0");
+    BigButton(box, "CollectButton", {0, -350}, {460, 140}, kGreen, kGreenShadow, On(popup, &UICollectPopUp::Collect),
+              nullptr, "COLLECT", 80);
+}
+
+/// A continue-or-skip menu: CONTINUE with a video over a ring that empties in 5 s, "No thanks".
+void BuildContinueGameMenu(GameObject& root)
+{
+    MakeRoot(root, kEndScreenOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
+    anim->smoothingCurveType = Ease::OutBack;
+    GameObject& box = ScreenFrame(root, *anim, {860, 900});
+    auto* menu = root.AddComponent<UIContinueGameMenu>();
+    Headline(box, "Title", {0, 330}, {800, 120}, 90, "CONTINUE?");
+    GameObject* play = Child(box, "Play", {0, 120}, {240, 240});
+    Panel(*play, kViolet, 120, false);
+    IconImage(*play, "Play", {10, 0}, 130);
+    GameObject* timeLeft = Child(box, "TimeLeft", {0, -40}, {460, 28});
+    Panel(*timeLeft, Color{0, 0, 0, 0.35f}, 14, false);
+    GameObject* fill = Child(*timeLeft, "Fill", {0, 0}, {460, 28});
+    menu->FillerImg = Panel(*fill, kGreen, 14, false);
+    menu->FillerImg->type = ui::ImageType::Filled;
+    menu->FillerImg->fillMethod = ui::FillMethod::Horizontal;
+    BigButton(box, "ContinueButton", {0, -190}, {560, 150}, kViolet, kVioletShadow,
+              On(menu, &UIContinueGameMenu::OnContinue), nullptr, "CONTINUE", 80);
+    GameObject* skip = Child(box, "NoThanks", {0, -340}, {360, 90});
+    MakePressable(*skip, Panel(*skip, Color{0, 0, 0, 0.0f}, 0, true), On(menu, &UIContinueGameMenu::OnSkip));
+    Label(*skip, "Label", {0, 0}, {360, 90}, 48, "No thanks")->color = kSoft;
+    menu->NoThanksBtnObj = skip;
+}
+
+/// A resume countdown: RESUME, then 3, 2, 1 in huge digits.
+void BuildResumeGame(GameObject& root)
+{
+    MakeRoot(root, kEndScreenOrder, 1);
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->openType = UIAnimator::OpenType::Fade;
+    anim->fadeInSpeed = 0.2f;
+    anim->fadeOutSpeed = 0.2f;
+    GameObject* bg = Child(root, "Dim", {0, 0}, {0, 0});
+    bg->GetComponent<ui::RectTransform>()->StretchToParent();
+    Panel(*bg, kDim, 0, true);
+    auto* resume = root.AddComponent<UIResumeGame>();
+    Headline(root, "Title", {0, 420}, {1000, 150}, 110, "PAUSED");
+    ui::Button* button = BigButton(root, "ResumeButton", {0, 0}, {600, 190}, kGreen, kGreenShadow,
+                                   On(resume, &UIResumeGame::ResumeGame), nullptr, "RESUME", 110);
+    resume->ResumeButtonObj = &button->GetTransform().GetParent()->GetGameObject();
+    GameObject* countdown = Child(root, "CountDown", {0, 0}, {600, 400});
+    resume->CountdownText = Headline(*countdown, "Digits", {0, 0}, {600, 400}, 360, "3", kAccent);
+    resume->CountDownObj = countdown;
+    countdown->SetActive(false);
+}
+
 struct Entry
 {
     const char* name;
@@ -233,6 +550,14 @@ constexpr Entry kEntries[] = {
     {"UI_MainGame", BuildMainGame},
     {"UI_ScoreCoins", BuildScoreCoins},
     {"UI_GameOver", BuildGameOver},
+    {"UI_CashDynamic", BuildCashDynamic},
+    {"UI_ImpactText", BuildImpactText},
+    {"UI_VirtualCurrencyReward", BuildVirtualCurrencyReward},
+    {"UI_WatchRewardedVideo", BuildWatchRewardedVideo},
+    {"UI_LevelComplete", BuildLevelComplete},
+    {"UI_CollectPopUp", BuildCollectPopUp},
+    {"UI_ContinueGameMenu", BuildContinueGameMenu},
+    {"UI_ResumeGame", BuildResumeGame},
 };
 } // namespace
 

@@ -1,0 +1,51 @@
+// The reward burst ("UI_VirtualCurrencyReward"), shown when currency is granted outside a level:
+// the amount in big digits and thirty cash icons bursting from it into the balance, which counts up
+// to the new balance as they land; it then returns itself to the pool (a tap closes it early). It
+// pays nothing: whoever grants the reward pays it, once, and the burst shows it.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/tween/TweenService.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace engine::ui
+{
+class Canvas;
+class Text;
+} // namespace engine::ui
+
+class UIVirtualCurrencyReward : public engine::Component
+{
+public:
+    /// Icons in one burst, and the seconds from the last one's start to the screen's return.
+    static constexpr int kBurstIcons = 30;
+    static constexpr float kLingerSeconds = 1.0f;
+
+    engine::Ref<engine::ui::Canvas> canvas;
+    /// The burst behind the amount, replayed on each Initialize (may be absent).
+    engine::Ref<engine::GameObject> BurstFX;
+    /// "+amount" (may be absent).
+    engine::Ref<engine::ui::Text> AmountText;
+    /// The balance the icons fly into (may be absent).
+    engine::Ref<engine::ui::Text> BalanceText;
+    std::function<void()> onCompleteCallback;
+
+    /// Shows `amt`, replays the burst and calls `onComplete` at once (if given).
+    void Initialize(std::int64_t amt, std::function<void()> onComplete);
+    /// Returns the item to the pool (once per opening).
+    void ReturnObj();
+
+    /// Icons of the running burst still to leave (0 once all have left).
+    int IconsToGo() const { return m_iconsToGo; }
+
+    void OnDisable() override;
+
+private:
+    engine::Routine Burst(std::int64_t fromBalance, std::int64_t toBalance);
+
+    int m_iconsToGo = 0;
+    bool m_returning = false;
+};
