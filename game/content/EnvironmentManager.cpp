@@ -9,6 +9,7 @@
 #include "game/content/PlatformManager.h"
 #include "game/content/PlatformV2.h"
 #include "game/content/SpecialPlatformsManager.h"
+#include "game/content/SplineHelper.h"
 #include "game/crowd/MultiplierPlatform.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
@@ -144,7 +145,7 @@ void EnvironmentManager::ResetParams()
 
 // ---- The run -------------------------------------------------------------------------------
 
-engine::Spline* EnvironmentManager::InitialSpline() const { return initialSpline.Get(); }
+SplineHelper* EnvironmentManager::InitialSpline() const { return initialSpline.Get(); }
 
 engine::GameObject* EnvironmentManager::TakeBlock(const std::string& name)
 {
@@ -197,7 +198,7 @@ void EnvironmentManager::PlaceStartPlatform()
 void EnvironmentManager::InitPlatformForStaticLevels(PlatformV2& platform, PlatformType type, PlatformV2* prevPlatform,
                                                      bool ignoreTransform, bool generateGate)
 {
-    engine::Spline* prevSpline = prevPlatform != nullptr ? prevPlatform->GetMainSpline() : nullptr;
+    SplineHelper* prevSpline = prevPlatform != nullptr ? prevPlatform->GetMainSpline() : nullptr;
     if (!ignoreTransform)
     {
         const SplineJoint at = prevPlatform != nullptr ? prevPlatform->GetEnd() : SplineJoint{};

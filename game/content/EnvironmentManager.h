@@ -30,6 +30,7 @@ class Spline;
 } // namespace engine
 
 class PlatformV2;
+class SplineHelper;
 
 class EnvironmentManager : public QAV_Singleton<EnvironmentManager>, public IInitCallBack
 {
@@ -106,7 +107,7 @@ public:
     /// The bounds of the gap to the next special block at `level` (inclusive).
     static std::pair<int, int> SpecialBlockGapBounds(int level);
 
-    engine::Spline* InitialSpline() const;
+    SplineHelper* InitialSpline() const;
     PlatformV2* GetLastRegisteredPlatform() const;
     engine::GameObject* GetLastSpawnedBlock() const { return lastSpawnedBlock.Get(); }
     /// The multiplier platforms and the bonus platform placed so far, in order.
@@ -152,7 +153,7 @@ protected:
     engine::Ref<engine::GameObject> m_startPlatform;
     std::optional<LevelMap> currLevelMap;
     LevelData currLevelData;
-    engine::Ref<engine::Spline> initialSpline;
+    engine::Ref<SplineHelper> initialSpline;
     engine::Vector3 finishPoint{0, 0, 0};
     engine::Vector3 startPoint{0, 0, 0};
     float m_CurrentTraveledDistance = 0.0f;

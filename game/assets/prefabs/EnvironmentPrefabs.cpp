@@ -15,6 +15,7 @@
 #include "game/content/Cloud.h"
 #include "game/content/EnvironmentManager.h"
 #include "game/content/PlatformV2.h"
+#include "game/content/SplineHelper.h"
 #include "game/crowd/MultiplierPlatform.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
@@ -32,6 +33,8 @@ namespace
 
 constexpr float kWidth = 10.0f;
 constexpr float kHeight = 2.0f;
+/// Width of the multiplier steps and the bonus platform.
+constexpr float kMultiplierWidth = 18.0f;
 /// Length of one visual slab laid along a platform's spline.
 constexpr float kSlab = 10.0f;
 
@@ -41,8 +44,9 @@ void Pooled(GameObject& root)
     root.AddComponent<PoolItem>()->minCount = 0; // made on demand: the play flow never asks for them
 }
 
-/// A main spline in the platform's own space through `points`, turning by `turnDegrees` in total.
-Spline* AddMainSpline(GameObject& root, const std::vector<Vector3>& points)
+/// A main spline in the platform's own space through `points`, `width` wide (followers keep
+/// inside it), with its SplineHelper.
+SplineHelper* AddMainSpline(GameObject& root, const std::vector<Vector3>& points, float width)
 {
     GameObject* go = GameObject::Create("MainSpline", &root.GetTransform());
     auto* spline = go->AddComponent<Spline>();
@@ -51,9 +55,12 @@ Spline* AddMainSpline(GameObject& root, const std::vector<Vector3>& points)
     for (const Vector3& p : points)
     {
         sp.emplace_back(p);
+        sp.back().size = width;
     }
     spline->SetPoints(sp, SplineSpace::Local);
-    return spline;
+    auto* helper = go->AddComponent<SplineHelper>();
+    helper->spline = spline;
+    return helper;
 }
 
 /// Points of an arc of `length` turning by `turnDegrees` (0 = straight), from the origin along +Z.
@@ -94,9 +101,9 @@ void BuildRunPlatform(GameObject& root, float length, float turnDegrees, const C
 {
     Pooled(root);
     auto* platform = root.AddComponent<PlatformV2>();
-    Spline* spline = AddMainSpline(root, Arc(length, turnDegrees));
+    SplineHelper* spline = AddMainSpline(root, Arc(length, turnDegrees), kWidth);
     platform->mainSpline = spline;
-    LaySlabs(root, *spline, top);
+    LaySlabs(root, *spline->GetSpline(), top);
 }
 
 /// A unit box standing on its base and starting at its back face, so scaling it by (w, h, l)
@@ -120,7 +127,7 @@ void BuildMultiplier(GameObject& root, float length)
 {
     Pooled(root);
     auto* platform = root.AddComponent<PlatformV2>();
-    platform->mainSpline = AddMainSpline(root, {{0, 0, 0}, {0, 0, length}});
+    platform->mainSpline = AddMainSpline(root, {{0, 0, 0}, {0, 0, length}}, kMultiplierWidth);
     GameObject* body = GameObject::Create("Body", &root.GetTransform());
     body->SetLayer(PlayPrefabs::kEnvironmentLayer);
     body->AddComponent<MeshFilter>()->SetMesh(StepBox());
