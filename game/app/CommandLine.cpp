@@ -74,6 +74,8 @@ std::string CommandLineUsage()
            "  --size WxH          window or screenshot size in pixels (default 540x960)\n"
            "  --demo-crowd N      show N stick figures walking on a platform (renderer demo)\n"
            "  --ui-gallery        show pop-ups, notifications and the loading display once the game has booted\n"
+           "  --generated-run N   show the run the environment generator builds for level N, a crowd\n"
+           "                      running it to its end (headless: until the crowd stops)\n"
            "  --help              print this text\n";
 }
 
@@ -256,13 +258,32 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             }
             o.demoCrowd = static_cast<int>(n);
         }
+        else if (flag == "--generated-run")
+        {
+            long long n = 0;
+            if (!value(v))
+            {
+                return result;
+            }
+            if (!ParseInteger(v, 1, 1000000, n))
+            {
+                result.error = "swarmline: --generated-run needs a level number of 1 or more, not '" + v + "'";
+                return result;
+            }
+            o.generatedRun = static_cast<int>(n);
+        }
         else
         {
             result.error = "swarmline: unknown option '" + flag + "' (see --help)";
             return result;
         }
     }
-    if (o.stroke && o.autoplay)
+    if (o.generatedRun && (o.stroke || o.autoplay || !o.report.empty() || !o.levelFile.empty() || o.demoCrowd))
+    {
+        result.error = "swarmline: --generated-run shows a run of its own; it cannot be used with --stroke, "
+                       "--autoplay, --report, --level-file or --demo-crowd";
+    }
+    else if (o.stroke && o.autoplay)
     {
         result.error = "swarmline: --stroke and --autoplay cannot be used together";
     }

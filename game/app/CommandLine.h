@@ -23,6 +23,7 @@ struct CommandLineOptions
     std::optional<int> width, height;  ///< window or screenshot size in pixels
     std::optional<int> demoCrowd;      ///< run the renderer demo with this many characters
     bool uiGallery = false;            ///< show the interface gallery once the main level loads
+    std::optional<int> generatedRun;   ///< show the generated run of this level
 };
 
 struct CommandLineResult

@@ -13,6 +13,7 @@
 #include "game/app/AutoPlayer.h"
 #include "game/app/CommandLine.h"
 #include "game/app/GameRuntime.h"
+#include "game/app/GeneratedRun.h"
 #include "game/app/HeadlessPlay.h"
 #include "game/assets/demo/DemoCrowd.h"
 #include "game/assets/gallery/UiGallery.h"
@@ -339,6 +340,10 @@ int main(int argc, char** argv)
     if (o.demoCrowd)
     {
         return RunDemo(o, runtime);
+    }
+    if (o.generatedRun)
+    {
+        return RunGeneratedRun(o, runtime);
     }
     if (o.headless && (o.stroke || o.autoplay || !o.report.empty()))
     {

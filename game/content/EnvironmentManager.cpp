@@ -192,6 +192,13 @@ void EnvironmentManager::PlaceStartPlatform()
     start->GetTransform().SetParent(&GetGameObject().GetTransform(), false);
     start->GetTransform().SetLocalPosition({0, 0, 0});
     start->GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    if (initialSpline)
+    {
+        // Behind the run's first platform, wherever the run starts.
+        const SplineJoint first = initialSpline->GetStartJointRaw();
+        start->GetTransform().SetPositionAndRotation(
+            first.Position, first.Rotation * engine::QuaternionFromEuler({0.0f, 180.0f, 0.0f}));
+    }
     m_startPlatform = start;
 }
 
@@ -338,6 +345,7 @@ void EnvironmentManager::StartDynamicGen()
 {
     StopEnvGen();
     canGen = true;
+    startPoint = runOrigin.Position;
     ComputeSpecialBlockSchedule();
     CRenvGen = StartRoutine(EnvGenRoutine());
 }
@@ -460,7 +468,7 @@ void EnvironmentManager::InitPlatform(engine::GameObject* obj, PlatformType type
     details.platformType = type;
     details.generateGate = generateGate;
     details.setDirty = type == PlatformType::Normal && CurrentGame::isBossLevel;
-    const SplineJoint at = prev != nullptr ? prev->GetEnd() : SplineJoint{};
+    const SplineJoint at = prev != nullptr ? prev->GetEnd() : runOrigin;
     obj->GetTransform().SetPositionAndRotation(at.Position, at.Rotation);
     platform->Initialize(details);
     m_CurrentTraveledDistance += platform->GetLength();

@@ -11,6 +11,7 @@
 #include "game/content/EnvironmentDataFiles.h"
 #include "game/content/ISplinePlatform.h"
 #include "game/content/LevelMap.h"
+#include "game/content/SplineJoint.h"
 #include "game/framework/IInitCallBack.h"
 #include "game/framework/InitProtocol.h"
 #include "game/framework/QAV_Singleton.h"
@@ -58,6 +59,8 @@ public:
     /// ten times their sum.
     float bodyPartHeight = 0.08f;
     float verticalGap = 0.02f;
+    /// Where the first platform of a dynamic run starts and how it is turned (the origin).
+    SplineJoint runOrigin;
 
     // The data.
     std::map<std::int32_t, LevelData> LevelsDict;

@@ -17,6 +17,7 @@
 #include "game/content/PlatformV2.h"
 #include "game/content/SplineHelper.h"
 #include "game/crowd/MultiplierPlatform.h"
+#include "game/crowd/PickupGeneratorSplined.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 #include "game/framework/PoolItem.h"
@@ -37,6 +38,11 @@ constexpr float kHeight = 2.0f;
 constexpr float kMultiplierWidth = 18.0f;
 /// Length of one visual slab laid along a platform's spline.
 constexpr float kSlab = 10.0f;
+
+const Color kGatesTop{0.80f, 0.93f, 1.00f, 1.0f};
+const Color kPickupsTop{1.00f, 0.95f, 0.75f, 1.0f};
+const Color kObstacleTop{1.00f, 0.82f, 0.80f, 1.0f};
+const Color kFinishTop{0.75f, 1.00f, 0.78f, 1.0f};
 
 void Pooled(GameObject& root)
 {
@@ -97,13 +103,40 @@ void LaySlabs(GameObject& root, const Spline& spline, const Color& top)
     }
 }
 
-void BuildRunPlatform(GameObject& root, float length, float turnDegrees, const Color& top)
+PlatformV2* BuildRunPlatform(GameObject& root, float length, float turnDegrees, const Color& top)
 {
     Pooled(root);
     auto* platform = root.AddComponent<PlatformV2>();
     SplineHelper* spline = AddMainSpline(root, Arc(length, turnDegrees), kWidth);
     platform->mainSpline = spline;
     LaySlabs(root, *spline->GetSpline(), top);
+    return platform;
+}
+
+/// Two gates side by side across the middle of the platform: a gain on the left, a loss on the right.
+void BuildGatesPlatform(GameObject& root)
+{
+    PlatformV2* platform = BuildRunPlatform(root, EnvironmentPrefabs::kPlatformLength, 0.0f, kGatesTop);
+    platform->gateSetups = {{GateType::Multiplication, 2, {-2.5f, 0.0f, 40.0f}},
+                            {GateType::Subtraction, 5, {2.5f, 0.0f, 40.0f}}};
+}
+
+/// Two rows of cash pickups, one each side of the middle, laid out whenever the platform is placed.
+void BuildPickupsPlatform(GameObject& root)
+{
+    PlatformV2* platform = BuildRunPlatform(root, EnvironmentPrefabs::kPlatformLength, 0.0f, kPickupsTop);
+    for (float x : {-2.5f, 2.5f})
+    {
+        GameObject* row = GameObject::Create("PickupRow", &root.GetTransform());
+        auto* spline = row->AddComponent<Spline>();
+        spline->SetSpace(SplineSpace::Local);
+        spline->SetPoints({SplinePoint({x, 0.5f, 15.0f}), SplinePoint({x, 0.5f, 65.0f})}, SplineSpace::Local);
+        auto* pug = row->AddComponent<PickupGeneratorSplined>();
+        pug->MainSpline = spline;
+        pug->CountInLayer = 6;
+        pug->m_PickupType = PickupType::Cash;
+        platform->RegisterPickupGenerator(pug);
+    }
 }
 
 /// A unit box standing on its base and starting at its back face, so scaling it by (w, h, l)
@@ -166,11 +199,6 @@ void BuildCloud(GameObject& root, int puffs)
     root.AddComponent<Cloud>();
 }
 
-const Color kGatesTop{0.80f, 0.93f, 1.00f, 1.0f};
-const Color kPickupsTop{1.00f, 0.95f, 0.75f, 1.0f};
-const Color kObstacleTop{1.00f, 0.82f, 0.80f, 1.0f};
-const Color kFinishTop{0.75f, 1.00f, 0.78f, 1.0f};
-
 } // namespace
 
 void EnvironmentPrefabs::RegisterThemeMaterials()
@@ -200,8 +228,8 @@ void EnvironmentPrefabs::Register(ObjectPool& pool)
          [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, -30.0f, LookPalette::kPlatformTop); }},
         {"PlatformCurveRight",
          [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, 30.0f, LookPalette::kPlatformTop); }},
-        {"PlatformGates", [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, 0.0f, kGatesTop); }},
-        {"PlatformPickups", [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, 0.0f, kPickupsTop); }},
+        {"PlatformGates", BuildGatesPlatform},
+        {"PlatformPickups", BuildPickupsPlatform},
         {"PlatformObstacle", [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, 0.0f, kObstacleTop); }},
         {"PlatformFinish", [](GameObject& r) { BuildRunPlatform(r, 30.0f, 0.0f, kFinishTop); }},
         {"PlatformMult", [](GameObject& r) { BuildMultiplier(r, 15.0f); }},
