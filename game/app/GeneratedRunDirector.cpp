@@ -33,8 +33,8 @@ using namespace engine;
 namespace
 {
 /// The camera's place behind and above the leader, in the leader's heading.
-const Vector3 kCameraBehind{0.0f, 24.0f, -18.0f};
-constexpr float kCameraPitch = 52.0f;
+const Vector3 kCameraBehind{0.0f, 30.0f, -24.0f};
+constexpr float kCameraPitch = 48.0f;
 /// Spacing of the crowd's rows and columns.
 constexpr float kRowGap = 1.1f;
 constexpr float kColumnGap = 1.0f;
@@ -223,8 +223,11 @@ void GeneratedRunDirector::UpdateMember(Member& m, float dt)
     }
     m.height = Mathf::MoveTowards(m.height, Height(f->CurrentPlatform()), kClimbSpeed * dt);
     f->SetRawOffset({m.sideways, m.height, 0.0f});
+    // The end of the run: the staircase is built and nothing follows this platform.
     const PlatformV2* p = f->CurrentPlatform();
-    const bool atEnd = f->GetPercent() >= 1.0 && p != nullptr && p->GetNextSpline() == nullptr;
+    const EnvironmentManager& env = *EnvironmentManager::Instance();
+    const bool staircaseBuilt = env.ScoreMultPlatforms().size() == EnvironmentManager::kMultiplierSteps + 1u;
+    const bool atEnd = staircaseBuilt && f->GetPercent() >= 1.0 && p != nullptr && p->GetNextSpline() == nullptr;
     if (atEnd && !m.stopped)
     {
         m.stopped = true;
@@ -262,8 +265,7 @@ void GeneratedRunDirector::FollowWithCamera(bool snap)
     turn = std::remainder(turn, 360.0f);
     m_heading += snap ? turn : turn * Mathf::Clamp01(Time::DeltaTime() * 2.0f);
     const Quaternion yaw = QuaternionFromEuler({0.0f, m_heading, 0.0f});
-    Vector3 at = t.GetPosition();
-    at.y = 0.0f;
+    const Vector3 at = t.GetPosition(); // up the staircase with the crowd
     const Vector3 wantedPos = at + yaw * kCameraBehind;
     Transform& rig = m_rig->GetTransform();
     const Vector3 pos = snap ? wantedPos : Lerp(rig.GetPosition(), wantedPos, Time::DeltaTime() * 4.0f);

@@ -468,6 +468,8 @@ void EnvironmentManager::InitPlatform(engine::GameObject* obj, PlatformType type
     details.platformType = type;
     details.generateGate = generateGate;
     details.setDirty = type == PlatformType::Normal && CurrentGame::isBossLevel;
+    // Passed platforms go back to the pool, so the queue makes room for the platforms ahead.
+    details.dontReturnToPool = true;
     const SplineJoint at = prev != nullptr ? prev->GetEnd() : runOrigin;
     obj->GetTransform().SetPositionAndRotation(at.Position, at.Rotation);
     platform->Initialize(details);

@@ -337,7 +337,16 @@ void SplineFollowerHelper::MoveManual(float positionFactor, float rotationFactor
 
 void SplineFollowerHelper::Update()
 {
-    if (!isInit || !manualFollow || !follower || follower->GetSpline() == nullptr)
+    if (!isInit || !follower || follower->GetSpline() == nullptr)
+    {
+        return;
+    }
+    if (follower->IsFollowing() && follower->GetPercent() >= 1.0 && m_CurrentPlatform &&
+        m_CurrentPlatform->GetNextSpline() != nullptr)
+    {
+        HandleEnd(); // it waited at the end of the run built so far; the run has grown since
+    }
+    if (!manualFollow)
     {
         return;
     }

@@ -277,6 +277,14 @@ TEST(Clouds, TheCreatorMakesCloudsThatDriftFadeAndGoBack)
     GameManager* gm = GameManager::Instance();
     GameObject* player = GameObject::Create("test player");
     gm->LocalPlayer = nullptr;
+    // The main level keeps clouds of its own in its sky: they make way for the ones watched here.
+    const std::vector<CloudCreator*> skies = engine::FindObjectsOfType<CloudCreator>();
+    ASSERT_EQ(skies.size(), 1u);
+    skies.front()->GetGameObject().SetActive(false);
+    for (Cloud* c : engine::FindObjectsOfType<Cloud>())
+    {
+        ObjectPool::Instance()->ReturnItemToPool(&c->GetGameObject());
+    }
     auto* creator = GameObject::Create("Clouds")->AddComponent<CloudCreator>();
     creator->minInterval = creator->maxInterval = 1000.0f;
     game->Step(30);
