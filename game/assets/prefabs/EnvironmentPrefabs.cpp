@@ -8,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel.h"
 #include "engine/spline/Spline.h"
 #include "game/assets/look/EnvironmentLook.h"
 #include "game/assets/look/LookPalette.h"
@@ -166,7 +167,16 @@ void BuildMultiplier(GameObject& root, float length)
     body->AddComponent<MeshFilter>()->SetMesh(StepBox());
     auto* renderer = body->AddComponent<MeshRenderer>();
     renderer->SetSharedMaterial(std::make_shared<Material>(ShaderKind::Toon, LookPalette::kPlatformSide));
-    root.AddComponent<MultiplierPlatform>()->VisualMR = renderer;
+    auto* mult = root.AddComponent<MultiplierPlatform>();
+    mult->VisualMR = renderer;
+    // The step's "X2" stands on its top, facing the crowd that comes up the staircase.
+    GameObject* label = GameObject::Create("MultText", &root.GetTransform());
+    auto* text = label->AddComponent<TextLabel>();
+    text->fontSize = 40.0f;
+    text->color = Color::White();
+    text->outlineWidth = 0.5f;
+    text->outlineColor = Color(0.05f, 0.1f, 0.25f, 0.9f);
+    mult->MultText = text;
 }
 
 void BuildStart(GameObject& root)

@@ -22,8 +22,9 @@ using namespace engine;
 
 namespace
 {
-/// Where the sky's clouds are made: they appear up to 25 units round it, 10 to 30 units up.
-const Vector3 kCloudsAt{0.0f, 0.0f, 45.0f};
+/// Where the sky's clouds are made: they appear up to 25 units round it, 10 to 30 units above it,
+/// low over the water beyond the level's end (the camera looks down on them from 30 units up).
+const Vector3 kCloudsAt{-10.0f, -6.0f, 58.0f};
 
 void BuildMainLevelScene(Scene&)
 {
