@@ -169,8 +169,9 @@ void BuildMultiplier(GameObject& root, float length)
     renderer->SetSharedMaterial(std::make_shared<Material>(ShaderKind::Toon, LookPalette::kPlatformSide));
     auto* mult = root.AddComponent<MultiplierPlatform>();
     mult->VisualMR = renderer;
-    // The step's "X2" stands on its top, facing the crowd that comes up the staircase.
+    // The step's "X2" lies on its top, read from behind as the crowd comes up the staircase.
     GameObject* label = GameObject::Create("MultText", &root.GetTransform());
+    label->GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     auto* text = label->AddComponent<TextLabel>();
     text->fontSize = 40.0f;
     text->color = Color::White();
