@@ -160,7 +160,8 @@ TEST_F(SplineFollowingTest, OffsetsStayTwoUnitsInsideHalfTheWidth)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.width);
-        PlatformV2* p = Platform(++n, {100.0f * n, 0, 0}, 20.0f, c.width);
+        ++n;
+        PlatformV2* p = Platform(n, {100.0f * n, 0, 0}, 20.0f, c.width);
         SplineFollowerHelper* f = Follower(p->GetMainSpline());
         f->SetRawOffset({c.wanted, 0.5f, 0.0f});
         EXPECT_FLOAT_EQ(f->GetOffset().x, c.got);
