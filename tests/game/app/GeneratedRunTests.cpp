@@ -84,7 +84,7 @@ TEST_P(GeneratedRunTest, TheCrowdRunsTheGeneratedRunToItsEndAndStops)
 INSTANTIATE_TEST_SUITE_P(Levels, GeneratedRunTest, ::testing::Values(
     Case{1, "level map", 7 + 1 + 15},           // the shipped map of level 1: seven placements
     Case{7, "platform catalogue", 10 + 1 + 15}  // no map: ten platforms drawn from the catalogue
-));
+), [](const ::testing::TestParamInfo<Case>& info) { return "Level" + std::to_string(info.param.level); });
 // clang-format on
 
 TEST(GeneratedRunFlag, ParsesALevelAndRefusesWhatCannotGoWithIt)
