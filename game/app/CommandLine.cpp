@@ -170,6 +170,10 @@ const std::vector<Flag>& Flags()
          Switch(&CommandLineOptions::uiGallery)},
         {"--screen", "NAME", "once the game has booted, open the screen NAME from the pool (\"list\" prints them)",
          Text(&CommandLineOptions::screen, "a screen name, or list")},
+        {"--generated-run", "N",
+         "show the run the environment generator builds for level N, a crowd\nrunning it to its end (headless: until the crowd stops)",
+         WholeNumber(1, 1000000, "a level number of 1 or more",
+                     [](CommandLineOptions& o, long long n) { o.generatedRun = static_cast<int>(n); })},
         {"--help", nullptr, "print this text", Switch(&CommandLineOptions::help), "-h"},
     };
     return flags;
@@ -190,6 +194,11 @@ const Flag* FindFlag(const std::string& name)
 /// What is wrong with flags that cannot go together, or nothing.
 std::string CheckCombination(const CommandLineOptions& o)
 {
+    if (o.generatedRun && (o.stroke || o.autoplay || !o.report.empty() || !o.levelFile.empty() || o.demoCrowd))
+    {
+        return "swarmline: --generated-run shows a run of its own; it cannot be used with --stroke, "
+               "--autoplay, --report, --level-file or --demo-crowd";
+    }
     if (o.stroke && o.autoplay)
     {
         return "swarmline: --stroke and --autoplay cannot be used together";

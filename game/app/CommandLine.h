@@ -26,6 +26,7 @@ struct CommandLineOptions
     std::optional<int> demoCrowd;      ///< run the renderer demo with this many characters
     bool uiGallery = false;            ///< show the interface gallery once the main level loads
     std::string screen;                ///< open this pooled screen once the main level is in place ("list": print them)
+    std::optional<int> generatedRun;   ///< show the generated run of this level
 };
 
 struct CommandLineResult

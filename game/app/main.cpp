@@ -14,6 +14,7 @@
 #include "game/app/CommandLine.h"
 #include "game/app/GameRuntime.h"
 #include "game/app/GameVersion.h"
+#include "game/app/GeneratedRun.h"
 #include "game/app/HeadlessPlay.h"
 #include "game/app/ScreenShow.h"
 #include "game/assets/demo/DemoCrowd.h"
@@ -345,6 +346,10 @@ int main(int argc, char** argv)
     if (o.demoCrowd)
     {
         return RunDemo(o, runtime);
+    }
+    if (o.generatedRun)
+    {
+        return RunGeneratedRun(o, runtime);
     }
     if (o.headless && (o.stroke || o.autoplay || !o.report.empty()))
     {

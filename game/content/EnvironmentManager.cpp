@@ -9,6 +9,7 @@
 #include "game/content/PlatformManager.h"
 #include "game/content/PlatformV2.h"
 #include "game/content/SpecialPlatformsManager.h"
+#include "game/content/SplineHelper.h"
 #include "game/crowd/MultiplierPlatform.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
@@ -144,7 +145,7 @@ void EnvironmentManager::ResetParams()
 
 // ---- The run -------------------------------------------------------------------------------
 
-engine::Spline* EnvironmentManager::InitialSpline() const { return initialSpline.Get(); }
+SplineHelper* EnvironmentManager::InitialSpline() const { return initialSpline.Get(); }
 
 engine::GameObject* EnvironmentManager::TakeBlock(const std::string& name)
 {
@@ -191,13 +192,20 @@ void EnvironmentManager::PlaceStartPlatform()
     start->GetTransform().SetParent(&GetGameObject().GetTransform(), false);
     start->GetTransform().SetLocalPosition({0, 0, 0});
     start->GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    if (initialSpline)
+    {
+        // Behind the run's first platform, wherever the run starts.
+        const SplineJoint first = initialSpline->GetStartJointRaw();
+        start->GetTransform().SetPositionAndRotation(
+            first.Position, first.Rotation * engine::QuaternionFromEuler({0.0f, 180.0f, 0.0f}));
+    }
     m_startPlatform = start;
 }
 
 void EnvironmentManager::InitPlatformForStaticLevels(PlatformV2& platform, PlatformType type, PlatformV2* prevPlatform,
                                                      bool ignoreTransform, bool generateGate)
 {
-    engine::Spline* prevSpline = prevPlatform != nullptr ? prevPlatform->GetMainSpline() : nullptr;
+    SplineHelper* prevSpline = prevPlatform != nullptr ? prevPlatform->GetMainSpline() : nullptr;
     if (!ignoreTransform)
     {
         const SplineJoint at = prevPlatform != nullptr ? prevPlatform->GetEnd() : SplineJoint{};
@@ -337,6 +345,7 @@ void EnvironmentManager::StartDynamicGen()
 {
     StopEnvGen();
     canGen = true;
+    startPoint = runOrigin.Position;
     ComputeSpecialBlockSchedule();
     CRenvGen = StartRoutine(EnvGenRoutine());
 }
@@ -459,7 +468,9 @@ void EnvironmentManager::InitPlatform(engine::GameObject* obj, PlatformType type
     details.platformType = type;
     details.generateGate = generateGate;
     details.setDirty = type == PlatformType::Normal && CurrentGame::isBossLevel;
-    const SplineJoint at = prev != nullptr ? prev->GetEnd() : SplineJoint{};
+    // Passed platforms go back to the pool, so the queue makes room for the platforms ahead.
+    details.dontReturnToPool = true;
+    const SplineJoint at = prev != nullptr ? prev->GetEnd() : runOrigin;
     obj->GetTransform().SetPositionAndRotation(at.Position, at.Rotation);
     platform->Initialize(details);
     m_CurrentTraveledDistance += platform->GetLength();

@@ -11,6 +11,7 @@
 #include "game/content/EnvironmentDataFiles.h"
 #include "game/content/ISplinePlatform.h"
 #include "game/content/LevelMap.h"
+#include "game/content/SplineJoint.h"
 #include "game/framework/IInitCallBack.h"
 #include "game/framework/InitProtocol.h"
 #include "game/framework/QAV_Singleton.h"
@@ -30,6 +31,7 @@ class Spline;
 } // namespace engine
 
 class PlatformV2;
+class SplineHelper;
 
 class EnvironmentManager : public QAV_Singleton<EnvironmentManager>, public IInitCallBack
 {
@@ -57,6 +59,8 @@ public:
     /// ten times their sum.
     float bodyPartHeight = 0.08f;
     float verticalGap = 0.02f;
+    /// Where the first platform of a dynamic run starts and how it is turned (the origin).
+    SplineJoint runOrigin;
 
     // The data.
     std::map<std::int32_t, LevelData> LevelsDict;
@@ -106,7 +110,7 @@ public:
     /// The bounds of the gap to the next special block at `level` (inclusive).
     static std::pair<int, int> SpecialBlockGapBounds(int level);
 
-    engine::Spline* InitialSpline() const;
+    SplineHelper* InitialSpline() const;
     PlatformV2* GetLastRegisteredPlatform() const;
     engine::GameObject* GetLastSpawnedBlock() const { return lastSpawnedBlock.Get(); }
     /// The multiplier platforms and the bonus platform placed so far, in order.
@@ -152,7 +156,7 @@ protected:
     engine::Ref<engine::GameObject> m_startPlatform;
     std::optional<LevelMap> currLevelMap;
     LevelData currLevelData;
-    engine::Ref<engine::Spline> initialSpline;
+    engine::Ref<SplineHelper> initialSpline;
     engine::Vector3 finishPoint{0, 0, 0};
     engine::Vector3 startPoint{0, 0, 0};
     float m_CurrentTraveledDistance = 0.0f;

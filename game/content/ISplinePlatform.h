@@ -9,15 +9,15 @@
 namespace engine
 {
 class GameObject;
-class Spline;
 } // namespace engine
+class SplineHelper;
 
 /// What the generator hands a platform when it places it.
 struct SplinePlatformDetails
 {
     std::int32_t platformNumber = 0;
     PlatformType platformType = PlatformType::Normal;
-    engine::Spline* prevSpline = nullptr;
+    SplineHelper* prevSpline = nullptr;
     bool setDirty = false;
     bool generateGate = false;
     bool dontReturnToPool = false;
@@ -28,9 +28,9 @@ class ISplinePlatform
 public:
     virtual ~ISplinePlatform() = default;
     virtual std::int32_t GetPlatformNumber() const = 0;
-    virtual engine::Spline* GetMainSpline() const = 0;
-    virtual engine::Spline* GetNextSpline() const = 0;
-    virtual void SetNextSplne(engine::Spline* next) = 0;
+    virtual SplineHelper* GetMainSpline() const = 0;
+    virtual SplineHelper* GetNextSpline() const = 0;
+    virtual void SetNextSplne(SplineHelper* next) = 0;
     virtual engine::GameObject* GetPlatformObject() = 0;
     virtual float GetZOffsetFromPlayer() const = 0;
     virtual void Initialize(const SplinePlatformDetails& details) = 0;

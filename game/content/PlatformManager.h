@@ -3,6 +3,7 @@
 // count) and the fallback platform used whenever a pick is refused or the table cannot serve.
 #pragma once
 
+#include "game/content/DefaultPlatformCatalogue.h"
 #include "game/content/PlatformCatalogueData.h"
 #include "game/framework/IInitCallBack.h"
 #include "game/framework/InitProtocol.h"
@@ -29,9 +30,9 @@ class PlatformManager : public QAV_Singleton<PlatformManager>, public IInitCallB
 public:
     static constexpr int kPickTableSize = 100;
 
-    // Set up with the manager.
-    PlatformCollectionData m_defaultCollection;
-    PlatformData m_fallbackPlatformData;
+    // Set up with the manager (the game's own catalogue unless set otherwise).
+    PlatformCollectionData m_defaultCollection = DefaultPlatformCatalogue::Collection();
+    PlatformData m_fallbackPlatformData = DefaultPlatformCatalogue::Fallback();
     PoolTemplate m_FinishPlatform{"EnvBlock", "PlatformFinish"};
 
     void Init(std::function<void()> callBack) override

@@ -1,38 +1,86 @@
 #include "game/content/PlatformV2.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/spline/Spline.h"
 #include "game/content/EnvironmentManager.h"
+#include "game/content/SplineHelper.h"
+#include "game/crowd/Gate.h"
+#include "game/crowd/PickupGeneratorSplined.h"
+#include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 #include "game/session/CurrentGame.h"
 #include "game/session/GameManager.h"
+
+#include <algorithm>
+
+SplineHelper* PlatformV2::GetMainSpline() const { return mainSpline.Get(); }
+SplineHelper* PlatformV2::GetNextSpline() const { return NextSpline.Get(); }
+void PlatformV2::SetNextSplne(SplineHelper* next) { NextSpline = next; }
+SplineHelper* PlatformV2::GetPrevSpline() const { return PrevSpline.Get(); }
 
 void PlatformV2::Initialize(const SplinePlatformDetails& details)
 {
     platformNumber = details.platformNumber;
     platformType = details.platformType;
     dontReturnToPool = details.dontReturnToPool;
+    if (mainSpline)
+    {
+        mainSpline->Init(this);
+    }
     PrevSpline = details.prevSpline;
+    endJoint = mainSpline ? mainSpline->GetEndJoint() : SplineJoint{};
+    isInit = true;
+    if (gatesList.empty())
+    {
+        for (const PlatformGateSetup& g : gateSetups)
+        {
+            CreateGate(g.type, g.amount, g.localPosition);
+        }
+    }
+    for (const engine::Ref<PickupGeneratorSplined>& pug : pugs)
+    {
+        if (pug)
+        {
+            pug->Init();
+        }
+    }
     if (details.setDirty && mainSpline)
     {
-        mainSpline->Rebuild();
+        mainSpline->ForceDirtySpline();
     }
-    endJoint = GetEnd();
-    isInit = true;
 }
 
-float PlatformV2::GetLength() const { return mainSpline ? mainSpline->CalculateLength(0.0, 1.0) : 0.0f; }
-
-SplineJoint PlatformV2::GetEnd() const
+void PlatformV2::RegisterPickupGenerator(PickupGeneratorSplined* pug)
 {
-    if (!mainSpline || mainSpline->PointCount() == 0)
+    if (pug != nullptr && std::find(pugs.begin(), pugs.end(), pug) == pugs.end())
     {
-        return {};
+        pugs.emplace_back(pug);
     }
-    const engine::SplineSample end = mainSpline->Evaluate(1.0);
-    return {end.position, end.rotation};
 }
+
+engine::GameObject* PlatformV2::CreateGate(GateType gtype, int amt, const engine::Vector3& pos)
+{
+    engine::GameObject* go = ObjectPool::Instance()->GetItemFromPool(GameTags::Gate, "Gate");
+    if (go == nullptr)
+    {
+        engine::Log::Error("PlatformV2 \"" + GetGameObject().GetName() + "\": the pool has no \"Gate\"; no gate made");
+        return nullptr;
+    }
+    go->GetTransform().SetParent(&GetTransform(), false);
+    go->GetTransform().SetLocalPosition(pos);
+    go->GetTransform().SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
+    if (auto* gate = go->GetComponent<Gate>())
+    {
+        gate->Init(gtype, amt);
+    }
+    gatesList.emplace_back(go);
+    return go;
+}
+
+float PlatformV2::GetLength() const { return mainSpline ? mainSpline->GetWorldDistance() : 0.0f; }
+
+SplineJoint PlatformV2::GetEnd() const { return mainSpline ? mainSpline->GetEndJointRaw() : SplineJoint{}; }
 
 void PlatformV2::Update()
 {
@@ -50,12 +98,17 @@ void PlatformV2::Update()
     {
         isInit = false;
         engine::GameObject* self = &GetGameObject();
+        engine::Ref<SplineHelper> spline = mainSpline;
         ObjectPool::Instance()->ReturnItemToPool(self,
-                                                 [self]
+                                                 [self, spline]
                                                  {
                                                      if (EnvironmentManager::isCreated())
                                                      {
                                                          EnvironmentManager::Instance()->ReturnEnvBlock(self);
+                                                     }
+                                                     if (spline)
+                                                     {
+                                                         spline->ResetSpine();
                                                      }
                                                  });
     }
@@ -65,6 +118,13 @@ void PlatformV2::ResetToDefaults()
 {
     _offsetFromPlayer = 0.0f;
     isInit = false;
+    for (const engine::Ref<PickupGeneratorSplined>& pug : pugs)
+    {
+        if (pug)
+        {
+            pug->ResetToDefaults();
+        }
+    }
     for (const engine::Ref<engine::GameObject>& gate : gatesList)
     {
         if (gate)

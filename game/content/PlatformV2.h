@@ -8,20 +8,21 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/content/ISplinePlatform.h"
+#include "game/content/SplineJoint.h"
+#include "game/crowd/GateType.h"
 #include "game/framework/IInitCallBack.h"
 
 #include <vector>
 
-namespace engine
-{
-class Spline;
-}
+class PickupGeneratorSplined;
+class SplineHelper;
 
-/// A spline's end: where the next platform starts and how it is turned.
-struct SplineJoint
+/// A gate a platform template carries: made from the gate pool when the platform is placed.
+struct PlatformGateSetup
 {
-    engine::Vector3 Position{0, 0, 0};
-    engine::Quaternion Rotation{1, 0, 0, 0};
+    GateType type = GateType::Addition;
+    int amount = 1;
+    engine::Vector3 localPosition{0, 0, 0};
 };
 
 class PlatformV2 : public engine::Component, public ISplinePlatform, public IResetToDefaults
@@ -34,21 +35,27 @@ public:
     static inline engine::Event<> EventOnCheckpointReached;
 
     // Set up with the platform.
-    engine::Ref<engine::Spline> mainSpline;
+    /// The platform's main spline (set on the template).
+    engine::Ref<SplineHelper> mainSpline;
     float LevelEditorYOffset = 0.0f;
+    /// The gates made on the platform each time it is placed (none on most templates).
+    std::vector<PlatformGateSetup> gateSetups;
 
     void Update() override;
     void OnDestroy() override { EventOnCheckpointReached.Clear(); }
 
     std::int32_t GetPlatformNumber() const override { return platformNumber; }
-    engine::Spline* GetMainSpline() const override { return mainSpline.Get(); }
-    engine::Spline* GetNextSpline() const override { return NextSpline.Get(); }
-    void SetNextSplne(engine::Spline* next) override { NextSpline = next; }
-    engine::Spline* GetPrevSpline() const { return PrevSpline.Get(); }
+    SplineHelper* GetMainSpline() const override;
+    SplineHelper* GetNextSpline() const override;
+    void SetNextSplne(SplineHelper* next) override;
+    SplineHelper* GetPrevSpline() const;
     engine::GameObject* GetPlatformObject() override { return &GetGameObject(); }
     float GetZOffsetFromPlayer() const override { return _offsetFromPlayer; }
     void Initialize(const SplinePlatformDetails& details) override;
     float GetLength() const override;
+    /// Adds a pickup generator placed on the platform (once); placing the platform lays it out.
+    void RegisterPickupGenerator(PickupGeneratorSplined* pug);
+    const std::vector<engine::Ref<PickupGeneratorSplined>>& PickupGenerators() const { return pugs; }
     /// The main spline's current end joint (the origin without a spline).
     SplineJoint GetEnd() const;
     engine::Vector3 GetEndPos() const { return GetEnd().Position; }
@@ -63,6 +70,9 @@ public:
     const SplineJoint& EndJoint() const { return endJoint; }
     std::vector<engine::Ref<engine::GameObject>> gatesList;
 
+    /// The gate pool's "Gate" at local `pos` with type and amount; null when the pool has none.
+    engine::GameObject* CreateGate(GateType gtype, int amt, const engine::Vector3& pos);
+
 private:
     float _offsetFromPlayer = 0.0f;
     bool isInit = false;
@@ -70,6 +80,7 @@ private:
     PlatformType platformType = PlatformType::Normal;
     bool dontReturnToPool = false;
     SplineJoint endJoint;
-    engine::Ref<engine::Spline> PrevSpline;
-    engine::Ref<engine::Spline> NextSpline;
+    engine::Ref<SplineHelper> PrevSpline;
+    engine::Ref<SplineHelper> NextSpline;
+    std::vector<engine::Ref<PickupGeneratorSplined>> pugs;
 };

@@ -8,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel.h"
 #include "engine/spline/Spline.h"
 #include "game/assets/look/EnvironmentLook.h"
 #include "game/assets/look/LookPalette.h"
@@ -15,7 +16,9 @@
 #include "game/content/Cloud.h"
 #include "game/content/EnvironmentManager.h"
 #include "game/content/PlatformV2.h"
+#include "game/content/SplineHelper.h"
 #include "game/crowd/MultiplierPlatform.h"
+#include "game/crowd/PickupGeneratorSplined.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 #include "game/framework/PoolItem.h"
@@ -32,8 +35,15 @@ namespace
 
 constexpr float kWidth = 10.0f;
 constexpr float kHeight = 2.0f;
+/// Width of the multiplier steps and the bonus platform.
+constexpr float kMultiplierWidth = 18.0f;
 /// Length of one visual slab laid along a platform's spline.
 constexpr float kSlab = 10.0f;
+
+const Color kGatesTop{0.80f, 0.93f, 1.00f, 1.0f};
+const Color kPickupsTop{1.00f, 0.95f, 0.75f, 1.0f};
+const Color kObstacleTop{1.00f, 0.82f, 0.80f, 1.0f};
+const Color kFinishTop{0.75f, 1.00f, 0.78f, 1.0f};
 
 void Pooled(GameObject& root)
 {
@@ -41,8 +51,9 @@ void Pooled(GameObject& root)
     root.AddComponent<PoolItem>()->minCount = 0; // made on demand: the play flow never asks for them
 }
 
-/// A main spline in the platform's own space through `points`, turning by `turnDegrees` in total.
-Spline* AddMainSpline(GameObject& root, const std::vector<Vector3>& points)
+/// A main spline in the platform's own space through `points`, `width` wide (followers keep
+/// inside it), with its SplineHelper.
+SplineHelper* AddMainSpline(GameObject& root, const std::vector<Vector3>& points, float width)
 {
     GameObject* go = GameObject::Create("MainSpline", &root.GetTransform());
     auto* spline = go->AddComponent<Spline>();
@@ -51,9 +62,12 @@ Spline* AddMainSpline(GameObject& root, const std::vector<Vector3>& points)
     for (const Vector3& p : points)
     {
         sp.emplace_back(p);
+        sp.back().size = width;
     }
     spline->SetPoints(sp, SplineSpace::Local);
-    return spline;
+    auto* helper = go->AddComponent<SplineHelper>();
+    helper->spline = spline;
+    return helper;
 }
 
 /// Points of an arc of `length` turning by `turnDegrees` (0 = straight), from the origin along +Z.
@@ -90,13 +104,40 @@ void LaySlabs(GameObject& root, const Spline& spline, const Color& top)
     }
 }
 
-void BuildRunPlatform(GameObject& root, float length, float turnDegrees, const Color& top)
+PlatformV2* BuildRunPlatform(GameObject& root, float length, float turnDegrees, const Color& top)
 {
     Pooled(root);
     auto* platform = root.AddComponent<PlatformV2>();
-    Spline* spline = AddMainSpline(root, Arc(length, turnDegrees));
+    SplineHelper* spline = AddMainSpline(root, Arc(length, turnDegrees), kWidth);
     platform->mainSpline = spline;
-    LaySlabs(root, *spline, top);
+    LaySlabs(root, *spline->GetSpline(), top);
+    return platform;
+}
+
+/// Two gates side by side across the middle of the platform: a gain on the left, a loss on the right.
+void BuildGatesPlatform(GameObject& root)
+{
+    PlatformV2* platform = BuildRunPlatform(root, EnvironmentPrefabs::kPlatformLength, 0.0f, kGatesTop);
+    platform->gateSetups = {{GateType::Multiplication, 2, {-2.5f, 0.0f, 40.0f}},
+                            {GateType::Subtraction, 5, {2.5f, 0.0f, 40.0f}}};
+}
+
+/// Two rows of cash pickups, one each side of the middle, laid out whenever the platform is placed.
+void BuildPickupsPlatform(GameObject& root)
+{
+    PlatformV2* platform = BuildRunPlatform(root, EnvironmentPrefabs::kPlatformLength, 0.0f, kPickupsTop);
+    for (float x : {-2.5f, 2.5f})
+    {
+        GameObject* row = GameObject::Create("PickupRow", &root.GetTransform());
+        auto* spline = row->AddComponent<Spline>();
+        spline->SetSpace(SplineSpace::Local);
+        spline->SetPoints({SplinePoint({x, 0.5f, 15.0f}), SplinePoint({x, 0.5f, 65.0f})}, SplineSpace::Local);
+        auto* pug = row->AddComponent<PickupGeneratorSplined>();
+        pug->MainSpline = spline;
+        pug->CountInLayer = 6;
+        pug->m_PickupType = PickupType::Cash;
+        platform->RegisterPickupGenerator(pug);
+    }
 }
 
 /// A unit box standing on its base and starting at its back face, so scaling it by (w, h, l)
@@ -120,13 +161,23 @@ void BuildMultiplier(GameObject& root, float length)
 {
     Pooled(root);
     auto* platform = root.AddComponent<PlatformV2>();
-    platform->mainSpline = AddMainSpline(root, {{0, 0, 0}, {0, 0, length}});
+    platform->mainSpline = AddMainSpline(root, {{0, 0, 0}, {0, 0, length}}, kMultiplierWidth);
     GameObject* body = GameObject::Create("Body", &root.GetTransform());
     body->SetLayer(PlayPrefabs::kEnvironmentLayer);
     body->AddComponent<MeshFilter>()->SetMesh(StepBox());
     auto* renderer = body->AddComponent<MeshRenderer>();
     renderer->SetSharedMaterial(std::make_shared<Material>(ShaderKind::Toon, LookPalette::kPlatformSide));
-    root.AddComponent<MultiplierPlatform>()->VisualMR = renderer;
+    auto* mult = root.AddComponent<MultiplierPlatform>();
+    mult->VisualMR = renderer;
+    // The step's "X2" lies on its top, read from behind as the crowd comes up the staircase.
+    GameObject* label = GameObject::Create("MultText", &root.GetTransform());
+    label->GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    auto* text = label->AddComponent<TextLabel>();
+    text->fontSize = 40.0f;
+    text->color = Color::White();
+    text->outlineWidth = 0.5f;
+    text->outlineColor = Color(0.05f, 0.1f, 0.25f, 0.9f);
+    mult->MultText = text;
 }
 
 void BuildStart(GameObject& root)
@@ -159,11 +210,6 @@ void BuildCloud(GameObject& root, int puffs)
     root.AddComponent<Cloud>();
 }
 
-const Color kGatesTop{0.80f, 0.93f, 1.00f, 1.0f};
-const Color kPickupsTop{1.00f, 0.95f, 0.75f, 1.0f};
-const Color kObstacleTop{1.00f, 0.82f, 0.80f, 1.0f};
-const Color kFinishTop{0.75f, 1.00f, 0.78f, 1.0f};
-
 } // namespace
 
 void EnvironmentPrefabs::RegisterThemeMaterials()
@@ -193,8 +239,8 @@ void EnvironmentPrefabs::Register(ObjectPool& pool)
          [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, -30.0f, LookPalette::kPlatformTop); }},
         {"PlatformCurveRight",
          [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, 30.0f, LookPalette::kPlatformTop); }},
-        {"PlatformGates", [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, 0.0f, kGatesTop); }},
-        {"PlatformPickups", [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, 0.0f, kPickupsTop); }},
+        {"PlatformGates", BuildGatesPlatform},
+        {"PlatformPickups", BuildPickupsPlatform},
         {"PlatformObstacle", [](GameObject& r) { BuildRunPlatform(r, kPlatformLength, 0.0f, kObstacleTop); }},
         {"PlatformFinish", [](GameObject& r) { BuildRunPlatform(r, 30.0f, 0.0f, kFinishTop); }},
         {"PlatformMult", [](GameObject& r) { BuildMultiplier(r, 15.0f); }},

@@ -1,8 +1,7 @@
-// The run generator's pooled platforms, built in code and added to the pool's environment group:
-// the start platform "PlatformClassic", straight and curved spline platforms, platforms marked for
-// gates, pickup rows and obstacles, the finish, the multiplier step and the bonus platform. Also
-// one colour material per water theme under "Materials/ThemeColors" (in theme order), and the
-// two sky clouds "Cloud_1" and "Cloud_2" (misc group).
+// The run generator's pooled platforms, built in code (environment pool group): the start
+// "PlatformClassic", straight and curved spline platforms, one with two gates, one with two rows of
+// cash pickups, one for obstacles, the finish, the multiplier step and the bonus platform; one colour
+// material per water theme under "Materials/ThemeColors"; the sky clouds "Cloud_1", "Cloud_2" (misc).
 #pragma once
 
 #include <array>

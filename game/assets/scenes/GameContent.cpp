@@ -11,6 +11,7 @@
 #include "game/assets/prefabs/PlayPrefabs.h"
 #include "game/assets/scenes/InterfaceLook.h"
 #include "game/assets/scenes/SplashScreenScene.h"
+#include "game/content/CloudCreator.h"
 #include "game/crowd/CameraFollow.h"
 #include "game/framework/GameLevels.h"
 #include "game/framework/GameTags.h"
@@ -21,6 +22,10 @@ using namespace engine;
 
 namespace
 {
+/// Where the sky's clouds are made: they appear up to 25 units round it, 10 to 30 units above it,
+/// low over the water beyond the level's end (the camera looks down on them from 30 units up).
+const Vector3 kCloudsAt{-10.0f, -6.0f, 58.0f};
+
 void BuildMainLevelScene(Scene&)
 {
     // The camera rig looks down at the level from behind: (0, 30, −11), pitched 55° towards +Z.
@@ -35,6 +40,10 @@ void BuildMainLevelScene(Scene&)
     EnvironmentLook::ApplySky(LookPalette::kSkyTop, LookPalette::kSkyHorizon);
     EnvironmentLook::BuildWater(400.0f, -1.5f, LookPalette::kWaterShallow, LookPalette::kWaterDeep);
     // The level itself is placed from the pool when the scene has loaded.
+    // Clouds drift across the sky ahead of the level; they fade out as the crowd comes near.
+    GameObject* clouds = GameObject::Create("CloudCreator");
+    clouds->GetTransform().SetPosition(kCloudsAt);
+    clouds->AddComponent<CloudCreator>();
 }
 
 void BuildSkinSelectorScene(Scene&) { GameObject::Create("SkinSelector"); }

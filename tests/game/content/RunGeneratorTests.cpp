@@ -13,6 +13,7 @@
 #include "game/content/EnvironmentManager.h"
 #include "game/content/PlatformManager.h"
 #include "game/content/PlatformV2.h"
+#include "game/content/SplineHelper.h"
 #include "game/crowd/MultiplierPlatform.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
@@ -46,7 +47,7 @@ GameObject* Template(int count)
         auto* spline = go->AddComponent<Spline>();
         spline->SetSpace(SplineSpace::Local);
         spline->SetPoints({SplinePoint({0, 0, 0}), SplinePoint({0, 0, 40})}, SplineSpace::Local);
-        go->AddComponent<PlatformV2>()->mainSpline = spline;
+        go->AddComponent<PlatformV2>()->mainSpline = go->AddComponent<SplineHelper>();
     }
     return root;
 }
@@ -62,7 +63,7 @@ void ExpectChain(const std::vector<PlatformV2*>& chain, int firstNumber)
         {
             continue;
         }
-        const Vector3 start = chain[i]->GetMainSpline()->EvaluatePosition(0.0);
+        const Vector3 start = chain[i]->GetMainSpline()->GetStartJointRaw().Position;
         const Vector3 end = chain[i - 1]->GetEndPos();
         EXPECT_LT(glm::length(start - end), 1e-3f) << "platform " << chain[i]->GetPlatformNumber();
         EXPECT_EQ(chain[i - 1]->GetNextSpline(), chain[i]->GetMainSpline());
@@ -276,6 +277,14 @@ TEST(Clouds, TheCreatorMakesCloudsThatDriftFadeAndGoBack)
     GameManager* gm = GameManager::Instance();
     GameObject* player = GameObject::Create("test player");
     gm->LocalPlayer = nullptr;
+    // The main level keeps clouds of its own in its sky: they make way for the ones watched here.
+    const std::vector<CloudCreator*> skies = engine::FindObjectsOfType<CloudCreator>();
+    ASSERT_EQ(skies.size(), 1u);
+    skies.front()->GetGameObject().SetActive(false);
+    for (Cloud* c : engine::FindObjectsOfType<Cloud>())
+    {
+        ObjectPool::Instance()->ReturnItemToPool(&c->GetGameObject());
+    }
     auto* creator = GameObject::Create("Clouds")->AddComponent<CloudCreator>();
     creator->minInterval = creator->maxInterval = 1000.0f;
     game->Step(30);
