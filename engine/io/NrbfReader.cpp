@@ -139,7 +139,20 @@ private:
     void TypeInfo(BinaryType type, TypeRef& ref, const char* memberName);
     const std::string& Library(int32_t id);
     void CheckSlots(uint64_t count);
-    void Charge(uint64_t bytes, const std::string& what);
+    // Charges `bytes` against the budget; `what()` says what asked for them, made only on failure.
+    template <class Describe> void Charge(uint64_t bytes, Describe&& what)
+    {
+        if (bytes > m_budget - m_charged)
+        {
+            OverBudget(std::string(what()));
+        }
+        m_charged += bytes;
+    }
+    void Charge(uint64_t bytes, const char* what)
+    {
+        Charge(bytes, [what] { return what; });
+    }
+    [[noreturn]] void OverBudget(const std::string& what) const;
     void Register(int32_t id, ObjectIndex object);
     void Push(ObjectIndex object, uint32_t count, uint32_t cls, uint32_t arrayInfo, bool typed);
     ObjectIndex ObjectRecord(uint8_t type, bool nested);
@@ -182,7 +195,7 @@ std::string Parser::String()
         }
     }
     Need(length);
-    Charge(length, "a string of " + Num(length) + " bytes");
+    Charge(length, [&] { return "a string of " + Num(length) + " bytes"; });
     std::string s(reinterpret_cast<const char*>(m_data + m_pos), length);
     m_pos += length;
     return s;
@@ -274,23 +287,19 @@ void Parser::TypeInfo(BinaryType type, TypeRef& ref, const char* memberName)
     }
 }
 
-void Parser::Charge(uint64_t bytes, const std::string& what)
+void Parser::OverBudget(const std::string& what) const
 {
-    if (bytes > m_budget - m_charged)
-    {
-        Fail(what + ", more than a stream of " + Num(m_size) + " bytes may claim (" + Num(m_budget) +
-             " bytes of memory at most)");
-    }
-    m_charged += bytes;
+    Fail(what + ", more than a stream of " + Num(m_size) + " bytes may claim (" + Num(m_budget) +
+         " bytes of memory at most)");
 }
 
 void Parser::CheckSlots(uint64_t count)
 {
     if (count > m_budget / kSlotCost)
     {
-        Charge(m_budget + 1, "declares " + Num(count) + " members or elements");
+        Charge(m_budget + 1, [&] { return "declares " + Num(count) + " members or elements"; });
     }
-    Charge(count * kSlotCost, "declares " + Num(count) + " members or elements");
+    Charge(count * kSlotCost, [&] { return "declares " + Num(count) + " members or elements"; });
 }
 
 void Parser::Register(int32_t id, ObjectIndex object)
@@ -356,7 +365,8 @@ ObjectIndex Parser::ClassRecord(uint8_t type, bool nested)
     ClassDecl decl;
     decl.name = String();
     int32_t memberCount = Count("member count", 1);
-    Charge(uint64_t(memberCount) * kMemberCost + kObjectCost, "declares " + Num(uint64_t(memberCount)) + " members");
+    Charge(uint64_t(memberCount) * kMemberCost + kObjectCost,
+           [&] { return "declares " + Num(uint64_t(memberCount)) + " members"; });
     decl.members.resize(size_t(memberCount));
     for (auto& m : decl.members)
     {
@@ -427,7 +437,8 @@ ObjectIndex Parser::ArrayRecord(uint8_t type)
         {
             Fail("a single or jagged array has rank " + std::to_string(rank));
         }
-        Charge(kArrayCost + uint64_t(rank) * 2 * sizeof(int32_t) * 3, "an array of rank " + Num(uint64_t(rank)));
+        Charge(kArrayCost + uint64_t(rank) * 2 * sizeof(int32_t) * 3,
+               [&] { return "an array of rank " + Num(uint64_t(rank)); });
         info.lengths.resize(size_t(rank));
         for (auto& len : info.lengths)
         {
