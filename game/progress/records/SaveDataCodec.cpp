@@ -138,12 +138,13 @@ Result<Ptr<GameUpgradesData>> ReadUpgrades(const FormReader& r, const Value& v, 
     {
         return Ptr<GameUpgradesData>();
     }
-    auto u = std::make_shared<GameUpgradesData>();
-    TRY_ASSIGN(u->CharactersStartLevel, r.Int32(m, 0, path));
-    TRY_ASSIGN(u->RocketCapacityLevel, r.Int32(m, 1, path));
-    TRY_ASSIGN(u->EarningsLevel, r.Int32(m, 2, path));
-    TRY_ASSIGN(u->LastOfflineStamp, r.Date(m, 3, path));
-    return u;
+    // Every member given, so the default stamp (which asks for the time zone) is never made.
+    GameUpgradesData u{0, 0, 0, {}};
+    TRY_ASSIGN(u.CharactersStartLevel, r.Int32(m, 0, path));
+    TRY_ASSIGN(u.RocketCapacityLevel, r.Int32(m, 1, path));
+    TRY_ASSIGN(u.EarningsLevel, r.Int32(m, 2, path));
+    TRY_ASSIGN(u.LastOfflineStamp, r.Date(m, 3, path));
+    return std::make_shared<GameUpgradesData>(u);
 }
 
 Result<Ptr<PlayerCharacterDataInfo>> ReadInfo(const FormReader& r, const Value& v, const Path& path)
