@@ -43,9 +43,11 @@ public:
         : m_data(bytes.data()), m_size(bytes.size()), m_limits(limits)
     {
         m_budget = uint64_t(m_size) * limits.memoryPerInputByte + limits.memoryAllowance;
-        m_graph.Reserve(m_size / 32 + 8, m_size / 8 + 8);
-        m_ids.reserve(m_size / 32 + 8);
-        m_fixups.reserve(m_size / 64 + 8);
+        // Room for what a typical save holds (its long class names make it about 100 bytes per
+        // object and 30 per value); more grows as needed.
+        m_graph.Reserve(m_size / 96 + 8, m_size / 32 + 16);
+        m_ids.reserve(m_size / 96 + 8);
+        m_fixups.reserve(m_size / 128 + 8);
         m_stack.reserve(16);
     }
 

@@ -487,12 +487,21 @@ Result<engine::nrbf::DateTime> FormReader::Date(const Members& m, size_t field, 
 
 Result<std::string> FormReader::String(const Members& m, size_t field, const Path& path) const
 {
-    auto s = OptionalString(m, field, path);
-    if (!s)
+    Result<const Value*> found = Member(m, field, path);
+    if (!found)
     {
-        return Error{s.ErrorMessage()};
+        return Error{found.ErrorMessage()};
     }
-    return s.Value() ? std::move(*s.Value()) : std::string();
+    const Value* v = found.Value();
+    if (v->IsNull())
+    {
+        return std::string();
+    }
+    if (!v->IsObject() || m_graph.Get(v->Object()).kind != ObjectKind::String)
+    {
+        return Error{path.Member(m.fields->fields[field].name).Text() + ": expected a string, found " + Describe(*v)};
+    }
+    return m_graph.Get(v->Object()).text;
 }
 
 Result<std::optional<std::string>> FormReader::OptionalString(const Members& m, size_t field, const Path& path) const

@@ -173,6 +173,7 @@ Result<Ptr<StringMap<T>>> ReadMap(const FormReader& r, const Value& v, const Pat
         return Ptr<StringMap<T>>();
     }
     auto map = std::make_shared<StringMap<T>>();
+    map->Reserve(entries->size());
     for (auto& [key, value] : *entries)
     {
         Result<T> item = readValue(value, path.Entry(key));

@@ -47,6 +47,8 @@ public:
     }
     /// Removes every entry.
     void Clear() { m_entries.clear(); }
+    /// Makes room for `count` entries in all.
+    void Reserve(size_t count) { m_entries.reserve(count); }
     /// Number of entries.
     size_t Size() const { return m_entries.size(); }
     /// True when there are no entries.
