@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -36,6 +40,50 @@ constexpr uint64_t kFixupCost = 3 * 24;
 
 std::string Num(uint64_t v) { return std::to_string(v); }
 
+// Class declarations already read, by the bytes of their record (after the object id) and the
+// libraries defined when it was read: a file read again, or another file of the same program,
+// declares the same classes, and a declaration never changes once made. Bounded; shared by every
+// reader of the process.
+class KnownClasses
+{
+public:
+    struct Entry
+    {
+        std::shared_ptr<const ClassDecl> decl;
+        uint64_t charged; ///< what reading the record charged against the memory budget
+    };
+    std::optional<Entry> Find(std::string_view key)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_entries.find(key);
+        return it == m_entries.end() ? std::nullopt : std::optional<Entry>(it->second);
+    }
+    void Add(std::string key, Entry entry)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_entries.size() >= kMaxEntries || m_keyBytes + key.size() > kMaxKeyBytes)
+        {
+            m_entries.clear(); // graphs that hold a declaration keep it
+            m_keyBytes = 0;
+        }
+        m_keyBytes += key.size();
+        m_entries.emplace(std::move(key), std::move(entry));
+    }
+
+private:
+    static constexpr size_t kMaxEntries = 512;
+    static constexpr size_t kMaxKeyBytes = 1 << 20;
+    std::mutex m_lock;
+    std::map<std::string, Entry, std::less<>> m_entries;
+    size_t m_keyBytes = 0;
+};
+
+KnownClasses& Known()
+{
+    static KnownClasses known;
+    return known;
+}
+
 class Parser
 {
 public:
@@ -49,6 +97,7 @@ public:
         m_ids.reserve(m_size / 96 + 8);
         m_fixups.reserve(m_size / 128 + 8);
         m_stack.reserve(16);
+        m_key.reserve(512);
     }
 
     Graph Run();
@@ -159,6 +208,10 @@ private:
     void Push(ObjectIndex object, uint32_t count, uint32_t cls, uint32_t arrayInfo, bool typed);
     ObjectIndex ObjectRecord(uint8_t type, bool nested);
     ObjectIndex ClassRecord(uint8_t type, bool nested);
+    ClassDecl ClassDeclaration(RecordType rt);
+    size_t ScanClassDeclaration(RecordType rt) const;
+    bool ScanString(size_t& pos) const;
+    const std::string* FindLibrary(int32_t id) const;
     ObjectIndex ArrayRecord(uint8_t type);
     void ReadLibrary();
     void Slot(Frame& frame);
@@ -178,6 +231,7 @@ private:
     std::vector<IdEntry> m_ids;
     std::vector<std::pair<int32_t, ClassIndex>> m_metadata;
     std::vector<std::pair<int32_t, std::string>> m_libraries;
+    std::string m_key; ///< scratch for KnownClasses keys
 };
 
 std::string Parser::String()
@@ -342,28 +396,8 @@ void Parser::ReadLibrary()
     m_libraries.emplace_back(id, std::move(name));
 }
 
-ObjectIndex Parser::ClassRecord(uint8_t type, bool nested)
+ClassDecl Parser::ClassDeclaration(RecordType rt)
 {
-    auto rt = static_cast<RecordType>(type);
-    int32_t id = I32();
-    if (rt == RecordType::ClassWithId)
-    {
-        int32_t metadataId = I32();
-        auto it =
-            std::find_if(m_metadata.begin(), m_metadata.end(), [&](const auto& m) { return m.first == metadataId; });
-        if (it == m_metadata.end())
-        {
-            Fail("refers to class metadata of object id " + std::to_string(metadataId) +
-                 ", which no earlier class record defined");
-        }
-        ClassIndex cls = it->second;
-        const ClassDecl& decl = m_graph.Class(cls);
-        CheckSlots(decl.members.size());
-        ObjectIndex obj = m_graph.AddClassObject(cls, nested);
-        Register(id, obj);
-        Push(obj, uint32_t(decl.members.size()), cls, 0, decl.hasMemberTypes);
-        return obj;
-    }
     ClassDecl decl;
     decl.name = String();
     int32_t memberCount = Count("member count", 1);
@@ -403,8 +437,186 @@ ObjectIndex Parser::ClassRecord(uint8_t type, bool nested)
             Fail("names a library with an empty name");
         }
     }
-    CheckSlots(decl.members.size());
-    uint32_t count = uint32_t(decl.members.size());
+    return decl;
+}
+
+bool Parser::ScanString(size_t& pos) const
+{
+    uint32_t length = 0;
+    for (int shift = 0;; shift += 7)
+    {
+        if (pos >= m_size)
+        {
+            return false;
+        }
+        uint8_t b = m_data[pos++];
+        if (shift == 28 && (b & 0xF8) != 0)
+        {
+            return false;
+        }
+        length |= uint32_t(b & 0x7F) << shift;
+        if ((b & 0x80) == 0)
+        {
+            break;
+        }
+    }
+    if (m_size - pos < length)
+    {
+        return false;
+    }
+    pos += length;
+    return true;
+}
+
+const std::string* Parser::FindLibrary(int32_t id) const
+{
+    for (const auto& [libId, name] : m_libraries)
+    {
+        if (libId == id)
+        {
+            return &name;
+        }
+    }
+    return nullptr;
+}
+
+// Where a class record's declaration (from m_pos) ends, when ClassDeclaration would read it without
+// a fault; 0 otherwise (the reading then reports the fault). Allocates nothing.
+size_t Parser::ScanClassDeclaration(RecordType rt) const
+{
+    size_t pos = m_pos;
+    auto i32 = [&](int32_t& v)
+    {
+        if (m_size - pos < 4)
+        {
+            return false;
+        }
+        std::memcpy(&v, m_data + pos, 4);
+        pos += 4;
+        return true;
+    };
+    int32_t memberCount = 0;
+    if (!ScanString(pos) || !i32(memberCount) || memberCount < 0 || uint64_t(memberCount) > m_size - pos)
+    {
+        return 0;
+    }
+    for (int32_t i = 0; i < memberCount; ++i)
+    {
+        if (!ScanString(pos))
+        {
+            return 0;
+        }
+    }
+    if (rt == RecordType::SystemClassWithMembersAndTypes || rt == RecordType::ClassWithMembersAndTypes)
+    {
+        if (m_size - pos < size_t(memberCount))
+        {
+            return 0;
+        }
+        const size_t types = pos;
+        pos += size_t(memberCount);
+        for (int32_t i = 0; i < memberCount; ++i)
+        {
+            uint8_t b = m_data[types + size_t(i)];
+            if (b > 7)
+            {
+                return 0;
+            }
+            int32_t lib = 0;
+            switch (static_cast<BinaryType>(b))
+            {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                if (pos >= m_size || !IsValuePrimitive(static_cast<PrimitiveType>(m_data[pos++])))
+                {
+                    return 0;
+                }
+                break;
+            case BinaryType::SystemClass:
+                if (!ScanString(pos))
+                {
+                    return 0;
+                }
+                break;
+            case BinaryType::Class:
+                if (!ScanString(pos) || !i32(lib) || FindLibrary(lib) == nullptr)
+                {
+                    return 0;
+                }
+                break;
+            default: break;
+            }
+        }
+    }
+    if (rt == RecordType::ClassWithMembers || rt == RecordType::ClassWithMembersAndTypes)
+    {
+        int32_t lib = 0;
+        const std::string* name = nullptr;
+        if (!i32(lib) || (name = FindLibrary(lib)) == nullptr || name->empty())
+        {
+            return 0;
+        }
+    }
+    return pos;
+}
+
+ObjectIndex Parser::ClassRecord(uint8_t type, bool nested)
+{
+    auto rt = static_cast<RecordType>(type);
+    int32_t id = I32();
+    if (rt == RecordType::ClassWithId)
+    {
+        int32_t metadataId = I32();
+        auto it =
+            std::find_if(m_metadata.begin(), m_metadata.end(), [&](const auto& m) { return m.first == metadataId; });
+        if (it == m_metadata.end())
+        {
+            Fail("refers to class metadata of object id " + std::to_string(metadataId) +
+                 ", which no earlier class record defined");
+        }
+        ClassIndex cls = it->second;
+        const ClassDecl& decl = m_graph.Class(cls);
+        CheckSlots(decl.members.size());
+        ObjectIndex obj = m_graph.AddClassObject(cls, nested);
+        Register(id, obj);
+        Push(obj, uint32_t(decl.members.size()), cls, 0, decl.hasMemberTypes);
+        return obj;
+    }
+    // A declaration met before is taken as it is (charged as reading it charged); any other is
+    // read, and remembered when its record is well formed.
+    const size_t from = m_pos;
+    const size_t end = ScanClassDeclaration(rt);
+    std::shared_ptr<const ClassDecl> decl;
+    if (end != 0)
+    {
+        m_key.assign(1, char(type));
+        m_key.append(reinterpret_cast<const char*>(m_data + from), end - from);
+        for (const auto& [libId, name] : m_libraries)
+        {
+            m_key.append(reinterpret_cast<const char*>(&libId), sizeof libId);
+            m_key.append(name);
+            m_key.push_back('\0');
+        }
+        if (std::optional<KnownClasses::Entry> known = Known().Find(m_key);
+            known && known->charged <= m_budget - m_charged)
+        {
+            m_charged += known->charged;
+            m_pos = end;
+            decl = std::move(known->decl);
+        }
+    }
+    if (!decl)
+    {
+        const uint64_t chargedBefore = m_charged;
+        decl = std::make_shared<const ClassDecl>(ClassDeclaration(rt));
+        if (end != 0 && m_pos == end)
+        {
+            Known().Add(m_key, {decl, m_charged - chargedBefore});
+        }
+    }
+    bool typed = decl->hasMemberTypes;
+    CheckSlots(decl->members.size());
+    uint32_t count = uint32_t(decl->members.size());
     ClassIndex cls = m_graph.AddClass(std::move(decl));
     m_metadata.emplace_back(id, cls);
     ObjectIndex obj = m_graph.AddClassObject(cls, nested);

@@ -182,7 +182,7 @@ Result<Ptr<StringMap<T>>> ReadMap(const FormReader& r, const Value& v, const Pat
             dropped.push_back(item.ErrorMessage());
             continue;
         }
-        map->Set(key, item.Take());
+        map->Append(key, item.Take()); // FormReader::Map left out repeated keys
     }
     return map;
 }

@@ -34,6 +34,9 @@ public:
         }
         m_entries.emplace_back(std::string(key), std::move(value));
     }
+    /// Appends an entry for `key`, which the caller knows is absent (a reader that has already
+    /// dropped repeated keys).
+    void Append(std::string_view key, T value) { m_entries.emplace_back(std::string(key), std::move(value)); }
     /// Removes `key`; returns whether it was present.
     bool Erase(std::string_view key)
     {
