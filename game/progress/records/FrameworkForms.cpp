@@ -266,7 +266,8 @@ Value GraphBuilder::Record(const RecordFields& fields, std::initializer_list<Val
 {
     assert(values.size() == fields.fields.size());
     ObjectIndex obj = m_graph.AddClassObject(RecordClass(fields));
-    std::copy(values.begin(), values.end(), m_graph.Values(obj).begin());
+    auto slots = m_graph.Values(obj);
+    std::copy_n(values.begin(), std::min(values.size(), slots.size()), slots.begin());
     return Value::Ref(obj);
 }
 
@@ -379,6 +380,7 @@ std::string FormReader::Describe(const Value& v) const
 
 Members FormReader::Layout(ObjectIndex object, const RecordFields& fields) const
 {
+    assert(fields.fields.size() <= kMaxFields);
     const ClassIndex cls = m_graph.Get(object).info;
     if (cls >= m_layouts.size())
     {
@@ -388,7 +390,7 @@ Members FormReader::Layout(ObjectIndex object, const RecordFields& fields) const
     if (layout.fields != fields.fields.data())
     {
         const ClassDecl& decl = m_graph.Class(cls);
-        for (size_t i = 0; i < fields.fields.size(); ++i)
+        for (size_t i = 0; i < std::min(fields.fields.size(), kMaxFields); ++i)
         {
             layout.slot[i] = int16_t(decl.FindMember(fields.fields[i].name));
         }
@@ -398,7 +400,7 @@ Members FormReader::Layout(ObjectIndex object, const RecordFields& fields) const
     m.object = object;
     m.fields = &fields;
     const Value* values = m_graph.Values(object).data();
-    for (size_t i = 0; i < fields.fields.size(); ++i)
+    for (size_t i = 0; i < std::min(fields.fields.size(), kMaxFields); ++i)
     {
         m.at[i] = layout.slot[i] < 0 ? nullptr : values + layout.slot[i];
     }

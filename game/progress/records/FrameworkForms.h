@@ -35,10 +35,10 @@ enum class FieldForm : uint8_t
     Bool,
     Date,
     String,
-    Record,    ///< a record (or enumeration) class of the game's library, named by `className`
-    Map,       ///< a Dictionary<string, V> of record class `className`
-    ListInt32, ///< a List<int>
-    Int32Array,
+    Record,     ///< a record (or enumeration) class of the game's library, named by `className`
+    Map,        ///< a Dictionary<string, V> of record class `className`
+    ListInt32,  ///< a List<int>
+    Int32Array, ///< an Int32 array (the items a List<int> keeps)
 };
 
 /// One member of a record class: its name, its form and, for Record and Map, the record class.
