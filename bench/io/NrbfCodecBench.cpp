@@ -1,5 +1,6 @@
 // Decode and encode of the rich_save fixture: the generic graph alone, and the whole save-record
-// path (bytes <-> SaveData). Compare with `TZ=UTC mono bench.exe` of the standard formatter.
+// path (bytes <-> SaveData). tools/save-speed/compare-with-dotnet runs ReadSaveRecords and
+// WriteSaveRecords beside the standard .NET formatter on the same file and prints the ratios.
 #include "engine/io/NrbfReader.h"
 #include "engine/io/NrbfWriter.h"
 #include "game/progress/records/SaveDataCodec.h"
@@ -57,6 +58,18 @@ void ReadSaveRecords(benchmark::State& state)
     }
 }
 BENCHMARK(ReadSaveRecords);
+
+// The records' share of ReadSaveRecords: mapping an already decoded graph to SaveData.
+void SaveRecordsFromGraph(benchmark::State& state)
+{
+    auto graph = engine::nrbf::NrbfReader::Decode(RichBytes());
+    for (auto _ : state)
+    {
+        auto save = SaveDataCodec::FromGraph(graph.Value());
+        benchmark::DoNotOptimize(save);
+    }
+}
+BENCHMARK(SaveRecordsFromGraph);
 
 void WriteSaveRecords(benchmark::State& state)
 {

@@ -2,6 +2,8 @@
 // 100 to 10,000; see bench/support/BenchSizes.h):
 //  BM_BatchSubmission  the renderer's CPU work per frame without a GPU: walking every mesh
 //                      renderer, reading its world matrix and grouping it into instanced batches.
+//  BM_BatchGatherOnly  the same with the world matrices already up to date: the renderer's own
+//                      share, without the transforms' recomputation.
 //  BM_GlRenderFrame    one whole OpenGL frame on the offscreen window (llvmpipe here, so the
 //                      "GPU" is the CPU too); counters give draw calls and the main thread's CPU
 //                      time inside the renderer (submit_cpu_ms).
@@ -123,6 +125,30 @@ static void BM_GlRenderFrame(benchmark::State& state)
     s.engine.reset();
 }
 
+// BM_BatchSubmission without the transforms' share: the matrices are brought up to date before the
+// timed part, so this is the walk over the renderers and the grouping alone.
+static void BM_BatchGatherOnly(benchmark::State& state)
+{
+    BenchScene s = MakeScene(static_cast<int>(state.range(0)));
+    BatchBuilder builder;
+    float sink = 0.0f;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        s.engine->Step(1.0f / 60.0f);
+        for (MeshRenderer* r : MeshRenderer::All())
+        {
+            sink += r->GetTransform().LocalToWorld()[3][0];
+        }
+        state.ResumeTiming();
+        builder.Build(*s.camera);
+        benchmark::DoNotOptimize(builder.Order(false).size());
+        benchmark::DoNotOptimize(builder.Order(true).size());
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["instances"] = static_cast<double>(builder.InstanceCount());
+}
+
 // The part of BM_BatchSubmission that is the transforms' own work: bringing the world matrices
 // of moved joints up to date (any renderer pays it once per frame).
 static void BM_WorldMatricesOnly(benchmark::State& state)
@@ -148,6 +174,10 @@ int main(int argc, char** argv)
     for (int n : sizes.sizes)
     {
         benchmark::RegisterBenchmark("BM_BatchSubmission", BM_BatchSubmission)->Arg(n)->Unit(benchmark::kMillisecond);
+    }
+    for (int n : sizes.sizes)
+    {
+        benchmark::RegisterBenchmark("BM_BatchGatherOnly", BM_BatchGatherOnly)->Arg(n)->Unit(benchmark::kMillisecond);
     }
     for (int n : sizes.sizes)
     {

@@ -95,7 +95,9 @@ Value Value::Ref(ObjectIndex index)
     return v;
 }
 
-ClassIndex Graph::AddClass(ClassDecl decl)
+ClassIndex Graph::AddClass(ClassDecl decl) { return AddClass(std::make_shared<const ClassDecl>(std::move(decl))); }
+
+ClassIndex Graph::AddClass(std::shared_ptr<const ClassDecl> decl)
 {
     m_classes.push_back(std::move(decl));
     return static_cast<ClassIndex>(m_classes.size() - 1);
@@ -116,7 +118,7 @@ ObjectIndex Graph::AddClassObject(ClassIndex cls, bool nested)
     o.nested = nested;
     o.info = cls;
     o.first = static_cast<uint32_t>(m_values.size());
-    o.count = static_cast<uint32_t>(m_classes[cls].members.size());
+    o.count = static_cast<uint32_t>(m_classes[cls]->members.size());
     m_values.resize(m_values.size() + o.count);
     return static_cast<ObjectIndex>(m_objects.size() - 1);
 }
@@ -152,7 +154,7 @@ const Value* Graph::Member(ObjectIndex index, std::string_view name) const
     {
         return nullptr;
     }
-    int i = m_classes[o.info].FindMember(name);
+    int i = m_classes[o.info]->FindMember(name);
     return i < 0 ? nullptr : &m_values[o.first + static_cast<uint32_t>(i)];
 }
 

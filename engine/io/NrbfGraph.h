@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -248,12 +249,15 @@ struct Object
     std::string text;     ///< String: UTF-8 bytes as stored
 };
 
-/// An object graph with one root. Owns every object, declaration and value.
+/// An object graph with one root. Owns every object and value; declarations may be shared with other
+/// graphs (they never change once added).
 class Graph
 {
 public:
     /// Adds a class declaration and returns its index.
     ClassIndex AddClass(ClassDecl decl);
+    /// Adds a declaration shared with other graphs (a fixed schema made once) and returns its index.
+    ClassIndex AddClass(std::shared_ptr<const ClassDecl> decl);
     /// Adds a string object.
     ObjectIndex AddString(std::string text);
     /// Adds an instance of class `cls` with every member null; fill them through Values().
@@ -270,9 +274,9 @@ public:
     /// The object at `index`, for changes.
     Object& GetMutable(ObjectIndex index) { return m_objects[index]; }
     /// The class of a class object.
-    const ClassDecl& ClassOf(ObjectIndex index) const { return m_classes[m_objects[index].info]; }
+    const ClassDecl& ClassOf(ObjectIndex index) const { return *m_classes[m_objects[index].info]; }
     /// A class declaration by index.
-    const ClassDecl& Class(ClassIndex index) const { return m_classes[index]; }
+    const ClassDecl& Class(ClassIndex index) const { return *m_classes[index]; }
     /// The shape of an array object.
     const ArrayInfo& ArrayOf(ObjectIndex index) const { return m_arrays[m_objects[index].info]; }
     /// The value of member `name` of class object `index`, or null when it has no such member.
@@ -292,7 +296,7 @@ public:
     void Reserve(size_t objects, size_t values);
 
 private:
-    std::vector<ClassDecl> m_classes;
+    std::vector<std::shared_ptr<const ClassDecl>> m_classes; ///< never null
     std::vector<ArrayInfo> m_arrays;
     std::vector<Object> m_objects;
     std::vector<Value> m_values;

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -37,6 +41,50 @@ constexpr uint64_t kFixupCost = 3 * 24;
 
 std::string Num(uint64_t v) { return std::to_string(v); }
 
+// Class declarations already read, by the bytes of their record (after the object id) and the
+// libraries defined when it was read: a file read again, or another file of the same program,
+// declares the same classes, and a declaration never changes once made. Bounded; shared by every
+// reader of the process.
+class KnownClasses
+{
+public:
+    struct Entry
+    {
+        std::shared_ptr<const ClassDecl> decl;
+        uint64_t charged; ///< what reading the record charged against the memory budget
+    };
+    std::optional<Entry> Find(std::string_view key)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_entries.find(key);
+        return it == m_entries.end() ? std::nullopt : std::optional<Entry>(it->second);
+    }
+    void Add(std::string key, Entry entry)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_entries.size() >= kMaxEntries || m_keyBytes + key.size() > kMaxKeyBytes)
+        {
+            m_entries.clear(); // graphs that hold a declaration keep it
+            m_keyBytes = 0;
+        }
+        m_keyBytes += key.size();
+        m_entries.emplace(std::move(key), std::move(entry));
+    }
+
+private:
+    static constexpr size_t kMaxEntries = 512;
+    static constexpr size_t kMaxKeyBytes = 1 << 20;
+    std::mutex m_lock;
+    std::map<std::string, Entry, std::less<>> m_entries;
+    size_t m_keyBytes = 0;
+};
+
+KnownClasses& Known()
+{
+    static KnownClasses known;
+    return known;
+}
+
 class Parser
 {
 public:
@@ -44,10 +92,13 @@ public:
         : m_data(bytes.data()), m_size(bytes.size()), m_limits(limits)
     {
         m_budget = uint64_t(m_size) * limits.memoryPerInputByte + limits.memoryAllowance;
-        m_graph.Reserve(m_size / 32 + 8, m_size / 8 + 8);
-        m_ids.reserve(m_size / 32 + 8);
-        m_fixups.reserve(m_size / 64 + 8);
+        // Room for what a typical save holds (its long class names make it about 100 bytes per
+        // object and 30 per value); more grows as needed.
+        m_graph.Reserve(m_size / 96 + 8, m_size / 32 + 16);
+        m_ids.reserve(m_size / 96 + 8);
+        m_fixups.reserve(m_size / 128 + 8);
         m_stack.reserve(16);
+        m_key.reserve(512);
     }
 
     Graph Run();
@@ -140,11 +191,28 @@ private:
     void TypeInfo(BinaryType type, TypeRef& ref, const char* memberName);
     const std::string& Library(int32_t id);
     void CheckSlots(uint64_t count);
-    void Charge(uint64_t bytes, const std::string& what);
+    // Charges `bytes` against the budget; `what()` says what asked for them, made only on failure.
+    template <class Describe> void Charge(uint64_t bytes, Describe&& what)
+    {
+        if (bytes > m_budget - m_charged)
+        {
+            OverBudget(std::string(what()));
+        }
+        m_charged += bytes;
+    }
+    void Charge(uint64_t bytes, const char* what)
+    {
+        Charge(bytes, [what] { return what; });
+    }
+    [[noreturn]] void OverBudget(const std::string& what) const;
     void Register(int32_t id, ObjectIndex object);
     void Push(ObjectIndex object, uint32_t count, uint32_t cls, uint32_t arrayInfo, bool typed);
     ObjectIndex ObjectRecord(uint8_t type, bool nested);
     ObjectIndex ClassRecord(uint8_t type, bool nested);
+    ClassDecl ClassDeclaration(RecordType rt);
+    size_t ScanClassDeclaration(RecordType rt) const;
+    bool ScanString(size_t& pos) const;
+    const std::string* FindLibrary(int32_t id) const;
     ObjectIndex ArrayRecord(uint8_t type);
     void ReadLibrary();
     void Slot(Frame& frame);
@@ -164,6 +232,7 @@ private:
     std::vector<IdEntry> m_ids;
     std::vector<std::pair<int32_t, ClassIndex>> m_metadata;
     std::vector<std::pair<int32_t, std::string>> m_libraries;
+    std::string m_key; ///< scratch for KnownClasses keys
 };
 
 std::string Parser::String()
@@ -183,7 +252,7 @@ std::string Parser::String()
         }
     }
     Need(length);
-    Charge(length, "a string of " + Num(length) + " bytes");
+    Charge(length, [&] { return "a string of " + Num(length) + " bytes"; });
     std::string s(reinterpret_cast<const char*>(m_data + m_pos), length);
     m_pos += length;
     return s;
@@ -274,23 +343,19 @@ void Parser::TypeInfo(BinaryType type, TypeRef& ref, const char* memberName)
     }
 }
 
-void Parser::Charge(uint64_t bytes, const std::string& what)
+void Parser::OverBudget(const std::string& what) const
 {
-    if (bytes > m_budget - m_charged)
-    {
-        Fail(what + ", more than a stream of " + Num(m_size) + " bytes may claim (" + Num(m_budget) +
-             " bytes of memory at most)");
-    }
-    m_charged += bytes;
+    Fail(what + ", more than a stream of " + Num(m_size) + " bytes may claim (" + Num(m_budget) +
+         " bytes of memory at most)");
 }
 
 void Parser::CheckSlots(uint64_t count)
 {
     if (count > m_budget / kSlotCost)
     {
-        Charge(m_budget + 1, "declares " + Num(count) + " members or elements");
+        Charge(m_budget + 1, [&] { return "declares " + Num(count) + " members or elements"; });
     }
-    Charge(count * kSlotCost, "declares " + Num(count) + " members or elements");
+    Charge(count * kSlotCost, [&] { return "declares " + Num(count) + " members or elements"; });
 }
 
 void Parser::Register(int32_t id, ObjectIndex object)
@@ -331,32 +396,13 @@ void Parser::ReadLibrary()
     m_libraries.emplace_back(id, std::move(name));
 }
 
-ObjectIndex Parser::ClassRecord(uint8_t type, bool nested)
+ClassDecl Parser::ClassDeclaration(RecordType rt)
 {
-    auto rt = static_cast<RecordType>(type);
-    int32_t id = I32();
-    if (rt == RecordType::ClassWithId)
-    {
-        int32_t metadataId = I32();
-        auto it =
-            std::find_if(m_metadata.begin(), m_metadata.end(), [&](const auto& m) { return m.first == metadataId; });
-        if (it == m_metadata.end())
-        {
-            Fail("refers to class metadata of object id " + std::to_string(metadataId) +
-                 ", which no earlier class record defined");
-        }
-        ClassIndex cls = it->second;
-        const ClassDecl& decl = m_graph.Class(cls);
-        CheckSlots(decl.members.size());
-        ObjectIndex obj = m_graph.AddClassObject(cls, nested);
-        Register(id, obj);
-        Push(obj, uint32_t(decl.members.size()), cls, 0, decl.hasMemberTypes);
-        return obj;
-    }
     ClassDecl decl;
     decl.name = String();
     int32_t memberCount = Count("member count", 1);
-    Charge(uint64_t(memberCount) * kMemberCost + kObjectCost, "declares " + Num(uint64_t(memberCount)) + " members");
+    Charge(uint64_t(memberCount) * kMemberCost + kObjectCost,
+           [&] { return "declares " + Num(uint64_t(memberCount)) + " members"; });
     decl.members.resize(size_t(memberCount));
     for (auto& m : decl.members)
     {
@@ -391,8 +437,186 @@ ObjectIndex Parser::ClassRecord(uint8_t type, bool nested)
             Fail("names a library with an empty name");
         }
     }
-    CheckSlots(decl.members.size());
-    uint32_t count = uint32_t(decl.members.size());
+    return decl;
+}
+
+bool Parser::ScanString(size_t& pos) const
+{
+    uint32_t length = 0;
+    for (int shift = 0;; shift += 7)
+    {
+        if (pos >= m_size)
+        {
+            return false;
+        }
+        uint8_t b = m_data[pos++];
+        if (shift == 28 && (b & 0xF8) != 0)
+        {
+            return false;
+        }
+        length |= uint32_t(b & 0x7F) << shift;
+        if ((b & 0x80) == 0)
+        {
+            break;
+        }
+    }
+    if (m_size - pos < length)
+    {
+        return false;
+    }
+    pos += length;
+    return true;
+}
+
+const std::string* Parser::FindLibrary(int32_t id) const
+{
+    for (const auto& [libId, name] : m_libraries)
+    {
+        if (libId == id)
+        {
+            return &name;
+        }
+    }
+    return nullptr;
+}
+
+// Where a class record's declaration (from m_pos) ends, when ClassDeclaration would read it without
+// a fault; 0 otherwise (the reading then reports the fault). Allocates nothing.
+size_t Parser::ScanClassDeclaration(RecordType rt) const
+{
+    size_t pos = m_pos;
+    auto i32 = [&](int32_t& v)
+    {
+        if (m_size - pos < 4)
+        {
+            return false;
+        }
+        std::memcpy(&v, m_data + pos, 4);
+        pos += 4;
+        return true;
+    };
+    int32_t memberCount = 0;
+    if (!ScanString(pos) || !i32(memberCount) || memberCount < 0 || uint64_t(memberCount) > m_size - pos)
+    {
+        return 0;
+    }
+    for (int32_t i = 0; i < memberCount; ++i)
+    {
+        if (!ScanString(pos))
+        {
+            return 0;
+        }
+    }
+    if (rt == RecordType::SystemClassWithMembersAndTypes || rt == RecordType::ClassWithMembersAndTypes)
+    {
+        if (m_size - pos < size_t(memberCount))
+        {
+            return 0;
+        }
+        const size_t types = pos;
+        pos += size_t(memberCount);
+        for (int32_t i = 0; i < memberCount; ++i)
+        {
+            uint8_t b = m_data[types + size_t(i)];
+            if (b > 7)
+            {
+                return 0;
+            }
+            int32_t lib = 0;
+            switch (static_cast<BinaryType>(b))
+            {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                if (pos >= m_size || !IsValuePrimitive(static_cast<PrimitiveType>(m_data[pos++])))
+                {
+                    return 0;
+                }
+                break;
+            case BinaryType::SystemClass:
+                if (!ScanString(pos))
+                {
+                    return 0;
+                }
+                break;
+            case BinaryType::Class:
+                if (!ScanString(pos) || !i32(lib) || FindLibrary(lib) == nullptr)
+                {
+                    return 0;
+                }
+                break;
+            default: break;
+            }
+        }
+    }
+    if (rt == RecordType::ClassWithMembers || rt == RecordType::ClassWithMembersAndTypes)
+    {
+        int32_t lib = 0;
+        const std::string* name = nullptr;
+        if (!i32(lib) || (name = FindLibrary(lib)) == nullptr || name->empty())
+        {
+            return 0;
+        }
+    }
+    return pos;
+}
+
+ObjectIndex Parser::ClassRecord(uint8_t type, bool nested)
+{
+    auto rt = static_cast<RecordType>(type);
+    int32_t id = I32();
+    if (rt == RecordType::ClassWithId)
+    {
+        int32_t metadataId = I32();
+        auto it =
+            std::find_if(m_metadata.begin(), m_metadata.end(), [&](const auto& m) { return m.first == metadataId; });
+        if (it == m_metadata.end())
+        {
+            Fail("refers to class metadata of object id " + std::to_string(metadataId) +
+                 ", which no earlier class record defined");
+        }
+        ClassIndex cls = it->second;
+        const ClassDecl& decl = m_graph.Class(cls);
+        CheckSlots(decl.members.size());
+        ObjectIndex obj = m_graph.AddClassObject(cls, nested);
+        Register(id, obj);
+        Push(obj, uint32_t(decl.members.size()), cls, 0, decl.hasMemberTypes);
+        return obj;
+    }
+    // A declaration met before is taken as it is (charged as reading it charged); any other is
+    // read, and remembered when its record is well formed.
+    const size_t from = m_pos;
+    const size_t end = ScanClassDeclaration(rt);
+    std::shared_ptr<const ClassDecl> decl;
+    if (end != 0)
+    {
+        m_key.assign(1, char(type));
+        m_key.append(reinterpret_cast<const char*>(m_data + from), end - from);
+        for (const auto& [libId, name] : m_libraries)
+        {
+            m_key.append(reinterpret_cast<const char*>(&libId), sizeof libId);
+            m_key.append(name);
+            m_key.push_back('\0');
+        }
+        if (std::optional<KnownClasses::Entry> known = Known().Find(m_key);
+            known && known->charged <= m_budget - m_charged)
+        {
+            m_charged += known->charged;
+            m_pos = end;
+            decl = std::move(known->decl);
+        }
+    }
+    if (!decl)
+    {
+        const uint64_t chargedBefore = m_charged;
+        decl = std::make_shared<const ClassDecl>(ClassDeclaration(rt));
+        if (end != 0 && m_pos == end)
+        {
+            Known().Add(m_key, {decl, m_charged - chargedBefore});
+        }
+    }
+    bool typed = decl->hasMemberTypes;
+    CheckSlots(decl->members.size());
+    uint32_t count = uint32_t(decl->members.size());
     ClassIndex cls = m_graph.AddClass(std::move(decl));
     m_metadata.emplace_back(id, cls);
     ObjectIndex obj = m_graph.AddClassObject(cls, nested);
@@ -427,7 +651,8 @@ ObjectIndex Parser::ArrayRecord(uint8_t type)
         {
             Fail("a single or jagged array has rank " + std::to_string(rank));
         }
-        Charge(kArrayCost + uint64_t(rank) * 2 * sizeof(int32_t) * 3, "an array of rank " + Num(uint64_t(rank)));
+        Charge(kArrayCost + uint64_t(rank) * 2 * sizeof(int32_t) * 3,
+               [&] { return "an array of rank " + Num(uint64_t(rank)); });
         info.lengths.resize(size_t(rank));
         for (auto& len : info.lengths)
         {

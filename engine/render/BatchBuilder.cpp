@@ -5,7 +5,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -13,6 +12,24 @@
 
 namespace engine
 {
+
+namespace
+{
+// How many renderers ahead each stage of the walk asks for its memory: far enough that a fetch
+// from main memory lands before the walk gets there, near enough that it is still cached.
+constexpr std::size_t kRendererAhead = 16;
+constexpr std::size_t kObjectAhead = 10;
+constexpr std::size_t kTransformAhead = 5;
+
+void PrefetchBytes(const void* at, std::size_t bytes)
+{
+    const char* from = static_cast<const char*>(at);
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+    {
+        __builtin_prefetch(from + offset);
+    }
+}
+} // namespace
 
 void BatchBuilder::Build(const Camera& camera)
 {
@@ -38,22 +55,22 @@ void BatchBuilder::Build(const Camera& camera)
     {
         // The renderers, their objects and transforms lie scattered in memory: ask for them a few
         // renderers ahead, one hop per stage, so that a large crowd does not wait on each in turn.
-        if (i + 12 < count)
+        if (i + kRendererAhead < count)
         {
-            __builtin_prefetch(all[i + 12]);
+            PrefetchBytes(all[i + kRendererAhead], sizeof(MeshRenderer));
         }
-        if (i + 6 < count)
+        if (i + kObjectAhead < count)
         {
-            __builtin_prefetch(&all[i + 6]->GetGameObject());
+            PrefetchBytes(&all[i + kObjectAhead]->GetGameObject(), sizeof(GameObject));
         }
-        if (i + 3 < count)
+        if (i + kTransformAhead < count)
         {
-            Transform::Prefetch(all[i + 3]->GetGameObject().GetTransform());
+            Transform::Prefetch(all[i + kTransformAhead]->GetGameObject().GetTransform());
         }
         MeshRenderer* r = all[i];
         const Material* mat = r->ActiveMaterial();
-        MeshFilter* filter = r->Filter();
-        if (!mat || !filter || !filter->GetMesh())
+        const Mesh* drawn = r->DrawnMesh();
+        if (!mat || !drawn)
         {
             continue;
         }
@@ -62,7 +79,7 @@ void BatchBuilder::Build(const Camera& camera)
         {
             continue;
         }
-        const Mesh& mesh = *filter->GetMesh();
+        const Mesh& mesh = *drawn;
         Key key{mesh.Id(), mat->BatchSignature()};
         if (!(key == lastKey) || lastIndex >= m_batches.size())
         {

@@ -35,11 +35,20 @@ Material& MeshRenderer::GetMaterial()
 
 MeshFilter* MeshRenderer::Filter()
 {
-    if (!m_filter)
+    MeshFilter* filter = m_filter.Get();
+    if (filter == nullptr)
     {
-        m_filter = GetComponent<MeshFilter>();
+        filter = GetComponent<MeshFilter>();
+        m_filter = filter;
     }
-    return m_filter.Get();
+    return filter;
+}
+
+void MeshRenderer::RefreshMesh()
+{
+    MeshFilter* filter = Filter();
+    m_mesh = filter ? filter->GetMesh().get() : nullptr;
+    m_meshStamp = MeshFilter::ChangeStamp();
 }
 
 void MeshRenderer::OnEnable()

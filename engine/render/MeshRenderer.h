@@ -7,14 +7,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 
 #include <memory>
 #include <vector>
 
 namespace engine
 {
-
-class MeshFilter;
 
 class MeshRenderer : public Component
 {
@@ -33,6 +32,16 @@ public:
 
     /// The filter on the same object (looked up once and cached).
     MeshFilter* Filter();
+    /// The mesh the filter on the same object shows, or null; kept until a filter changes, so
+    /// the renderer's walk over every renderer need not visit the filters.
+    const Mesh* DrawnMesh()
+    {
+        if (m_meshStamp != MeshFilter::ChangeStamp())
+        {
+            RefreshMesh();
+        }
+        return m_mesh;
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -41,7 +50,11 @@ public:
     static const std::vector<MeshRenderer*>& All();
 
 private:
+    void RefreshMesh();
+
     std::shared_ptr<Material> m_shared;
+    const Mesh* m_mesh = nullptr;  ///< the filter's mesh as of m_meshStamp
+    std::uint64_t m_meshStamp = 0; ///< MeshFilter::ChangeStamp() when m_mesh was found
     bool m_instanced = false;
     Ref<MeshFilter> m_filter;
     int m_listIndex = -1;

@@ -3,6 +3,8 @@
 #include "engine/io/PrintableText.h"
 
 #include <algorithm>
+#include <cassert>
+#include <mutex>
 
 namespace records_detail
 {
@@ -79,7 +81,78 @@ int64_t GetPrime(int64_t min)
     return min;
 }
 
+constexpr Field kEnumValue[] = {{"value__", FieldForm::Int32}};
+constexpr Field kListInt32Fields[] = {
+    {"_items", FieldForm::Int32Array}, {"_size", FieldForm::Int32}, {"_version", FieldForm::Int32}};
+constexpr RecordFields kListInt32{kListInt32Name, kListInt32Fields};
+// A KeyValuePair's members (the value's form is the map's record class, named where it is used).
+constexpr Field kPairFields[] = {{"key", FieldForm::String}, {"value", FieldForm::Record}};
+constexpr RecordFields kPair{"KeyValuePair", kPairFields};
+
+TypeRef TypeOf(const Field& f, std::string_view library)
+{
+    switch (f.form)
+    {
+    case FieldForm::Int32: return Primitive(PrimitiveType::Int32);
+    case FieldForm::Int64: return Primitive(PrimitiveType::Int64);
+    case FieldForm::Bool: return Primitive(PrimitiveType::Boolean);
+    case FieldForm::Date: return Primitive(PrimitiveType::DateTime);
+    case FieldForm::String: return {BinaryType::String, PrimitiveType::None, {}, {}};
+    case FieldForm::Record:
+        return {BinaryType::Class, PrimitiveType::None, std::string(f.className), std::string(library)};
+    case FieldForm::Map: return SystemClass(DictionaryName(f.className, library));
+    case FieldForm::ListInt32: return SystemClass(kListInt32Name);
+    case FieldForm::Int32Array: return {BinaryType::PrimitiveArray, PrimitiveType::Int32, {}, {}};
+    }
+    return {};
+}
+
+// The declarations every graph of one library shares: made the first time a graph needs them and
+// kept for the life of the process (a handful per library; forgotten when many libraries are seen).
+struct SchemaEntry
+{
+    int form;
+    std::string name;
+    std::string library;
+    std::shared_ptr<const ClassDecl> decl;
+};
+std::mutex g_schemaLock;
+std::vector<SchemaEntry> g_schema;
+constexpr size_t kMaxSchemaEntries = 256;
+
+template <class Make>
+std::shared_ptr<const ClassDecl> SharedDecl(int form, std::string_view name, const std::string& library, Make&& make)
+{
+    std::lock_guard<std::mutex> lock(g_schemaLock);
+    for (const SchemaEntry& e : g_schema)
+    {
+        if (e.form == form && e.name == name && e.library == library)
+        {
+            return e.decl;
+        }
+    }
+    if (g_schema.size() >= kMaxSchemaEntries)
+    {
+        g_schema.clear(); // graphs made before keep theirs
+    }
+    auto decl = std::make_shared<const ClassDecl>(make());
+    g_schema.push_back({form, std::string(name), library, decl});
+    return decl;
+}
+
 } // namespace
+
+std::string Path::Text() const
+{
+    switch (m_part)
+    {
+    case Part::Root: return std::string(m_text);
+    case Part::Member: return m_parent->Text() + "." + std::string(m_text);
+    case Part::Entry: return m_parent->Text() + "[\"" + engine::Printable(m_text, 64) + "\"]";
+    case Part::Item: return m_parent->Text() + "[" + std::to_string(m_index) + "]";
+    }
+    return {};
+}
 
 std::string DictionaryName(std::string_view valueClass, std::string_view library)
 {
@@ -129,6 +202,75 @@ TypeRef GraphBuilder::ClassType(std::string_view name) const
     return {BinaryType::Class, PrimitiveType::None, std::string(name), m_library};
 }
 
+ClassIndex GraphBuilder::Class(Form form, std::string_view name, const RecordFields* fields)
+{
+    for (const Known& k : m_classes)
+    {
+        if (k.form == form && k.name == name)
+        {
+            return k.index;
+        }
+    }
+    auto make = [&]
+    {
+        ClassDecl d;
+        switch (form)
+        {
+        case Form::Record:
+            d.name = std::string(name);
+            d.library = m_library;
+            for (const Field& f : fields->fields)
+            {
+                d.members.push_back(MemberDecl{std::string(f.name), TypeOf(f, m_library)});
+            }
+            break;
+        case Form::Dictionary:
+        case Form::DictionaryWithPairs:
+            d.name = DictionaryName(name, m_library);
+            d.members = {{"Version", Primitive(PrimitiveType::Int32)},
+                         {"Comparer", SystemClass(kComparerName)},
+                         {"HashSize", Primitive(PrimitiveType::Int32)}};
+            if (form == Form::DictionaryWithPairs)
+            {
+                d.members.push_back({"KeyValuePairs", SystemClass(KeyValuePairName(name, m_library) + "[]")});
+            }
+            break;
+        case Form::Pair:
+            d.name = KeyValuePairName(name, m_library);
+            d.members = {{std::string(kPairFields[0].name), {BinaryType::String, PrimitiveType::None, {}, {}}},
+                         {std::string(kPairFields[1].name), ClassType(name)}};
+            break;
+        case Form::List:
+            d.name = std::string(kListInt32Name);
+            for (const Field& f : kListInt32.fields)
+            {
+                d.members.push_back(MemberDecl{std::string(f.name), TypeOf(f, m_library)});
+            }
+            break;
+        case Form::Comparer: d.name = std::string(kComparerName); break;
+        }
+        return d;
+    };
+    ClassIndex index = m_graph.AddClass(SharedDecl(int(form), name, m_library, make));
+    m_classes.push_back({form, name, index});
+    return index;
+}
+
+ClassIndex GraphBuilder::RecordClass(const RecordFields& fields)
+{
+    assert(fields.fields.size() <= kMaxFields);
+    return Class(Form::Record, fields.className, &fields);
+}
+
+Value GraphBuilder::Record(const RecordFields& fields, std::initializer_list<Value> values)
+{
+    assert(values.size() == fields.fields.size());
+    ObjectIndex obj = m_graph.AddClassObject(RecordClass(fields));
+    auto slots = m_graph.Values(obj);
+    std::copy_n(values.begin(), std::min(values.size(), slots.size()), slots.begin());
+    return Value::Ref(obj);
+}
+
 Value GraphBuilder::String(const std::string& text)
 {
     auto it = m_strings.find(text);
@@ -143,12 +285,8 @@ Value GraphBuilder::String(const std::string& text)
 
 Value GraphBuilder::Enum(const std::string& enumClass, int32_t value)
 {
-    ClassIndex cls = RecordClass(
-        enumClass,
-        [] {
-            return std::vector<std::pair<std::string, TypeRef>>{{"value__", Primitive(PrimitiveType::Int32)}};
-        });
-    ObjectIndex obj = m_graph.AddClassObject(cls, true);
+    const RecordFields fields{enumClass, kEnumValue};
+    ObjectIndex obj = m_graph.AddClassObject(RecordClass(fields), true);
     m_graph.Values(obj)[0] = Value::Int32(value);
     return Value::Ref(obj);
 }
@@ -159,16 +297,7 @@ Value GraphBuilder::ListInt32(const std::optional<std::vector<int32_t>>& list)
     {
         return {};
     }
-    ClassIndex cls = Class(kListInt32Name,
-                           []
-                           {
-                               ClassDecl d;
-                               d.name = std::string(kListInt32Name);
-                               d.members = {{"_items", {BinaryType::PrimitiveArray, PrimitiveType::Int32, {}, {}}},
-                                            {"_size", Primitive(PrimitiveType::Int32)},
-                                            {"_version", Primitive(PrimitiveType::Int32)}};
-                               return d;
-                           });
+    ClassIndex cls = Class(Form::List, {});
     int32_t size = int32_t(list->size());
     int32_t capacity = ListCapacity(size);
     ArrayInfo info;
@@ -188,54 +317,24 @@ Value GraphBuilder::ListInt32(const std::optional<std::vector<int32_t>>& list)
     return Value::Ref(obj);
 }
 
-Value GraphBuilder::Dictionary(std::string_view valueClass, const TypeRef& valueType,
+Value GraphBuilder::Dictionary(std::string_view valueClass,
                                const std::vector<std::pair<const std::string*, Value>>& entries)
 {
-    const std::string dictName = DictionaryName(valueClass, m_library);
     const int32_t count = int32_t(entries.size());
     const int32_t hashSize = DictionaryHashSize(count);
     const bool withPairs = hashSize > 0;
-    const std::string pairName = KeyValuePairName(valueClass, m_library);
-    ClassIndex cls = Class(dictName + (withPairs ? "+pairs" : ""),
-                           [&]
-                           {
-                               ClassDecl d;
-                               d.name = dictName;
-                               d.members = {{"Version", Primitive(PrimitiveType::Int32)},
-                                            {"Comparer", SystemClass(kComparerName)},
-                                            {"HashSize", Primitive(PrimitiveType::Int32)}};
-                               if (withPairs)
-                               {
-                                   d.members.push_back({"KeyValuePairs", SystemClass(pairName + "[]")});
-                               }
-                               return d;
-                           });
+    ClassIndex cls = Class(withPairs ? Form::DictionaryWithPairs : Form::Dictionary, valueClass);
     if (m_comparer == engine::nrbf::kNoObject)
     {
-        ClassIndex comparerClass = Class(kComparerName,
-                                         []
-                                         {
-                                             ClassDecl d;
-                                             d.name = std::string(kComparerName);
-                                             return d;
-                                         });
-        m_comparer = m_graph.AddClassObject(comparerClass);
+        m_comparer = m_graph.AddClassObject(Class(Form::Comparer, {}));
     }
     Value pairs;
     if (withPairs)
     {
-        ClassIndex pairClass =
-            Class(pairName,
-                  [&]
-                  {
-                      ClassDecl d;
-                      d.name = pairName;
-                      d.members = {{"key", {BinaryType::String, PrimitiveType::None, {}, {}}}, {"value", valueType}};
-                      return d;
-                  });
+        ClassIndex pairClass = Class(Form::Pair, valueClass);
         ArrayInfo info;
         info.lengths = {count};
-        info.itemType = SystemClass(pairName);
+        info.itemType = SystemClass(m_graph.Class(pairClass).name);
         ObjectIndex array = m_graph.AddArray(std::move(info), uint32_t(count));
         for (int32_t i = 0; i < count; ++i)
         {
@@ -260,11 +359,6 @@ Value GraphBuilder::Dictionary(std::string_view valueClass, const TypeRef& value
     return Value::Ref(obj);
 }
 
-std::string EntryPath(const std::string& path, std::string_view key)
-{
-    return path + "[\"" + engine::Printable(key, 64) + "\"]";
-}
-
 std::string FormReader::Describe(const Value& v) const
 {
     if (v.IsNull())
@@ -284,51 +378,78 @@ std::string FormReader::Describe(const Value& v) const
     }
 }
 
-Result<ObjectIndex> FormReader::Record(const Value& v, std::string_view className, const std::string& path) const
+Members FormReader::Layout(ObjectIndex object, const RecordFields& fields) const
+{
+    assert(fields.fields.size() <= kMaxFields);
+    const ClassIndex cls = m_graph.Get(object).info;
+    if (cls >= m_layouts.size())
+    {
+        m_layouts.resize(m_graph.ClassCount());
+    }
+    ClassLayout& layout = m_layouts[cls];
+    if (layout.fields != fields.fields.data())
+    {
+        const ClassDecl& decl = m_graph.Class(cls);
+        for (size_t i = 0; i < std::min(fields.fields.size(), kMaxFields); ++i)
+        {
+            layout.slot[i] = int16_t(decl.FindMember(fields.fields[i].name));
+        }
+        layout.fields = fields.fields.data();
+    }
+    Members m;
+    m.object = object;
+    m.fields = &fields;
+    const Value* values = m_graph.Values(object).data();
+    for (size_t i = 0; i < std::min(fields.fields.size(), kMaxFields); ++i)
+    {
+        m.at[i] = layout.slot[i] < 0 ? nullptr : values + layout.slot[i];
+    }
+    return m;
+}
+
+Result<Members> FormReader::Record(const Value& v, const RecordFields& fields, const Path& path) const
 {
     if (v.IsNull())
     {
-        return engine::nrbf::kNoObject;
+        return Members{};
     }
     if (!v.IsObject() || m_graph.Get(v.Object()).kind != ObjectKind::Class ||
-        m_graph.ClassOf(v.Object()).name != className)
+        m_graph.ClassOf(v.Object()).name != fields.className)
     {
-        return Error{path + ": expected a " + std::string(className) + " record, found " + Describe(v)};
+        return Error{path.Text() + ": expected a " + std::string(fields.className) + " record, found " + Describe(v)};
     }
-    return v.Object();
+    return Layout(v.Object(), fields);
 }
 
-Result<const Value*> FormReader::Member(ObjectIndex obj, std::string_view name, const std::string& path) const
+Result<const Value*> FormReader::Member(const Members& m, size_t field, const Path& path) const
 {
-    const Value* v = m_graph.Member(obj, name);
-    if (v == nullptr)
+    if (m.at[field] == nullptr)
     {
-        return Error{path + ": the " + engine::Printable(m_graph.ClassOf(obj).name) + " record has no member '" +
-                     std::string(name) + "'"};
+        return Error{path.Text() + ": the " + engine::Printable(m_graph.ClassOf(m.object).name) +
+                     " record has no member '" + std::string(m.fields->fields[field].name) + "'"};
     }
-    return v;
+    return m.at[field];
 }
 
-Result<const Value*> FormReader::Primitive(ObjectIndex obj, std::string_view name, PrimitiveType type,
-                                           const std::string& path) const
+Result<const Value*> FormReader::Primitive(const Members& m, size_t field, PrimitiveType type, const Path& path) const
 {
-    Result<const Value*> m = Member(obj, name, path);
-    if (!m)
+    Result<const Value*> found = Member(m, field, path);
+    if (!found)
     {
-        return m;
+        return found;
     }
-    const Value* v = m.Value();
+    const Value* v = found.Value();
     if (!v->IsPrimitive() || v->GetPrimitiveType() != type)
     {
-        return Error{path + "." + std::string(name) + ": expected " + PrimitiveTypeName(type) + ", found " +
-                     Describe(*v)};
+        return Error{path.Member(m.fields->fields[field].name).Text() + ": expected " + PrimitiveTypeName(type) +
+                     ", found " + Describe(*v)};
     }
     return v;
 }
 
-Result<int32_t> FormReader::Int32(ObjectIndex obj, std::string_view name, const std::string& path) const
+Result<int32_t> FormReader::Int32(const Members& m, size_t field, const Path& path) const
 {
-    auto v = Primitive(obj, name, PrimitiveType::Int32, path);
+    auto v = Primitive(m, field, PrimitiveType::Int32, path);
     if (!v)
     {
         return Error{v.ErrorMessage()};
@@ -336,9 +457,9 @@ Result<int32_t> FormReader::Int32(ObjectIndex obj, std::string_view name, const 
     return v.Value()->AsInt32();
 }
 
-Result<int64_t> FormReader::Int64(ObjectIndex obj, std::string_view name, const std::string& path) const
+Result<int64_t> FormReader::Int64(const Members& m, size_t field, const Path& path) const
 {
-    auto v = Primitive(obj, name, PrimitiveType::Int64, path);
+    auto v = Primitive(m, field, PrimitiveType::Int64, path);
     if (!v)
     {
         return Error{v.ErrorMessage()};
@@ -346,9 +467,9 @@ Result<int64_t> FormReader::Int64(ObjectIndex obj, std::string_view name, const 
     return v.Value()->AsInt64();
 }
 
-Result<bool> FormReader::Bool(ObjectIndex obj, std::string_view name, const std::string& path) const
+Result<bool> FormReader::Bool(const Members& m, size_t field, const Path& path) const
 {
-    auto v = Primitive(obj, name, PrimitiveType::Boolean, path);
+    auto v = Primitive(m, field, PrimitiveType::Boolean, path);
     if (!v)
     {
         return Error{v.ErrorMessage()};
@@ -356,9 +477,9 @@ Result<bool> FormReader::Bool(ObjectIndex obj, std::string_view name, const std:
     return v.Value()->AsBool();
 }
 
-Result<engine::nrbf::DateTime> FormReader::Date(ObjectIndex obj, std::string_view name, const std::string& path) const
+Result<engine::nrbf::DateTime> FormReader::Date(const Members& m, size_t field, const Path& path) const
 {
-    auto v = Primitive(obj, name, PrimitiveType::DateTime, path);
+    auto v = Primitive(m, field, PrimitiveType::DateTime, path);
     if (!v)
     {
         return Error{v.ErrorMessage()};
@@ -366,55 +487,65 @@ Result<engine::nrbf::DateTime> FormReader::Date(ObjectIndex obj, std::string_vie
     return v.Value()->AsDate();
 }
 
-Result<std::string> FormReader::String(ObjectIndex obj, std::string_view name, const std::string& path) const
+Result<std::string> FormReader::String(const Members& m, size_t field, const Path& path) const
 {
-    auto s = OptionalString(obj, name, path);
-    if (!s)
+    Result<const Value*> found = Member(m, field, path);
+    if (!found)
     {
-        return Error{s.ErrorMessage()};
+        return Error{found.ErrorMessage()};
     }
-    return s.Value() ? std::move(*s.Value()) : std::string();
+    const Value* v = found.Value();
+    if (v->IsNull())
+    {
+        return std::string();
+    }
+    if (!v->IsObject() || m_graph.Get(v->Object()).kind != ObjectKind::String)
+    {
+        return Error{path.Member(m.fields->fields[field].name).Text() + ": expected a string, found " + Describe(*v)};
+    }
+    return m_graph.Get(v->Object()).text;
 }
 
-Result<std::optional<std::string>> FormReader::OptionalString(ObjectIndex obj, std::string_view name,
-                                                              const std::string& path) const
+Result<std::optional<std::string>> FormReader::OptionalString(const Members& m, size_t field, const Path& path) const
 {
-    Result<const Value*> m = Member(obj, name, path);
-    if (!m)
+    Result<const Value*> found = Member(m, field, path);
+    if (!found)
     {
-        return Error{m.ErrorMessage()};
+        return Error{found.ErrorMessage()};
     }
-    const Value* v = m.Value();
+    const Value* v = found.Value();
     if (v->IsNull())
     {
         return std::optional<std::string>();
     }
     if (!v->IsObject() || m_graph.Get(v->Object()).kind != ObjectKind::String)
     {
-        return Error{path + "." + std::string(name) + ": expected a string, found " + Describe(*v)};
+        return Error{path.Member(m.fields->fields[field].name).Text() + ": expected a string, found " + Describe(*v)};
     }
     return std::optional<std::string>(m_graph.Get(v->Object()).text);
 }
 
-Result<int32_t> FormReader::Enum(const Value& v, std::string_view enumClass, const std::string& path) const
+Result<int32_t> FormReader::Enum(const Value& v, std::string_view enumClass, const Path& path) const
 {
     if (v.IsPrimitive() && v.GetPrimitiveType() == PrimitiveType::Int32)
     {
         return v.AsInt32();
     }
-    Result<ObjectIndex> rec = Record(v, enumClass, path);
+    const RecordFields fields{enumClass, kEnumValue};
+    Result<Members> rec = Record(v, fields, path);
     if (!rec)
     {
         return Error{rec.ErrorMessage()};
     }
-    if (rec.Value() == engine::nrbf::kNoObject)
+    if (rec.Value().object == engine::nrbf::kNoObject)
     {
-        return Error{path + ": expected a " + std::string(enumClass) + " value, found null"};
+        return Error{path.Text() + ": expected a " + std::string(enumClass) + " value, found null"};
     }
-    return Int32(rec.Value(), "value__", path);
+    Members m = rec.Value();
+    return Int32(m, 0, path);
 }
 
-Result<std::optional<std::vector<int32_t>>> FormReader::ListInt32(const Value& v, const std::string& path) const
+Result<std::optional<std::vector<int32_t>>> FormReader::ListInt32(const Value& v, const Path& path) const
 {
     if (v.IsNull())
     {
@@ -423,15 +554,15 @@ Result<std::optional<std::vector<int32_t>>> FormReader::ListInt32(const Value& v
     if (!v.IsObject() || m_graph.Get(v.Object()).kind != ObjectKind::Class ||
         !m_graph.ClassOf(v.Object()).name.starts_with(kListPrefix))
     {
-        return Error{path + ": expected a List<int>, found " + Describe(v)};
+        return Error{path.Text() + ": expected a List<int>, found " + Describe(v)};
     }
-    ObjectIndex obj = v.Object();
-    Result<const Value*> items = Member(obj, "_items", path);
+    const Members m = Layout(v.Object(), kListInt32);
+    Result<const Value*> items = Member(m, 0, path);
     if (!items)
     {
         return Error{items.ErrorMessage()};
     }
-    Result<int32_t> size = Int32(obj, "_size", path);
+    Result<int32_t> size = Int32(m, 1, path);
     if (!size)
     {
         return Error{size.ErrorMessage()};
@@ -441,12 +572,12 @@ Result<std::optional<std::vector<int32_t>>> FormReader::ListInt32(const Value& v
         m_graph.ArrayOf(iv->Object()).itemType.binaryType != BinaryType::Primitive ||
         m_graph.ArrayOf(iv->Object()).itemType.primitive != PrimitiveType::Int32)
     {
-        return Error{path + "._items: expected an Int32 array, found " + Describe(*iv)};
+        return Error{path.Member("_items").Text() + ": expected an Int32 array, found " + Describe(*iv)};
     }
     auto elements = m_graph.Values(iv->Object());
     if (size.Value() < 0 || size_t(size.Value()) > elements.size())
     {
-        return Error{path + "._size: " + std::to_string(size.Value()) + " is outside the array of " +
+        return Error{path.Member("_size").Text() + ": " + std::to_string(size.Value()) + " is outside the array of " +
                      std::to_string(elements.size()) + " items"};
     }
     std::vector<int32_t> out;
@@ -458,10 +589,10 @@ Result<std::optional<std::vector<int32_t>>> FormReader::ListInt32(const Value& v
     return std::optional<std::vector<int32_t>>(std::move(out));
 }
 
-Result<std::optional<std::vector<std::pair<std::string, Value>>>>
-FormReader::Map(const Value& v, const std::string& path, std::vector<std::string>& dropped) const
+Result<std::optional<std::vector<std::pair<std::string_view, Value>>>>
+FormReader::Map(const Value& v, const Path& path, std::vector<std::string>& dropped) const
 {
-    using Entries = std::vector<std::pair<std::string, Value>>;
+    using Entries = std::vector<std::pair<std::string_view, Value>>;
     if (v.IsNull())
     {
         return std::optional<Entries>();
@@ -469,7 +600,7 @@ FormReader::Map(const Value& v, const std::string& path, std::vector<std::string
     if (!v.IsObject() || m_graph.Get(v.Object()).kind != ObjectKind::Class ||
         !m_graph.ClassOf(v.Object()).name.starts_with(kDictionaryPrefix))
     {
-        return Error{path + ": expected a Dictionary, found " + Describe(v)};
+        return Error{path.Text() + ": expected a Dictionary, found " + Describe(v)};
     }
     Entries out;
     const Value* pairs = m_graph.Member(v.Object(), "KeyValuePairs");
@@ -479,36 +610,36 @@ FormReader::Map(const Value& v, const std::string& path, std::vector<std::string
     }
     if (!pairs->IsObject() || m_graph.Get(pairs->Object()).kind != ObjectKind::Array)
     {
-        return Error{path + ".KeyValuePairs: expected an array, found " + Describe(*pairs)};
+        return Error{path.Member("KeyValuePairs").Text() + ": expected an array, found " + Describe(*pairs)};
     }
     auto elements = m_graph.Values(pairs->Object());
     out.reserve(elements.size());
     for (size_t i = 0; i < elements.size(); ++i)
     {
         const Value& e = elements[i];
-        std::string where = path + "[" + std::to_string(i) + "]";
         if (!e.IsObject() || m_graph.Get(e.Object()).kind != ObjectKind::Class)
         {
-            dropped.push_back(where + ": expected a key/value pair, found " + Describe(e));
+            dropped.push_back(path.Item(i).Text() + ": expected a key/value pair, found " + Describe(e));
             continue;
         }
-        const Value* key = m_graph.Member(e.Object(), "key");
-        const Value* value = m_graph.Member(e.Object(), "value");
+        const Members m = Layout(e.Object(), kPair);
+        const Value* key = m.at[0];
+        const Value* value = m.at[1];
         if (key == nullptr || value == nullptr)
         {
-            dropped.push_back(where + ": the " + engine::Printable(m_graph.ClassOf(e.Object()).name) +
+            dropped.push_back(path.Item(i).Text() + ": the " + engine::Printable(m_graph.ClassOf(e.Object()).name) +
                               " record lacks 'key' or 'value'");
             continue;
         }
         if (!key->IsObject() || m_graph.Get(key->Object()).kind != ObjectKind::String)
         {
-            dropped.push_back(where + ".key: expected a string, found " + Describe(*key));
+            dropped.push_back(path.Item(i).Member("key").Text() + ": expected a string, found " + Describe(*key));
             continue;
         }
-        const std::string& k = m_graph.Get(key->Object()).text;
+        std::string_view k = m_graph.Get(key->Object()).text;
         if (std::any_of(out.begin(), out.end(), [&](const auto& p) { return p.first == k; }))
         {
-            dropped.push_back(EntryPath(path, k) + ": the key appears twice; the later entry is dropped");
+            dropped.push_back(path.Entry(k).Text() + ": the key appears twice; the later entry is dropped");
             continue;
         }
         out.emplace_back(k, *value);

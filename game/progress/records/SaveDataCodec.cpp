@@ -6,24 +6,62 @@
 
 using engine::Error;
 using engine::Result;
-using engine::nrbf::BinaryType;
 using engine::nrbf::Graph;
 using engine::nrbf::kNoObject;
 using engine::nrbf::ObjectIndex;
-using engine::nrbf::PrimitiveType;
-using engine::nrbf::TypeRef;
 using engine::nrbf::Value;
-using records_detail::EntryPath;
 using records_detail::FormReader;
 using records_detail::GraphBuilder;
 
 namespace
 {
 
-TypeRef Int32Type() { return {BinaryType::Primitive, PrimitiveType::Int32, {}, {}}; }
-TypeRef BoolType() { return {BinaryType::Primitive, PrimitiveType::Boolean, {}, {}}; }
-TypeRef StringType() { return {BinaryType::String, PrimitiveType::None, {}, {}}; }
-TypeRef SystemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), {}}; }
+using records_detail::Field;
+using records_detail::FieldForm;
+using records_detail::Members;
+using records_detail::Path;
+using records_detail::RecordFields;
+
+// ---- the records' members, each named once ------------------------------------------------
+
+constexpr Field kGameStatFields[] = {{"statID", FieldForm::String},
+                                     {"statDescr", FieldForm::String},
+                                     {"statCount", FieldForm::Int32},
+                                     {"statIconID", FieldForm::String},
+                                     {"isVisible", FieldForm::Bool}};
+constexpr RecordFields kGameStat{"GameStat", kGameStatFields};
+
+constexpr Field kWordsFields[] = {{"currentWordIndex", FieldForm::Int32},
+                                  {"lastPickedLetterIndex", FieldForm::Int32},
+                                  {"lastCompletedWordIndex", FieldForm::Int32}};
+constexpr RecordFields kWords{"PickupWordsData", kWordsFields};
+
+constexpr Field kPlayerFields[] = {
+    {"Level", FieldForm::Int32}, {"CurrLevelFails", FieldForm::Int32}, {"availableLevelIDS", FieldForm::ListInt32}};
+constexpr RecordFields kPlayer{"PlayerData", kPlayerFields};
+
+constexpr Field kUpgradesFields[] = {{"CharactersStartLevel", FieldForm::Int32},
+                                     {"RocketCapacityLevel", FieldForm::Int32},
+                                     {"EarningsLevel", FieldForm::Int32},
+                                     {"LastOfflineStamp", FieldForm::Date}};
+constexpr RecordFields kUpgrades{"GameUpgradesData", kUpgradesFields};
+
+constexpr Field kInfoFields[] = {{"isUnlocked", FieldForm::Bool}, {"upgradeLevel", FieldForm::Int32}};
+constexpr RecordFields kInfo{"PlayerCharacterDataInfo", kInfoFields};
+
+constexpr Field kCharactersFields[] = {{"CurrSelected", FieldForm::String},
+                                       {"InfoDict", FieldForm::Map, "PlayerCharacterDataInfo"}};
+constexpr RecordFields kCharacters{"PlayerCharacterData", kCharactersFields};
+
+constexpr const char* kItemStatusClass = "NewItemStatus";
+
+constexpr Field kSaveFields[] = {{"GameStats", FieldForm::Map, "GameStat"},
+                                 {"pickupWordsData", FieldForm::Record, "PickupWordsData"},
+                                 {"gameItemsNewStatusMap", FieldForm::Map, kItemStatusClass},
+                                 {"playerCharacterData", FieldForm::Record, "PlayerCharacterData"},
+                                 {"playerData", FieldForm::Record, "PlayerData"},
+                                 {"upgradesData", FieldForm::Record, "GameUpgradesData"}};
+constexpr RecordFields kSave{SaveDataCodec::kRootClass, kSaveFields};
 
 // ---- reading -------------------------------------------------------------------------------
 
@@ -32,128 +70,130 @@ TypeRef SystemClass(std::string name) { return {BinaryType::SystemClass, Primiti
 
 template <class T> using Ptr = std::shared_ptr<T>;
 
-Result<Ptr<GameStat>> ReadStat(const FormReader& r, const Value& v, const std::string& path)
+Result<Ptr<GameStat>> ReadStat(const FormReader& r, const Value& v, const Path& path)
 {
-    ObjectIndex obj = kNoObject;
-    ENGINE_TRY_ASSIGN(obj, r.Record(v, "GameStat", path));
-    if (obj == kNoObject)
+    Members m;
+    ENGINE_TRY_ASSIGN(m, r.Record(v, kGameStat, path));
+    if (m.object == kNoObject)
     {
         return Ptr<GameStat>();
     }
     std::string id, descr, icon;
     int32_t count = 0;
     bool visible = false;
-    ENGINE_TRY_ASSIGN(id, r.String(obj, "statID", path));
-    ENGINE_TRY_ASSIGN(descr, r.String(obj, "statDescr", path));
-    ENGINE_TRY_ASSIGN(count, r.Int32(obj, "statCount", path));
-    ENGINE_TRY_ASSIGN(icon, r.String(obj, "statIconID", path));
-    ENGINE_TRY_ASSIGN(visible, r.Bool(obj, "isVisible", path));
+    ENGINE_TRY_ASSIGN(id, r.String(m, 0, path));
+    ENGINE_TRY_ASSIGN(descr, r.String(m, 1, path));
+    ENGINE_TRY_ASSIGN(count, r.Int32(m, 2, path));
+    ENGINE_TRY_ASSIGN(icon, r.String(m, 3, path));
+    ENGINE_TRY_ASSIGN(visible, r.Bool(m, 4, path));
     return std::make_shared<GameStat>(std::move(id), std::move(descr), count, std::move(icon), visible);
 }
 
-Result<Ptr<PickupWordsData>> ReadWords(const FormReader& r, const Value& v, const std::string& path)
+Result<Ptr<PickupWordsData>> ReadWords(const FormReader& r, const Value& v, const Path& path)
 {
-    ObjectIndex obj = kNoObject;
-    ENGINE_TRY_ASSIGN(obj, r.Record(v, "PickupWordsData", path));
-    if (obj == kNoObject)
+    Members m;
+    ENGINE_TRY_ASSIGN(m, r.Record(v, kWords, path));
+    if (m.object == kNoObject)
     {
         return Ptr<PickupWordsData>();
     }
     auto w = std::make_shared<PickupWordsData>();
-    ENGINE_TRY_ASSIGN(w->currentWordIndex, r.Int32(obj, "currentWordIndex", path));
-    ENGINE_TRY_ASSIGN(w->lastPickedLetterIndex, r.Int32(obj, "lastPickedLetterIndex", path));
-    ENGINE_TRY_ASSIGN(w->lastCompletedWordIndex, r.Int32(obj, "lastCompletedWordIndex", path));
+    ENGINE_TRY_ASSIGN(w->currentWordIndex, r.Int32(m, 0, path));
+    ENGINE_TRY_ASSIGN(w->lastPickedLetterIndex, r.Int32(m, 1, path));
+    ENGINE_TRY_ASSIGN(w->lastCompletedWordIndex, r.Int32(m, 2, path));
     return w;
 }
 
-Result<Ptr<PlayerData>> ReadPlayer(const FormReader& r, const Value& v, const std::string& path)
+Result<Ptr<PlayerData>> ReadPlayer(const FormReader& r, const Value& v, const Path& path)
 {
-    ObjectIndex obj = kNoObject;
-    ENGINE_TRY_ASSIGN(obj, r.Record(v, "PlayerData", path));
-    if (obj == kNoObject)
+    Members m;
+    ENGINE_TRY_ASSIGN(m, r.Record(v, kPlayer, path));
+    if (m.object == kNoObject)
     {
         return Ptr<PlayerData>();
     }
     auto p = std::make_shared<PlayerData>();
-    ENGINE_TRY_ASSIGN(p->Level, r.Int32(obj, "Level", path));
-    ENGINE_TRY_ASSIGN(p->CurrLevelFails, r.Int32(obj, "CurrLevelFails", path));
+    ENGINE_TRY_ASSIGN(p->Level, r.Int32(m, 0, path));
+    ENGINE_TRY_ASSIGN(p->CurrLevelFails, r.Int32(m, 1, path));
     const Value* list = nullptr;
-    ENGINE_TRY_ASSIGN(list, r.Member(obj, "availableLevelIDS", path));
-    ENGINE_TRY_ASSIGN(p->availableLevelIDS, r.ListInt32(*list, path + ".availableLevelIDS"));
+    ENGINE_TRY_ASSIGN(list, r.Member(m, 2, path));
+    ENGINE_TRY_ASSIGN(p->availableLevelIDS, r.ListInt32(*list, path.Member(kPlayerFields[2].name)));
     return p;
 }
 
-Result<Ptr<GameUpgradesData>> ReadUpgrades(const FormReader& r, const Value& v, const std::string& path)
+Result<Ptr<GameUpgradesData>> ReadUpgrades(const FormReader& r, const Value& v, const Path& path)
 {
-    ObjectIndex obj = kNoObject;
-    ENGINE_TRY_ASSIGN(obj, r.Record(v, "GameUpgradesData", path));
-    if (obj == kNoObject)
+    Members m;
+    ENGINE_TRY_ASSIGN(m, r.Record(v, kUpgrades, path));
+    if (m.object == kNoObject)
     {
         return Ptr<GameUpgradesData>();
     }
-    auto u = std::make_shared<GameUpgradesData>();
-    ENGINE_TRY_ASSIGN(u->CharactersStartLevel, r.Int32(obj, "CharactersStartLevel", path));
-    ENGINE_TRY_ASSIGN(u->RocketCapacityLevel, r.Int32(obj, "RocketCapacityLevel", path));
-    ENGINE_TRY_ASSIGN(u->EarningsLevel, r.Int32(obj, "EarningsLevel", path));
-    ENGINE_TRY_ASSIGN(u->LastOfflineStamp, r.Date(obj, "LastOfflineStamp", path));
-    return u;
+    // Every member given, so the default stamp (which asks for the time zone) is never made.
+    GameUpgradesData u{0, 0, 0, {}};
+    ENGINE_TRY_ASSIGN(u.CharactersStartLevel, r.Int32(m, 0, path));
+    ENGINE_TRY_ASSIGN(u.RocketCapacityLevel, r.Int32(m, 1, path));
+    ENGINE_TRY_ASSIGN(u.EarningsLevel, r.Int32(m, 2, path));
+    ENGINE_TRY_ASSIGN(u.LastOfflineStamp, r.Date(m, 3, path));
+    return std::make_shared<GameUpgradesData>(u);
 }
 
-Result<Ptr<PlayerCharacterDataInfo>> ReadInfo(const FormReader& r, const Value& v, const std::string& path)
+Result<Ptr<PlayerCharacterDataInfo>> ReadInfo(const FormReader& r, const Value& v, const Path& path)
 {
-    ObjectIndex obj = kNoObject;
-    ENGINE_TRY_ASSIGN(obj, r.Record(v, "PlayerCharacterDataInfo", path));
-    if (obj == kNoObject)
+    Members m;
+    ENGINE_TRY_ASSIGN(m, r.Record(v, kInfo, path));
+    if (m.object == kNoObject)
     {
         return Ptr<PlayerCharacterDataInfo>();
     }
     auto i = std::make_shared<PlayerCharacterDataInfo>();
-    ENGINE_TRY_ASSIGN(i->isUnlocked, r.Bool(obj, "isUnlocked", path));
-    ENGINE_TRY_ASSIGN(i->upgradeLevel, r.Int32(obj, "upgradeLevel", path));
+    ENGINE_TRY_ASSIGN(i->isUnlocked, r.Bool(m, 0, path));
+    ENGINE_TRY_ASSIGN(i->upgradeLevel, r.Int32(m, 1, path));
     return i;
 }
 
 // Reads a map member; entries whose value does not map are dropped one by one.
 template <class T, class F>
-Result<Ptr<StringMap<T>>> ReadMap(const FormReader& r, const Value& v, const std::string& path,
+Result<Ptr<StringMap<T>>> ReadMap(const FormReader& r, const Value& v, const Path& path,
                                   std::vector<std::string>& dropped, F readValue)
 {
-    std::optional<std::vector<std::pair<std::string, Value>>> entries;
+    std::optional<std::vector<std::pair<std::string_view, Value>>> entries;
     ENGINE_TRY_ASSIGN(entries, r.Map(v, path, dropped));
     if (!entries)
     {
         return Ptr<StringMap<T>>();
     }
     auto map = std::make_shared<StringMap<T>>();
+    map->Reserve(entries->size());
     for (auto& [key, value] : *entries)
     {
-        Result<T> item = readValue(value, EntryPath(path, key));
+        Result<T> item = readValue(value, path.Entry(key));
         if (!item)
         {
             dropped.push_back(item.ErrorMessage());
             continue;
         }
-        map->Set(key, item.Take());
+        map->Append(key, item.Take()); // FormReader::Map left out repeated keys
     }
     return map;
 }
 
-Result<Ptr<PlayerCharacterData>> ReadCharacters(const FormReader& r, const Value& v, const std::string& path,
+Result<Ptr<PlayerCharacterData>> ReadCharacters(const FormReader& r, const Value& v, const Path& path,
                                                 std::vector<std::string>& dropped)
 {
-    ObjectIndex obj = kNoObject;
-    ENGINE_TRY_ASSIGN(obj, r.Record(v, "PlayerCharacterData", path));
-    if (obj == kNoObject)
+    Members m;
+    ENGINE_TRY_ASSIGN(m, r.Record(v, kCharacters, path));
+    if (m.object == kNoObject)
     {
         return Ptr<PlayerCharacterData>();
     }
     auto c = std::make_shared<PlayerCharacterData>();
-    ENGINE_TRY_ASSIGN(c->CurrSelected, r.OptionalString(obj, "CurrSelected", path));
+    ENGINE_TRY_ASSIGN(c->CurrSelected, r.OptionalString(m, 0, path));
     const Value* dict = nullptr;
-    ENGINE_TRY_ASSIGN(dict, r.Member(obj, "InfoDict", path));
-    ENGINE_TRY_ASSIGN(c->InfoDict, (ReadMap<Ptr<PlayerCharacterDataInfo>>(r, *dict, path + ".InfoDict", dropped,
-                                                                          [&](const Value& e, const std::string& p)
-                                                                          { return ReadInfo(r, e, p); })));
+    ENGINE_TRY_ASSIGN(dict, r.Member(m, 1, path));
+    ENGINE_TRY_ASSIGN(c->InfoDict, (ReadMap<Ptr<PlayerCharacterDataInfo>>(
+                                r, *dict, path.Member(kCharactersFields[1].name), dropped,
+                                [&](const Value& e, const Path& p) { return ReadInfo(r, e, p); })));
     return c;
 }
 
@@ -165,30 +205,14 @@ Value WriteStat(GraphBuilder& b, const Ptr<GameStat>& s)
     {
         return {};
     }
-    auto cls = b.RecordClass("GameStat",
-                             []
-                             {
-                                 return std::vector<std::pair<std::string, TypeRef>>{{"statID", StringType()},
-                                                                                     {"statDescr", StringType()},
-                                                                                     {"statCount", Int32Type()},
-                                                                                     {"statIconID", StringType()},
-                                                                                     {"isVisible", BoolType()}};
-                             });
     Value id = b.String(s->ID());
     Value descr = b.String(s->Description());
     Value icon = b.String(s->IconID());
-    ObjectIndex obj = b.GetGraph().AddClassObject(cls);
-    auto m = b.GetGraph().Values(obj);
-    m[0] = id;
-    m[1] = descr;
-    m[2] = Value::Int32(s->Count());
-    m[3] = icon;
-    m[4] = Value::Bool(s->IsVisible());
-    return Value::Ref(obj);
+    return b.Record(kGameStat, {id, descr, Value::Int32(s->Count()), icon, Value::Bool(s->IsVisible())});
 }
 
 template <class T, class F>
-Value WriteMap(GraphBuilder& b, const Ptr<StringMap<T>>& map, const char* valueClass, F write)
+Value WriteMap(GraphBuilder& b, const Ptr<StringMap<T>>& map, std::string_view valueClass, F write)
 {
     if (!map)
     {
@@ -200,20 +224,7 @@ Value WriteMap(GraphBuilder& b, const Ptr<StringMap<T>>& map, const char* valueC
     {
         entries.emplace_back(&key, write(value));
     }
-    return b.Dictionary(valueClass, b.ClassType(valueClass), entries);
-}
-
-Value WriteRecord(GraphBuilder& b, const std::string& name, std::vector<std::pair<std::string, TypeRef>> members,
-                  const std::vector<Value>& values)
-{
-    auto cls = b.RecordClass(name, [&] { return std::move(members); });
-    ObjectIndex obj = b.GetGraph().AddClassObject(cls);
-    auto m = b.GetGraph().Values(obj);
-    for (size_t i = 0; i < values.size(); ++i)
-    {
-        m[i] = values[i];
-    }
-    return Value::Ref(obj);
+    return b.Dictionary(valueClass, entries);
 }
 
 } // namespace
@@ -231,9 +242,11 @@ Result<PartialRead<SaveData>> SaveDataCodec::FromGraph(const Graph& graph)
     PartialRead<SaveData> out;
     auto& dropped = out.dropped;
     SaveData& s = out.data;
-    auto member = [&](const char* name) -> const Value*
+    const Path top(kRootClass);
+    const Members members = r.Record(Value::Ref(root), kSave, top).Take();
+    auto member = [&](size_t field) -> const Value*
     {
-        Result<const Value*> m = r.Member(root, name, "SaveData");
+        Result<const Value*> m = r.Member(members, field, top);
         if (!m)
         {
             dropped.push_back(m.ErrorMessage());
@@ -250,41 +263,40 @@ Result<PartialRead<SaveData>> SaveDataCodec::FromGraph(const Graph& graph)
         }
         target = result.Take();
     };
-    if (const Value* v = member("GameStats"))
+    auto at = [&](size_t field) { return top.Member(kSaveFields[field].name); };
+    if (const Value* v = member(0))
     {
-        keep(s.GameStats,
-             ReadMap<Ptr<GameStat>>(r, *v, "SaveData.GameStats", dropped,
-                                    [&](const Value& e, const std::string& p) { return ReadStat(r, e, p); }));
+        keep(s.GameStats, ReadMap<Ptr<GameStat>>(r, *v, at(0), dropped,
+                                                 [&](const Value& e, const Path& p) { return ReadStat(r, e, p); }));
     }
-    if (const Value* v = member("pickupWordsData"))
+    if (const Value* v = member(1))
     {
-        keep(s.pickupWordsData, ReadWords(r, *v, "SaveData.pickupWordsData"));
+        keep(s.pickupWordsData, ReadWords(r, *v, at(1)));
     }
-    if (const Value* v = member("gameItemsNewStatusMap"))
+    if (const Value* v = member(2))
     {
-        keep(s.gameItemsNewStatusMap,
-             ReadMap<NewItemStatus>(r, *v, "SaveData.gameItemsNewStatusMap", dropped,
-                                    [&](const Value& e, const std::string& p) -> Result<NewItemStatus>
-                                    {
-                                        Result<int32_t> n = r.Enum(e, "NewItemStatus", p);
-                                        if (!n)
-                                        {
-                                            return Error{n.ErrorMessage()};
-                                        }
-                                        return NewItemStatus(n.Value());
-                                    }));
+        keep(s.gameItemsNewStatusMap, ReadMap<NewItemStatus>(r, *v, at(2), dropped,
+                                                             [&](const Value& e, const Path& p) -> Result<NewItemStatus>
+                                                             {
+                                                                 Result<int32_t> n = r.Enum(e, kItemStatusClass, p);
+                                                                 if (!n)
+                                                                 {
+                                                                     return Error{n.ErrorMessage()};
+                                                                 }
+                                                                 return NewItemStatus(n.Value());
+                                                             }));
     }
-    if (const Value* v = member("playerCharacterData"))
+    if (const Value* v = member(3))
     {
-        keep(s.playerCharacterData, ReadCharacters(r, *v, "SaveData.playerCharacterData", dropped));
+        keep(s.playerCharacterData, ReadCharacters(r, *v, at(3), dropped));
     }
-    if (const Value* v = member("playerData"))
+    if (const Value* v = member(4))
     {
-        keep(s.playerData, ReadPlayer(r, *v, "SaveData.playerData"));
+        keep(s.playerData, ReadPlayer(r, *v, at(4)));
     }
-    if (const Value* v = member("upgradesData"))
+    if (const Value* v = member(5))
     {
-        keep(s.upgradesData, ReadUpgrades(r, *v, "SaveData.upgradesData"));
+        keep(s.upgradesData, ReadUpgrades(r, *v, at(5)));
     }
     return out;
 }
@@ -305,73 +317,44 @@ Graph SaveDataCodec::ToGraph(const SaveData& save, const std::string& library)
 {
     GraphBuilder b(library);
     b.GetGraph().Reserve(96, 192);
-    const std::string& lib = b.Library();
-    Value stats = WriteMap(b, save.GameStats, "GameStat", [&](const Ptr<GameStat>& s) { return WriteStat(b, s); });
+    Value stats =
+        WriteMap(b, save.GameStats, kGameStat.className, [&](const Ptr<GameStat>& s) { return WriteStat(b, s); });
     Value words;
     if (const auto& w = save.pickupWordsData)
     {
-        words = WriteRecord(b, "PickupWordsData",
-                            {{"currentWordIndex", Int32Type()},
-                             {"lastPickedLetterIndex", Int32Type()},
-                             {"lastCompletedWordIndex", Int32Type()}},
-                            {Value::Int32(w->currentWordIndex), Value::Int32(w->lastPickedLetterIndex),
-                             Value::Int32(w->lastCompletedWordIndex)});
+        words = b.Record(kWords, {Value::Int32(w->currentWordIndex), Value::Int32(w->lastPickedLetterIndex),
+                                  Value::Int32(w->lastCompletedWordIndex)});
     }
-    Value status = WriteMap(b, save.gameItemsNewStatusMap, "NewItemStatus",
-                            [&](NewItemStatus st) { return b.Enum("NewItemStatus", int32_t(st)); });
+    Value status = WriteMap(b, save.gameItemsNewStatusMap, kItemStatusClass,
+                            [&](NewItemStatus st) { return b.Enum(kItemStatusClass, int32_t(st)); });
     Value chars;
     if (const auto& c = save.playerCharacterData)
     {
         Value selected = c->CurrSelected ? b.String(*c->CurrSelected) : Value();
-        Value info = WriteMap(b, c->InfoDict, "PlayerCharacterDataInfo",
+        Value info = WriteMap(b, c->InfoDict, kInfo.className,
                               [&](const Ptr<PlayerCharacterDataInfo>& i)
                               {
                                   if (!i)
                                   {
                                       return Value();
                                   }
-                                  return WriteRecord(b, "PlayerCharacterDataInfo",
-                                                     {{"isUnlocked", BoolType()}, {"upgradeLevel", Int32Type()}},
-                                                     {Value::Bool(i->isUnlocked), Value::Int32(i->upgradeLevel)});
+                                  return b.Record(kInfo, {Value::Bool(i->isUnlocked), Value::Int32(i->upgradeLevel)});
                               });
-        chars = WriteRecord(b, "PlayerCharacterData",
-                            {{"CurrSelected", StringType()},
-                             {"InfoDict", SystemClass(records_detail::DictionaryName("PlayerCharacterDataInfo", lib))}},
-                            {selected, info});
+        chars = b.Record(kCharacters, {selected, info});
     }
     Value player;
     if (const auto& p = save.playerData)
     {
         Value list = b.ListInt32(p->availableLevelIDS);
-        player =
-            WriteRecord(b, "PlayerData",
-                        {{"Level", Int32Type()},
-                         {"CurrLevelFails", Int32Type()},
-                         {"availableLevelIDS",
-                          SystemClass("System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, "
-                                      "Culture=neutral, PublicKeyToken=b77a5c561934e089]]")}},
-                        {Value::Int32(p->Level), Value::Int32(p->CurrLevelFails), list});
+        player = b.Record(kPlayer, {Value::Int32(p->Level), Value::Int32(p->CurrLevelFails), list});
     }
     Value upgrades;
     if (const auto& u = save.upgradesData)
     {
-        upgrades = WriteRecord(b, "GameUpgradesData",
-                               {{"CharactersStartLevel", Int32Type()},
-                                {"RocketCapacityLevel", Int32Type()},
-                                {"EarningsLevel", Int32Type()},
-                                {"LastOfflineStamp", {BinaryType::Primitive, PrimitiveType::DateTime, {}, {}}}},
-                               {Value::Int32(u->CharactersStartLevel), Value::Int32(u->RocketCapacityLevel),
-                                Value::Int32(u->EarningsLevel), Value::Date(u->LastOfflineStamp)});
+        upgrades = b.Record(kUpgrades, {Value::Int32(u->CharactersStartLevel), Value::Int32(u->RocketCapacityLevel),
+                                        Value::Int32(u->EarningsLevel), Value::Date(u->LastOfflineStamp)});
     }
-    Value root =
-        WriteRecord(b, kRootClass,
-                    {{"GameStats", SystemClass(records_detail::DictionaryName("GameStat", lib))},
-                     {"pickupWordsData", b.ClassType("PickupWordsData")},
-                     {"gameItemsNewStatusMap", SystemClass(records_detail::DictionaryName("NewItemStatus", lib))},
-                     {"playerCharacterData", b.ClassType("PlayerCharacterData")},
-                     {"playerData", b.ClassType("PlayerData")},
-                     {"upgradesData", b.ClassType("GameUpgradesData")}},
-                    {stats, words, status, chars, player, upgrades});
+    Value root = b.Record(kSave, {stats, words, status, chars, player, upgrades});
     b.GetGraph().SetRoot(root.Object());
     return std::move(b.GetGraph());
 }

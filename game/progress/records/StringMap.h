@@ -34,6 +34,9 @@ public:
         }
         m_entries.emplace_back(std::string(key), std::move(value));
     }
+    /// Appends an entry for `key`, which the caller knows is absent (a reader that has already
+    /// dropped repeated keys).
+    void Append(std::string_view key, T value) { m_entries.emplace_back(std::string(key), std::move(value)); }
     /// Removes `key`; returns whether it was present.
     bool Erase(std::string_view key)
     {
@@ -47,6 +50,8 @@ public:
     }
     /// Removes every entry.
     void Clear() { m_entries.clear(); }
+    /// Makes room for `count` entries in all.
+    void Reserve(size_t count) { m_entries.reserve(count); }
     /// Number of entries.
     size_t Size() const { return m_entries.size(); }
     /// True when there are no entries.

@@ -6,44 +6,57 @@
 
 using engine::Error;
 using engine::Result;
-using engine::nrbf::BinaryType;
 using engine::nrbf::Graph;
 using engine::nrbf::kNoObject;
 using engine::nrbf::ObjectIndex;
-using engine::nrbf::PrimitiveType;
-using engine::nrbf::TypeRef;
 using engine::nrbf::Value;
 using QAVVirtualStorage::VirtualItemData;
 using QAVVirtualStorage::VirtualStorageData;
-using records_detail::EntryPath;
 using records_detail::FormReader;
 using records_detail::GraphBuilder;
 
 namespace
 {
 
+using records_detail::Field;
+using records_detail::FieldForm;
+using records_detail::Members;
+using records_detail::Path;
+using records_detail::RecordFields;
+
 constexpr const char* kItemClass = "QAVVirtualStorage.VirtualItem";
 constexpr const char* kItemTypeClass = "QAVVirtualStorage.VirtualItem+VirtualItemType";
 
-Result<std::shared_ptr<VirtualItemData>> ReadItem(const FormReader& r, const Value& v, const std::string& path)
+// The records' members, each named once.
+constexpr Field kItemFields[] = {{"_itemID", FieldForm::String},
+                                 {"_balance", FieldForm::Int64},
+                                 {"Name", FieldForm::String},
+                                 {"Description", FieldForm::String},
+                                 {"ItemType", FieldForm::Record, kItemTypeClass},
+                                 {"OptionalIconID", FieldForm::String}};
+constexpr RecordFields kItem{kItemClass, kItemFields};
+constexpr Field kRootFields[] = {{"items", FieldForm::Map, kItemClass}};
+constexpr RecordFields kRoot{VirtualStorageDataCodec::kRootClass, kRootFields};
+
+Result<std::shared_ptr<VirtualItemData>> ReadItem(const FormReader& r, const Value& v, const Path& path)
 {
-    Result<ObjectIndex> rec = r.Record(v, kItemClass, path);
+    Result<Members> rec = r.Record(v, kItem, path);
     if (!rec)
     {
         return Error{rec.ErrorMessage()};
     }
-    ObjectIndex obj = rec.Value();
-    if (obj == kNoObject)
+    const Members m = rec.Value();
+    if (m.object == kNoObject)
     {
         return std::shared_ptr<VirtualItemData>();
     }
     auto item = std::make_shared<VirtualItemData>();
-    auto id = r.String(obj, "_itemID", path);
-    auto balance = r.Int64(obj, "_balance", path);
-    auto name = r.String(obj, "Name", path);
-    auto descr = r.String(obj, "Description", path);
-    Result<const Value*> typeValue = r.Member(obj, "ItemType", path);
-    auto icon = r.String(obj, "OptionalIconID", path);
+    auto id = r.String(m, 0, path);
+    auto balance = r.Int64(m, 1, path);
+    auto name = r.String(m, 2, path);
+    auto descr = r.String(m, 3, path);
+    Result<const Value*> typeValue = r.Member(m, 4, path);
+    auto icon = r.String(m, 5, path);
     for (const std::string* e : {&id.ErrorMessage(), &balance.ErrorMessage(), &name.ErrorMessage(),
                                  &descr.ErrorMessage(), &typeValue.ErrorMessage(), &icon.ErrorMessage()})
     {
@@ -52,7 +65,7 @@ Result<std::shared_ptr<VirtualItemData>> ReadItem(const FormReader& r, const Val
             return Error{*e};
         }
     }
-    Result<int32_t> type = r.Enum(*typeValue.Value(), kItemTypeClass, path + ".ItemType");
+    Result<int32_t> type = r.Enum(*typeValue.Value(), kItemTypeClass, path.Member(kItemFields[4].name));
     if (!type)
     {
         return Error{type.ErrorMessage()};
@@ -79,8 +92,9 @@ Result<PartialRead<VirtualStorageData>> VirtualStorageDataCodec::FromGraph(const
                      ", not a " + kRootClass + " record"};
     }
     PartialRead<VirtualStorageData> out;
-    const std::string path = "VirtualStorageData.items";
-    Result<const Value*> items = r.Member(root, "items", "VirtualStorageData");
+    const Path top(kRootClass);
+    const Path path = top.Member(kRootFields[0].name);
+    Result<const Value*> items = r.Member(r.Record(Value::Ref(root), kRoot, top).Take(), 0, top);
     if (!items)
     {
         out.dropped.push_back(items.ErrorMessage());
@@ -99,7 +113,7 @@ Result<PartialRead<VirtualStorageData>> VirtualStorageDataCodec::FromGraph(const
     out.data.items = std::make_shared<StringMap<std::shared_ptr<VirtualItemData>>>();
     for (auto& [key, value] : *entries.Value())
     {
-        auto item = ReadItem(r, value, EntryPath(path, key));
+        auto item = ReadItem(r, value, path.Entry(key));
         if (!item)
         {
             out.dropped.push_back(item.ErrorMessage());
@@ -128,7 +142,6 @@ Result<VirtualStorageData> VirtualStorageDataCodec::Read(std::span<const uint8_t
 Graph VirtualStorageDataCodec::ToGraph(const VirtualStorageData& data, const std::string& library)
 {
     GraphBuilder b(library);
-    TypeRef stringType{BinaryType::String, PrimitiveType::None, {}, {}};
     Value items;
     if (data.items)
     {
@@ -138,49 +151,19 @@ Graph VirtualStorageDataCodec::ToGraph(const VirtualStorageData& data, const std
             Value v;
             if (item)
             {
-                auto cls = b.RecordClass(kItemClass,
-                                         [&]
-                                         {
-                                             return std::vector<std::pair<std::string, TypeRef>>{
-                                                 {"_itemID", stringType},
-                                                 {"_balance", {BinaryType::Primitive, PrimitiveType::Int64, {}, {}}},
-                                                 {"Name", stringType},
-                                                 {"Description", stringType},
-                                                 {"ItemType", b.ClassType(kItemTypeClass)},
-                                                 {"OptionalIconID", stringType}};
-                                         });
                 Value id = b.String(item->_itemID);
                 Value name = b.String(item->Name);
                 Value descr = b.String(item->Description);
                 Value type = b.Enum(kItemTypeClass, int32_t(item->ItemType));
                 Value icon = b.String(item->OptionalIconID);
-                ObjectIndex obj = b.GetGraph().AddClassObject(cls);
-                auto m = b.GetGraph().Values(obj);
-                m[0] = id;
-                m[1] = Value::Int64(item->_balance);
-                m[2] = name;
-                m[3] = descr;
-                m[4] = type;
-                m[5] = icon;
-                v = Value::Ref(obj);
+                v = b.Record(kItem, {id, Value::Int64(item->_balance), name, descr, type, icon});
             }
             entries.emplace_back(&key, v);
         }
-        items = b.Dictionary(kItemClass, b.ClassType(kItemClass), entries);
+        items = b.Dictionary(kItemClass, entries);
     }
-    auto rootClass = b.RecordClass(kRootClass,
-                                   [&]
-                                   {
-                                       return std::vector<std::pair<std::string, TypeRef>>{
-                                           {"items",
-                                            {BinaryType::SystemClass,
-                                             PrimitiveType::None,
-                                             records_detail::DictionaryName(kItemClass, b.Library()),
-                                             {}}}};
-                                   });
-    ObjectIndex root = b.GetGraph().AddClassObject(rootClass);
-    b.GetGraph().Values(root)[0] = items;
-    b.GetGraph().SetRoot(root);
+    Value root = b.Record(kRoot, {items});
+    b.GetGraph().SetRoot(root.Object());
     return std::move(b.GetGraph());
 }
 

@@ -371,3 +371,62 @@ TEST(NrbfCodec, NamesFromTheFileAppearInErrorsOnlyAsEscapedText)
     EXPECT_NE(g.ErrorMessage().find("member '\\x1B[2J\\nx' has binary type 9"), std::string::npos) << g.ErrorMessage();
     EXPECT_EQ(g.ErrorMessage().find('\n'), std::string::npos);
 }
+
+TEST(NrbfCodec, ADeclarationReadBeforeIsTakenOnlyWhenItsLibrariesAndBudgetMatch)
+{
+    // Two streams whose class records are the same bytes, the library they name differing.
+    auto stream = [](const std::string& library)
+    {
+        Graph g;
+        ClassDecl decl;
+        decl.name = "Rec";
+        decl.library = library;
+        decl.members = {{"count", {BinaryType::Primitive, PrimitiveType::Int32, {}, {}}}};
+        ObjectIndex obj = g.AddClassObject(g.AddClass(decl));
+        g.Values(obj)[0] = Value::Int32(7);
+        g.SetRoot(obj);
+        return NrbfWriter::Encode(g).Take();
+    };
+    for (const char* library : {"First", "Second", "First"})
+    {
+        Result<Graph> g = Decode(stream(library));
+        ASSERT_TRUE(g.Ok()) << g.ErrorMessage();
+        EXPECT_EQ(g.Value().ClassOf(g.Value().Root()).library, library);
+        EXPECT_EQ(g.Value().Values(g.Value().Root())[0].AsInt32(), 7);
+    }
+
+    // A declaration taken from before is charged exactly what reading it charged: the smallest
+    // budget that reads a stream is the same, and one byte less fails at the same place, whether
+    // or not its classes were read before. The library's name is changed (same length) so that
+    // the first reading below meets none of them.
+    auto renamed = [](char last)
+    {
+        std::vector<uint8_t> bytes = fixtures::ReadBytes(fixtures::NrbfDir() + "rich_save.QAV");
+        const std::string name = "GameData";
+        auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+        EXPECT_NE(at, bytes.end());
+        at[7] = uint8_t(last);
+        return bytes;
+    };
+    auto limits = [](uint64_t allowance)
+    {
+        ReaderLimits l;
+        l.memoryPerInputByte = 0;
+        l.memoryAllowance = allowance;
+        return l;
+    };
+    const std::vector<uint8_t> probe = renamed('Y');
+    uint64_t low = 0, high = uint64_t(1) << 20; // fails at low, reads at high
+    while (high - low > 1)
+    {
+        uint64_t mid = (low + high) / 2;
+        (NrbfReader::Decode(probe, limits(mid)).Ok() ? high : low) = mid;
+    }
+    const std::vector<uint8_t> bytes = renamed('X');
+    Result<Graph> cold = NrbfReader::Decode(bytes, limits(low));
+    ASSERT_FALSE(cold.Ok());
+    ASSERT_TRUE(NrbfReader::Decode(bytes, limits(high)).Ok());
+    Result<Graph> warm = NrbfReader::Decode(bytes, limits(low));
+    ASSERT_FALSE(warm.Ok());
+    EXPECT_EQ(warm.ErrorMessage(), cold.ErrorMessage());
+}
