@@ -2,9 +2,9 @@
 // level with crowds of the sizes given by --sizes (default 100 to 10,000; see
 // bench/support/BenchSizes.h) walking the drawn road through gates towards
 // the rocket (BM_LevelFrameBusy: the same with ten moving obstacles and fifty pickups beside the
-// road; BM_LevelFrameBusyTaken: with the pickups in the crowd's way, taken with their effects), and the navigation
-// rebuild after the stroke on the largest designed level. The runtime is headless, exactly as `swarmline --headless`
-// runs.
+// road; BM_LevelFrameBusyTaken: with the pickups in the crowd's way, taken with their effects) with the crowd's
+// navigation on each thread count of --threads (default 1 and 4), and the navigation rebuild after the stroke on the
+// largest designed level. The runtime is headless, exactly as `swarmline --headless` runs.
 #include "bench/support/BenchSizes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -114,6 +114,7 @@ void BM_LevelFrame(benchmark::State& state)
     const int crowd = static_cast<int>(state.range(0));
     const bool busy = state.range(1) != 0;
     const bool onRoad = state.range(1) == 2;
+    const int threads = static_cast<int>(state.range(2));
     RuntimeOptions options;
     options.dataDir = TempData("swarmline-bench-play");
     options.headless = true;
@@ -122,6 +123,7 @@ void BM_LevelFrame(benchmark::State& state)
     GameRuntime runtime(options);
     AddBenchLevel(StartSide(crowd), busy, onRoad);
     runtime.Boot();
+    NavMeshWorld::Current()->SetCrowdThreads(threads);
     for (int f = 0; f < 2000 && !AutoPlayer::MainLevelReady(); ++f)
     {
         runtime.Step(kDt);
@@ -227,25 +229,28 @@ void BM_NavRebuildAfterStroke(benchmark::State& state)
 int main(int argc, char** argv)
 {
     const bench::BenchSizes sizes = bench::TakeSizes(argc, argv);
-    for (int n : sizes.sizes)
+    for (int t : sizes.threads)
     {
-        benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame)
-            ->Args({n, 0})
-            ->Iterations(300)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-        // The same with ten moving obstacles and fifty pickups beside the road.
-        benchmark::RegisterBenchmark("BM_LevelFrameBusy", BM_LevelFrame)
-            ->Args({n, 1})
-            ->Iterations(300)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-        // The same with the fifty pickups in the crowd's way: taken, with their effects.
-        benchmark::RegisterBenchmark("BM_LevelFrameBusyTaken", BM_LevelFrame)
-            ->Args({n, 2})
-            ->Iterations(300)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        for (int n : sizes.sizes)
+        {
+            benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame)
+                ->Args({n, 0, t})
+                ->Iterations(300)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+            // The same with ten moving obstacles and fifty pickups beside the road.
+            benchmark::RegisterBenchmark("BM_LevelFrameBusy", BM_LevelFrame)
+                ->Args({n, 1, t})
+                ->Iterations(300)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+            // The same with the fifty pickups in the crowd's way: taken, with their effects.
+            benchmark::RegisterBenchmark("BM_LevelFrameBusyTaken", BM_LevelFrame)
+                ->Args({n, 2, t})
+                ->Iterations(300)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::RegisterBenchmark("BM_NavRebuildAfterStroke", BM_NavRebuildAfterStroke)->Unit(benchmark::kMillisecond);
     return bench::RunBenchmarks(argc, argv);

@@ -214,6 +214,7 @@ void NavCrowd::BuildGrid()
     m_neighbourDistSq.resize(n * kMaxNeighbours);
     m_neighbourCount.assign(n, 0);
     m_push.resize(n);
+    m_movers.resize(n);
     const float inv = 1.0f / m_cellSize;
     for (std::size_t i = 0; i < n; ++i)
     {
@@ -222,6 +223,7 @@ void NavCrowd::BuildGrid()
         {
             continue;
         }
+        m_movers[i] = {a.pos.x, a.pos.z, a.vel.x, a.vel.z, a.params.radius, a.params.priority, a.arrived};
         m_cellX[i] = int(std::floor(a.pos.x * inv));
         m_cellZ[i] = int(std::floor(a.pos.z * inv));
         ++m_cellStart[(HashCell(m_cellX[i], m_cellZ[i]) & m_hashMask) + 1];
@@ -253,7 +255,8 @@ void NavCrowd::BuildGrid()
     {
         const int i = m_sorted[std::size_t(k)];
         const Agent& a = m_agents[std::size_t(i)];
-        m_slots[std::size_t(k)] = {a.pos.x, a.pos.z, a.params.radius, m_cellX[std::size_t(i)], m_cellZ[std::size_t(i)]};
+        m_slots[std::size_t(k)] = {a.pos.x, a.pos.z, a.params.radius, m_cellX[std::size_t(i)], m_cellZ[std::size_t(i)],
+                                   i};
     }
 }
 
@@ -289,7 +292,7 @@ void NavCrowd::GatherNeighbours(int index)
                 {
                     continue;
                 }
-                const int j = m_sorted[std::size_t(s)];
+                const int j = slot.index;
                 if (j == index)
                 {
                     continue;
@@ -371,13 +374,13 @@ void NavCrowd::Steer(int i, float seconds)
         ForGathered(i,
                     [&](int j)
                     {
-                        const Agent& b = m_agents[std::size_t(j)];
-                        if (b.params.priority > p.priority)
+                        const Mover& b = m_movers[std::size_t(j)];
+                        if (b.priority > p.priority)
                         {
                             return; // less important neighbours make way themselves
                         }
-                        const Vector3 d(a.pos.x - b.pos.x, 0.0f, a.pos.z - b.pos.z);
-                        const float reach = p.radius + b.params.radius;
+                        const Vector3 d(a.pos.x - b.x, 0.0f, a.pos.z - b.z);
+                        const float reach = p.radius + b.radius;
                         const float distSq = d.x * d.x + d.z * d.z;
                         if (distSq > (reach + kLookAhead) * (reach + kLookAhead))
                         {
@@ -393,7 +396,7 @@ void NavCrowd::Steer(int i, float seconds)
                         if (horizon > 0.0f && distSq > reach * reach)
                         {
                             // Time until the two touch if both keep their velocities.
-                            const Vector3 v(a.vel.x - b.vel.x, 0.0f, a.vel.z - b.vel.z);
+                            const Vector3 v(a.vel.x - b.vx, 0.0f, a.vel.z - b.vz);
                             const float vv = v.x * v.x + v.z * v.z;
                             const float dv = d.x * v.x + d.z * v.z;
                             const float disc = dv * dv - vv * (distSq - reach * reach);
@@ -423,13 +426,13 @@ void NavCrowd::Steer(int i, float seconds)
         ForGathered(i,
                     [&](int j)
                     {
-                        const Agent& b = m_agents[std::size_t(j)];
-                        if ((b.arrived && !a.arrived) || b.params.priority > p.priority)
+                        const Mover& b = m_movers[std::size_t(j)];
+                        if ((b.arrived && !a.arrived) || b.priority > p.priority)
                         {
                             return;
                         }
-                        const Vector3 d(b.pos.x - a.pos.x, 0.0f, b.pos.z - a.pos.z);
-                        const float reach = p.radius + b.params.radius;
+                        const Vector3 d(b.x - a.pos.x, 0.0f, b.z - a.pos.z);
+                        const float reach = p.radius + b.radius;
                         const float distSq = d.x * d.x + d.z * d.z;
                         if (distSq > (reach + closeIn) * (reach + closeIn) || distSq < 1e-8f)
                         {
@@ -437,8 +440,8 @@ void NavCrowd::Steer(int i, float seconds)
                         }
                         const float dist = std::sqrt(distSq);
                         const Vector3 u = d / dist;
-                        const float allowed = std::max(0.0f, dist - reach) / kCloseSeconds +
-                                              std::max(0.0f, b.vel.x * u.x + b.vel.z * u.z);
+                        const float allowed =
+                            std::max(0.0f, dist - reach) / kCloseSeconds + std::max(0.0f, b.vx * u.x + b.vz * u.z);
                         const float along = desired.x * u.x + desired.z * u.z;
                         if (along > allowed)
                         {
@@ -455,6 +458,9 @@ void NavCrowd::Steer(int i, float seconds)
     }
     a.vel = Vector3(a.vel.x + dv.x, 0.0f, a.vel.z + dv.z);
     m_newPos[std::size_t(i)] = a.pos + a.vel * seconds;
+    // Agents steered after this one see its new velocity.
+    m_movers[std::size_t(i)].vx = a.vel.x;
+    m_movers[std::size_t(i)].vz = a.vel.z;
 }
 
 void NavCrowd::MoveOntoMesh(int i, float seconds, const dtNavMeshQuery& query)
@@ -539,72 +545,48 @@ void NavCrowd::Update(float seconds)
     }
     ++m_frame;
     BuildGrid();
-    const int n = int(m_agents.size());
-    if (m_pool && m_threadQueriesNav != m_nav)
-    {
-        // Each worker gets its own query on the current mesh (a query's scratch is not shared).
-        m_threadQueries.clear();
-        for (int t = 1; t < m_pool->ThreadCount(); ++t)
-        {
-            m_threadQueries.emplace_back(dtAllocNavMeshQuery());
-            m_threadQueries.back()->init(m_nav, 256);
-        }
-        m_threadQueriesNav = m_nav;
-    }
-
-    // Steering: towards the corner, apart from neighbours, around those about to collide. Corners
-    // and neighbour lists first, on any thread; then the velocities, in order on this one.
+    PrepareThreadQueries();
+    // Corners and neighbour lists first, on any thread: each agent's own.
     ForEachAgent([&](int i, int) { Prepare(i); });
+    // Velocities in index order on this thread: each agent sees the new velocities before it.
+    const int n = int(m_agents.size());
     for (int i = 0; i < n; ++i)
     {
         Steer(i, seconds);
     }
+    ResolveOverlaps();
+    // Onto the mesh: slide along it from the polygon the agent stands on.
+    ForEachAgent([&](int i, int thread) { MoveOntoMesh(i, seconds, QueryFor(thread)); });
+    for (int i = 0; i < n; ++i)
+    {
+        Settle(i, seconds);
+    }
+}
 
-    // Overlaps: push every touching pair apart (each side takes half), a couple of passes.
+void NavCrowd::PrepareThreadQueries()
+{
+    if (!m_pool || m_threadQueriesNav == m_nav)
+    {
+        return;
+    }
+    // Each worker gets its own query on the current mesh (a query's scratch is not shared).
+    m_threadQueries.clear();
+    for (int t = 1; t < m_pool->ThreadCount(); ++t)
+    {
+        m_threadQueries.emplace_back(dtAllocNavMeshQuery());
+        m_threadQueries.back()->init(m_nav, 256);
+    }
+    m_threadQueriesNav = m_nav;
+}
+
+void NavCrowd::ResolveOverlaps()
+{
+    // Every touching pair pushed apart, a couple of passes; each pass reads the positions of the
+    // one before, so agents may be pushed on any thread.
+    const int n = int(m_agents.size());
     for (int pass = 0; pass < kOverlapPasses; ++pass)
     {
-        ForEachAgent(
-            [&](int i, int)
-            {
-                const Agent& a = m_agents[std::size_t(i)];
-                if (!a.active)
-                {
-                    return;
-                }
-                const Vector3 pi = m_newPos[std::size_t(i)];
-                Vector3 push(0.0f);
-                ForGathered(i,
-                            [&](int j)
-                            {
-                                const Vector3& pj = m_newPos[std::size_t(j)];
-                                const Vector3 d(pi.x - pj.x, 0.0f, pi.z - pj.z);
-                                const float reach = a.params.radius + m_agents[std::size_t(j)].params.radius;
-                                const float distSq = d.x * d.x + d.z * d.z;
-                                if (distSq >= reach * reach)
-                                {
-                                    return;
-                                }
-                                const float dist = std::sqrt(distSq);
-                                const Vector3 away = dist > 1e-4f ? d / dist : PartingDirection(i, j);
-                                // An agent at rest gives way to one still walking, and among walkers (or
-                                // among resting agents) the less important one to the more important:
-                                // it takes most of the correction.
-                                const Agent& b = m_agents[std::size_t(j)];
-                                float share = 0.5f;
-                                if (a.arrived != b.arrived)
-                                {
-                                    share = a.arrived ? 0.8f : 0.2f;
-                                }
-                                else if (a.params.priority != b.params.priority)
-                                {
-                                    share = a.params.priority > b.params.priority ? 0.8f : 0.2f;
-                                }
-                                push += away * ((reach - dist) * share);
-                            });
-                const float len = glm::length(push);
-                const float cap = a.params.radius * 0.5f;
-                m_push[std::size_t(i)] = len > cap ? push * (cap / len) : push;
-            });
+        ForEachAgent([&](int i, int) { OverlapPush(i); });
         for (int i = 0; i < n; ++i)
         {
             if (m_agents[std::size_t(i)].active)
@@ -613,49 +595,89 @@ void NavCrowd::Update(float seconds)
             }
         }
     }
+}
 
-    // Onto the mesh: slide along it from the polygon the agent stands on.
-    ForEachAgent([&](int i, int thread) { MoveOntoMesh(i, seconds, QueryFor(thread)); });
-
-    // Arrival: within the stopping distance, or held up against agents already resting at the same
-    // goal (so a crowd packs round its goal instead of squeezing onto one point).
-    for (int i = 0; i < n; ++i)
+void NavCrowd::OverlapPush(int i)
+{
+    const Agent& a = m_agents[std::size_t(i)];
+    if (!a.active)
     {
-        Agent& a = m_agents[std::size_t(i)];
-        if (!a.active || a.arrived || a.group < 0 || !a.hasCorner)
-        {
-            continue;
-        }
-        const float remaining = Remaining(i);
-        bool arrive = remaining <= std::max(a.params.stoppingDistance, a.params.radius);
-        // A walker held up by resting group-mates rests too: at once inside the disc the resting
-        // crowd would fill closely packed, or after a while further out (no room is left).
-        bool held = false;
-        if (!arrive && a.movedSpeed < 0.25f * a.params.maxSpeed)
-        {
-            ForGathered(i,
-                        [&](int j)
+        return;
+    }
+    const Vector3 pi = m_newPos[std::size_t(i)];
+    Vector3 push(0.0f);
+    ForGathered(i,
+                [&](int j)
+                {
+                    const Vector3& pj = m_newPos[std::size_t(j)];
+                    const Mover& b = m_movers[std::size_t(j)];
+                    const Vector3 d(pi.x - pj.x, 0.0f, pi.z - pj.z);
+                    const float reach = a.params.radius + b.radius;
+                    const float distSq = d.x * d.x + d.z * d.z;
+                    if (distSq >= reach * reach)
+                    {
+                        return;
+                    }
+                    const float dist = std::sqrt(distSq);
+                    const Vector3 away = dist > 1e-4f ? d / dist : PartingDirection(i, j);
+                    // An agent at rest gives way to one still walking, and among walkers (or among
+                    // resting agents) the less important one to the more important: it takes most
+                    // of the correction.
+                    float share = 0.5f;
+                    if (a.arrived != b.arrived)
+                    {
+                        share = a.arrived ? 0.8f : 0.2f;
+                    }
+                    else if (a.params.priority != b.priority)
+                    {
+                        share = a.params.priority > b.priority ? 0.8f : 0.2f;
+                    }
+                    push += away * ((reach - dist) * share);
+                });
+    const float len = glm::length(push);
+    const float cap = a.params.radius * 0.5f;
+    m_push[std::size_t(i)] = len > cap ? push * (cap / len) : push;
+}
+
+void NavCrowd::Settle(int i, float seconds)
+{
+    // Arrival: within the stopping distance, or held up against agents already resting at the same
+    // goal (so a crowd packs round its goal instead of squeezing onto one point). Agents settle in
+    // index order: each sees the arrivals before it.
+    Agent& a = m_agents[std::size_t(i)];
+    if (!a.active || a.arrived || a.group < 0 || !a.hasCorner)
+    {
+        return;
+    }
+    const float remaining = Remaining(i);
+    bool arrive = remaining <= std::max(a.params.stoppingDistance, a.params.radius);
+    // A walker held up by resting group-mates rests too: at once inside the disc the resting
+    // crowd would fill closely packed, or after a while further out (no room is left).
+    bool held = false;
+    if (!arrive && a.movedSpeed < 0.25f * a.params.maxSpeed)
+    {
+        ForGathered(i,
+                    [&](int j)
+                    {
+                        const Agent& b = m_agents[std::size_t(j)];
+                        if (held || !b.active || !b.arrived || b.group != a.group || b.part != a.part)
                         {
-                            const Agent& b = m_agents[std::size_t(j)];
-                            if (held || !b.active || !b.arrived || b.group != a.group || b.part != a.part)
-                            {
-                                return;
-                            }
-                            const float reach = a.params.radius + b.params.radius;
-                            if (Dist2D(a.pos, b.pos) < reach + 0.1f && remaining < b.arrivedRemaining + reach)
-                            {
-                                held = true;
-                            }
-                        });
-        }
-        a.heldSeconds = held ? a.heldSeconds + seconds : 0.0f;
-        arrive = arrive || (held && (remaining < PackedRadius(a, kTightDensity) || a.heldSeconds > kHeldSeconds));
-        if (arrive)
-        {
-            a.arrived = true;
-            a.arrivedRemaining = remaining;
-            ++m_groups[std::size_t(a.group)]->arrived;
-        }
+                            return;
+                        }
+                        const float reach = a.params.radius + b.params.radius;
+                        if (Dist2D(a.pos, b.pos) < reach + 0.1f && remaining < b.arrivedRemaining + reach)
+                        {
+                            held = true;
+                        }
+                    });
+    }
+    a.heldSeconds = held ? a.heldSeconds + seconds : 0.0f;
+    arrive = arrive || (held && (remaining < PackedRadius(a, kTightDensity) || a.heldSeconds > kHeldSeconds));
+    if (arrive)
+    {
+        a.arrived = true;
+        a.arrivedRemaining = remaining;
+        ++m_groups[std::size_t(a.group)]->arrived;
     }
 }
 

@@ -110,7 +110,11 @@ private:
     void GatherNeighbours(int index);
     void Prepare(int index);
     void Steer(int index, float seconds);
+    void ResolveOverlaps();
+    void OverlapPush(int index);
     void MoveOntoMesh(int index, float seconds, const dtNavMeshQuery& query);
+    void Settle(int index, float seconds);
+    void PrepareThreadQueries();
     const dtNavMeshQuery& QueryFor(int thread) const;
     /// Runs `body(i, thread)` for every agent index, on the worker threads when there are some.
     template <class F> void ForEachAgent(F&& body);
@@ -134,8 +138,17 @@ private:
     {
         float x, z, radius; ///< the agent's position and radius, copied for a compact scan
         int cellX, cellZ;
+        int index; ///< the agent's
     };
-    std::vector<Slot> m_slots;            ///< in the order of m_sorted
+    std::vector<Slot> m_slots; ///< in the order of m_sorted
+    /// What steering reads of a neighbour, per agent, packed: velocities change as agents are steered.
+    struct Mover
+    {
+        float x, z, vx, vz, radius;
+        int priority;
+        bool arrived;
+    };
+    std::vector<Mover> m_movers;
     std::vector<int> m_neighbours;        ///< per agent kMaxNeighbours slots: those within reach this update
     std::vector<float> m_neighbourDistSq; ///< squared distance of each of those slots
     std::vector<int> m_neighbourCount;    ///< per agent, slots used

@@ -115,6 +115,7 @@ private:
     bool m_warnedOffMesh = false;
     Vector3 m_destination{0, 0, 0};
     std::uint64_t m_writtenVersion = 0;
+    Transform* m_transform = nullptr; ///< its object's, set once registered (an object keeps its transform)
 };
 
 } // namespace engine

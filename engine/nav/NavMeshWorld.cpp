@@ -322,6 +322,7 @@ void NavMeshWorld::Step(float deltaSeconds)
     }
     for (std::size_t i = 0; i < m_agents.size(); ++i)
     {
+        PrefetchAgentsAfter(i);
         SyncAgent(*m_agents[i]);
     }
     if (!im.crowdReady || deltaSeconds <= 0.0f)
@@ -351,13 +352,15 @@ void NavMeshWorld::Step(float deltaSeconds)
     im.crowd.Update(tick);
     m_lastCrowdMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
-    for (NavMeshAgent* a : m_agents)
+    for (std::size_t i = 0; i < m_agents.size(); ++i)
     {
+        PrefetchAgentsAfter(i);
+        NavMeshAgent* a = m_agents[i];
         if (a->m_crowdIndex < 0)
         {
             continue;
         }
-        Transform& t = a->GetTransform();
+        Transform& t = *a->m_transform;
         if (a->m_updatePosition)
         {
             const Vector3 pos = im.crowd.Position(a->m_crowdIndex) + Vector3(0, a->m_baseOffset, 0);
@@ -416,6 +419,7 @@ void NavMeshWorld::AddAgent(NavMeshAgent& a)
         return;
     }
     a.m_registered = true;
+    a.m_transform = &a.GetTransform();
     a.m_listIndex = m_agents.size();
     a.m_hasDestination = false;
     a.m_arrived = false;
@@ -500,13 +504,26 @@ void NavMeshWorld::Unplace(NavMeshAgent& a)
     a.m_crowdIndex = -1;
 }
 
+void NavMeshWorld::PrefetchAgentsAfter(std::size_t i) const
+{
+    constexpr std::size_t kAhead = 8; // agents; their transforms are asked for half as far ahead
+    if (i + kAhead < m_agents.size())
+    {
+        __builtin_prefetch(m_agents[i + kAhead]);
+    }
+    if (i + kAhead / 2 < m_agents.size())
+    {
+        Transform::Prefetch(*m_agents[i + kAhead / 2]->m_transform);
+    }
+}
+
 void NavMeshWorld::SyncAgent(NavMeshAgent& a)
 {
     if (m_dirty)
     {
         Rebuild();
     }
-    const Transform& t = a.GetTransform();
+    const Transform& t = a.m_transform ? *a.m_transform : a.GetTransform();
     if (a.m_crowdIndex >= 0)
     {
         if (t.Version() != a.m_writtenVersion)

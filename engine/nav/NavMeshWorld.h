@@ -78,6 +78,9 @@ private:
     void Place(NavMeshAgent& a);
     void Unplace(NavMeshAgent& a);
     void SyncAgent(NavMeshAgent& a);
+    /// Asks for the memory of the agents a little after `i` and of their transforms, so that a
+    /// loop over a large crowd overlaps the fetches with its work.
+    void PrefetchAgentsAfter(std::size_t i) const;
     bool Destine(NavMeshAgent& a, const Vector3& target);
     bool WarpAgent(NavMeshAgent& a, const Vector3& position);
     void ApplyParams(NavMeshAgent& a);

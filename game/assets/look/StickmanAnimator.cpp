@@ -296,15 +296,15 @@ void StickmanAnimator::Apply(Transform* const (&bones)[7])
     // Limbs hang along −Y: a swing forward turns them towards +Z (a negative angle about X in
     // this left-handed frame), a raise turns the left limb towards −X and the right towards +X.
     if (Transform* torso = bones[1])
-        torso->SetLocalEulerAngles({p.torsoPitch, p.torsoYaw, p.torsoRoll});
+        torso->SetLocalRotation(StickmanPose::JointRotation(p.torsoPitch, p.torsoYaw, p.torsoRoll));
     if (Transform* head = bones[2])
-        head->SetLocalEulerAngles({p.headPitch, p.headYaw, 0.0f});
+        head->SetLocalRotation(StickmanPose::JointRotation(p.headPitch, p.headYaw, 0.0f));
     if (Transform* s = bones[3])
-        s->SetLocalEulerAngles({-p.armLSwing, 0.0f, -p.armLRaise});
+        s->SetLocalRotation(StickmanPose::JointRotation(-p.armLSwing, 0.0f, -p.armLRaise));
     if (Transform* s = bones[4])
-        s->SetLocalEulerAngles({-p.armRSwing, 0.0f, p.armRRaise});
+        s->SetLocalRotation(StickmanPose::JointRotation(-p.armRSwing, 0.0f, p.armRRaise));
     if (Transform* h = bones[5])
-        h->SetLocalEulerAngles({-p.legLSwing, 0.0f, -p.legLSpread});
+        h->SetLocalRotation(StickmanPose::JointRotation(-p.legLSwing, 0.0f, -p.legLSpread));
     if (Transform* h = bones[6])
-        h->SetLocalEulerAngles({-p.legRSwing, 0.0f, p.legRSpread});
+        h->SetLocalRotation(StickmanPose::JointRotation(-p.legRSwing, 0.0f, p.legRSpread));
 }

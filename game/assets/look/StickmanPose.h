@@ -1,6 +1,9 @@
 // One pose of a stick figure: the height of its hips and the angles (degrees) of its torso, head
-// and four limbs. Poses blend linearly; StickmanAnimator computes them from the animator state.
+// and four limbs. Poses blend linearly; StickmanAnimator computes them from the animator state
+// and turns the joints with JointRotation.
 #pragma once
+
+#include "engine/core/Math.h"
 
 struct StickmanPose
 {
@@ -22,4 +25,7 @@ struct StickmanPose
 
     /// Component-wise blend from `a` to `b`.
     static StickmanPose Lerp(const StickmanPose& a, const StickmanPose& b, float t);
+    /// The rotation engine::QuaternionFromEuler gives for these angles (degrees; Z first, then X,
+    /// then Y), in one step: a crowd turns seven joints per figure every frame.
+    static engine::Quaternion JointRotation(float pitch, float yaw, float roll);
 };

@@ -209,3 +209,20 @@ TEST(DemoHeadless, RunsRepeatExactly)
     EXPECT_EQ(FingerprintAfter(300, 240, 4), first);
     EXPECT_NE(FingerprintAfter(300, 240, 5), first) << "the digest must see the figures move";
 }
+
+TEST(StickmanJointRotation, MatchesTheEngineEulerOrder)
+{
+    // Single axes, pairs and all three, with signs and angles past a quarter and a half turn.
+    const Vector3 cases[] = {{0, 0, 0}, {30, 0, 0},    {0, -45, 0},     {0, 0, 60},     {-38, 0, 10},
+                             {9, 7, 2}, {-20, 35, -4}, {140, 10, -150}, {95, -170, 89}, {-160, 0, 160}};
+    for (const Vector3& d : cases)
+    {
+        const Quaternion want = QuaternionFromEuler(d);
+        const Quaternion got = StickmanPose::JointRotation(d.x, d.y, d.z);
+        SCOPED_TRACE(testing::Message() << d.x << ", " << d.y << ", " << d.z);
+        EXPECT_NEAR(got.w, want.w, 1e-5f);
+        EXPECT_NEAR(got.x, want.x, 1e-5f);
+        EXPECT_NEAR(got.y, want.y, 1e-5f);
+        EXPECT_NEAR(got.z, want.z, 1e-5f);
+    }
+}
