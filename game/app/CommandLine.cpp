@@ -171,7 +171,8 @@ const std::vector<Flag>& Flags()
         {"--screen", "NAME", "once the game has booted, open the screen NAME from the pool (\"list\" prints them)",
          Text(&CommandLineOptions::screen, "a screen name, or list")},
         {"--generated-run", "N",
-         "show the run the environment generator builds for level N, a crowd\nrunning it to its end (headless: until the crowd stops)",
+         "show the run the environment generator builds for level N, a crowd\nrunning it to its end (headless: until "
+         "the crowd stops)",
          WholeNumber(1, 1000000, "a level number of 1 or more",
                      [](CommandLineOptions& o, long long n) { o.generatedRun = static_cast<int>(n); })},
         {"--help", nullptr, "print this text", Switch(&CommandLineOptions::help), "-h"},

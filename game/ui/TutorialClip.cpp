@@ -19,7 +19,7 @@ struct Rgb
 class Painter
 {
 public:
-    explicit Painter(Image& image) : m_image(image) {}
+    explicit Painter(engine::PixelImage& image) : m_image(image) {}
 
     void Fill(Rgb c)
     {
@@ -80,7 +80,7 @@ private:
         p[2] = mix(p[2], c.b);
         p[3] = 255;
     }
-    Image& m_image;
+    engine::PixelImage& m_image;
 };
 
 /// The road the finger draws, as a function of 0..1 (x in units of the height, y up).
@@ -119,7 +119,7 @@ void TutorialClip::Advance(float seconds)
 {
     if (m_preparing && !m_prepared)
     {
-        Image image;
+        engine::PixelImage image;
         image.width = m_width;
         image.height = m_height;
         image.rgba.assign(std::size_t(m_width) * m_height * 4, 255);
@@ -144,7 +144,7 @@ void TutorialClip::DrawFrame()
     {
         return;
     }
-    Image& image = m_texture->MutablePixels();
+    engine::PixelImage& image = m_texture->MutablePixels();
     Painter paint(image);
     const float aspect = float(m_width) / float(m_height);
     const float t = std::fmod(m_time, kLoopSeconds);

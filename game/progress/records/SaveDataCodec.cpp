@@ -192,8 +192,8 @@ Result<Ptr<PlayerCharacterData>> ReadCharacters(const FormReader& r, const Value
     const Value* dict = nullptr;
     ENGINE_TRY_ASSIGN(dict, r.Member(m, 1, path));
     ENGINE_TRY_ASSIGN(c->InfoDict, (ReadMap<Ptr<PlayerCharacterDataInfo>>(
-                                r, *dict, path.Member(kCharactersFields[1].name), dropped,
-                                [&](const Value& e, const Path& p) { return ReadInfo(r, e, p); })));
+                                       r, *dict, path.Member(kCharactersFields[1].name), dropped,
+                                       [&](const Value& e, const Path& p) { return ReadInfo(r, e, p); })));
     return c;
 }
 

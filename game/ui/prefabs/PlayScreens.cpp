@@ -2,10 +2,10 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Icons.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Icons.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

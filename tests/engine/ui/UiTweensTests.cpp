@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
-#include "tests/support/GameHarness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@ namespace
 class UiTweensTest : public ::testing::Test
 {
 public:
+    testing_support::EngineHarness game;
     UiTweensTest()
     {
         GameObject* go = GameObject::Create("Widget");
@@ -25,7 +26,6 @@ public:
         group = go->AddComponent<ui::CanvasGroup>();
         image = go->AddComponent<ui::Image>();
     }
-    testing_support::GameHarness game{{.boot = false}};
     ui::RectTransform* rect = nullptr;
     ui::CanvasGroup* group = nullptr;
     ui::Image* image = nullptr;

@@ -129,5 +129,5 @@ TEST(CommandLine, TheUsageListsEveryFlagOnceAndEachOneIsAccepted)
         EXPECT_EQ(CommandLineUsage().find("  " + flag + " "), CommandLineUsage().rfind("  " + flag + " "))
             << "listed once: " << flag;
     }
-    EXPECT_EQ(flags, 16);
+    EXPECT_EQ(flags, 17);
 }
