@@ -145,13 +145,13 @@ private:
     struct Known
     {
         Form form;
-        std::string_view name;
+        std::string name; ///< owned: callers may name a class with a temporary
         ClassIndex index;
     };
     std::string m_library;
     Graph m_graph;
     std::vector<Known> m_classes;
-    std::unordered_map<std::string_view, ObjectIndex> m_strings;
+    std::unordered_map<std::string, ObjectIndex> m_strings; ///< owned keys: callers may pass temporaries
     ObjectIndex m_comparer = engine::nrbf::kNoObject;
 };
 
