@@ -13,7 +13,11 @@
 #include "game/session/StartOptions.h"
 #include "tests/game/crowd/PlayTestLevel.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using testing_support::GameHarness;
@@ -83,37 +87,50 @@ struct GateCase
 };
 } // namespace
 
-TEST(CrowdPlay, GateArithmeticOnAStartCrowdOfSix)
+// One test per gate, so the cases run side by side.
+std::string GateCaseName(const ::testing::TestParamInfo<GateCase>& info)
 {
-    const GateCase cases[] = {
-        {GateType::Addition, 5, 11},      {GateType::Multiplication, 3, 18}, {GateType::Multiplication, 1, 6},
-        {GateType::Multiplication, 0, 6}, {GateType::Subtraction, 2, 4},     {GateType::Subtraction, 6, -1},
-        {GateType::Subtraction, 10, -1},  {GateType::Division, 2, 3},        {GateType::Division, 4, 5},
-        {GateType::Division, 1, -1},      {GateType::Division, 10, 6},
-    };
-    for (const GateCase& c : cases)
+    const char* names[] = {"", "Add", "Multiply", "Subtract", "Divide"};
+    return std::string(names[int(info.param.type)]) + std::to_string(info.param.amount);
+}
+
+class GateArithmetic : public ::testing::TestWithParam<GateCase>
+{
+};
+
+TEST_P(GateArithmetic, OnAStartCrowdOfSix)
+{
+    const GateCase& c = GetParam();
+    GameHarness game(NoBoot());
+    play_test::AddStraightLevel(1, {{c.type, c.amount, 0, 15}});
+    ASSERT_TRUE(play_test::BootPlayAndDraw(game, {{0, 0}, {0, 30}}));
+    ASSERT_EQ(PathManager::Instance()->CrowdCount(), 6);
+    const Outcome o = PlayToTheEnd(game);
+    if (c.crowdAfter < 0)
     {
-        SCOPED_TRACE(Gate::SignFor(c.type) + std::to_string(c.amount));
-        GameHarness game(NoBoot());
-        play_test::AddStraightLevel(1, {{c.type, c.amount, 0, 15}});
-        ASSERT_TRUE(play_test::BootPlayAndDraw(game, {{0, 0}, {0, 30}}));
-        ASSERT_EQ(PathManager::Instance()->CrowdCount(), 6);
-        const Outcome o = PlayToTheEnd(game);
-        if (c.crowdAfter < 0)
-        {
-            EXPECT_TRUE(o.lost);
-            EXPECT_FALSE(o.won);
-            EXPECT_EQ(GameDataManager::Instance()->GetPlayerData()->CurrLevelFails, 1);
-            EXPECT_EQ(GameDataManager::Instance()->GetPlayerData()->Level, 1);
-        }
-        else
-        {
-            EXPECT_TRUE(o.won);
-            EXPECT_FALSE(o.lost);
-            EXPECT_EQ(PathManager::Instance()->CrowdCount(), c.crowdAfter);
-        }
+        EXPECT_TRUE(o.lost);
+        EXPECT_FALSE(o.won);
+        EXPECT_EQ(GameDataManager::Instance()->GetPlayerData()->CurrLevelFails, 1);
+        EXPECT_EQ(GameDataManager::Instance()->GetPlayerData()->Level, 1);
+    }
+    else
+    {
+        EXPECT_TRUE(o.won);
+        EXPECT_FALSE(o.lost);
+        EXPECT_EQ(PathManager::Instance()->CrowdCount(), c.crowdAfter);
     }
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(CrowdPlay, GateArithmetic, ::testing::Values(
+    GateCase{GateType::Addition, 5, 11},      GateCase{GateType::Multiplication, 3, 18},
+    GateCase{GateType::Multiplication, 1, 6}, GateCase{GateType::Multiplication, 0, 6},
+    GateCase{GateType::Subtraction, 2, 4},    GateCase{GateType::Subtraction, 6, -1},
+    GateCase{GateType::Subtraction, 10, -1},  GateCase{GateType::Division, 2, 3},
+    GateCase{GateType::Division, 4, 5},       GateCase{GateType::Division, 1, -1},
+    GateCase{GateType::Division, 10, 6}),
+    GateCaseName);
+// clang-format on
 
 TEST(CrowdPlay, TheArrivalThatFillsTheRocketLaunchesItAndLaterArrivalsAreNotPaid)
 {
@@ -189,29 +206,66 @@ Outcome PlayDesignedLevel(const LevelDefinition& level, std::vector<Vector2> str
 }
 } // namespace
 
-TEST(DesignedLevels, EveryDesignedLevelIsWonByItsRouteAndNoneAfterTheThirdByAStraightStroke)
+namespace
 {
-    auto folder = LevelFileReader::ReadLevelFolder(std::string(SWARMLINE_SOURCE_DIR) + "/assets/levels");
+const std::string kLevelFolder = std::string(SWARMLINE_SOURCE_DIR) + "/assets/levels";
+
+/// The designed levels' file names, found when the tests are listed.
+std::vector<std::string> DesignedLevelFiles()
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(kLevelFolder))
+    {
+        if (entry.path().extension() == ".xml")
+        {
+            files.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+} // namespace
+
+TEST(DesignedLevels, TheFolderReadsWithoutErrorsAndHoldsTwentyLevels)
+{
+    auto folder = LevelFileReader::ReadLevelFolder(kLevelFolder);
     ASSERT_TRUE(folder) << folder.ErrorMessage();
     EXPECT_TRUE(folder.Value().errors.empty());
     EXPECT_GE(folder.Value().levels.size(), 20u);
-    for (const LevelDefinition& level : folder.Value().levels)
+}
+
+// One test per designed level, so the levels play side by side.
+class DesignedLevel : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(DesignedLevel, IsWonByItsRouteAndAfterTheThirdNotByAStraightStroke)
+{
+    auto folder = LevelFileReader::ReadLevelFolder(kLevelFolder);
+    ASSERT_TRUE(folder) << folder.ErrorMessage();
+    const auto& levels = folder.Value().levels;
+    auto found =
+        std::find_if(levels.begin(), levels.end(),
+                     [](const LevelDefinition& l) { return std::filesystem::path(l.file).filename() == GetParam(); });
+    ASSERT_NE(found, levels.end()) << GetParam() << " was left out of the level list";
+    const LevelDefinition& level = *found;
+    std::vector<Vector2> route;
+    for (const LevelPoint& p : level.route)
     {
-        SCOPED_TRACE(level.file);
-        std::vector<Vector2> route;
-        for (const LevelPoint& p : level.route)
-        {
-            route.emplace_back(p.x, p.z);
-        }
-        const Outcome o = PlayDesignedLevel(level, route);
-        EXPECT_TRUE(o.won);
-        EXPECT_EQ(o.finishes, 1);
-        if (level.id > 3)
-        {
-            // From where the crowd stands straight to the rocket: something in the way must lose it.
-            const Outcome straight =
-                PlayDesignedLevel(level, {{level.start.x, level.start.z}, {level.destination.x, level.destination.z}});
-            EXPECT_FALSE(straight.won) << "won by a straight stroke";
-        }
+        route.emplace_back(p.x, p.z);
+    }
+    const Outcome o = PlayDesignedLevel(level, route);
+    EXPECT_TRUE(o.won);
+    EXPECT_EQ(o.finishes, 1);
+    if (level.id > 3)
+    {
+        // From where the crowd stands straight to the rocket: something in the way must lose it.
+        const Outcome straight =
+            PlayDesignedLevel(level, {{level.start.x, level.start.z}, {level.destination.x, level.destination.z}});
+        EXPECT_FALSE(straight.won) << "won by a straight stroke";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DesignedLevels, DesignedLevel, ::testing::ValuesIn(DesignedLevelFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info)
+                         { return std::filesystem::path(info.param).stem().string(); });
