@@ -1,6 +1,6 @@
 // A screen that does not change allocates nothing from one frame to the next: the engine's frame
 // (input, the event system, updates, layout) and the interface pass that turns it into triangles.
-// This program replaces the global allocator with a counting one, so it is a program of its own.
+// This program links the counting global allocator, so it is a program of its own.
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -17,49 +17,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/EngineTest.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replacement pairs malloc with free itself; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace
-{
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-    {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
-    {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include <vector>
 
 using namespace engine;
 
@@ -148,19 +109,27 @@ TEST_F(StaticScreen, AFrameOfAnUnchangingScreenAllocatesNothing)
     ASSERT_GT(batch.elements, 150);
     const std::size_t vertices = batch.vertices.size();
 
-    const long before = g_allocations.load();
+    const long before = testing_support::AllocationCount();
     for (int i = 0; i < 60; ++i)
     {
         Frame(batch);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0) << "allocations in 60 frames of a static screen";
+    EXPECT_EQ(testing_support::AllocationCount() - before, 0) << "allocations in 60 frames of a static screen";
     EXPECT_EQ(batch.vertices.size(), vertices);
 
     // Changing a label lays that label out again (and may allocate); the screen then settles.
     title->GetComponent<ui::Text>()->text = "Another title";
     Frame(batch);
     Frame(batch);
-    const long settled = g_allocations.load();
+    const long settled = testing_support::AllocationCount();
     Frame(batch);
-    EXPECT_EQ(g_allocations.load() - settled, 0);
+    EXPECT_EQ(testing_support::AllocationCount() - settled, 0);
+}
+
+TEST(CountingAllocator, CountsEachAllocation)
+{
+    const long before = testing_support::AllocationCount();
+    auto* kept = new std::vector<int>(8); // the vector and its elements
+    EXPECT_EQ(testing_support::AllocationCount() - before, 2);
+    delete kept;
 }
