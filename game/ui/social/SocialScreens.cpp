@@ -86,30 +86,33 @@ UIAchievementsMenu::Row AchievementRow(GameObject& list, int index)
     GameObject* card = Card(list, name.c_str(), {0, 460.0f - 184.0f * float(index)}, {880, 164});
     UIAchievementsMenu::Row row;
     row.root = card;
-    GameObject* badge = Child(*card, "Icon", {-360, 0}, {120, 120});
+    GameObject* badge = Child(*card, "Icon", {-370, 0}, {120, 120});
     Panel(*badge, ScreenLook::kPanel, 60, false);
     row.icon = IconImage(*badge, "Star", {0, 0}, 96);
-    ui::Text* title = Headline(*card, "Title", {-30, 36}, {500, 70}, 50, "");
+    ui::Text* title = Headline(*card, "Title", {-80, 36}, {440, 70}, 50, "");
     title->alignment = ui::TextAnchor::MiddleLeft;
     title->wrap = false;
     row.title = title;
-    ui::Text* description = SoftLabel(*card, "Description", {-30, -10}, {500, 50}, 32, "");
+    ui::Text* description = SoftLabel(*card, "Description", {-80, -10}, {440, 50}, 30, "");
     description->alignment = ui::TextAnchor::MiddleLeft;
     description->wrap = false;
+    description->bestFit = true; // long conditions shrink rather than run into the percentage
+    description->minFontSize = 22;
+    description->maxFontSize = 30;
     row.description = description;
-    GameObject* track = Child(*card, "Track", {-30, -52}, {500, 26});
+    GameObject* track = Child(*card, "Track", {-80, -52}, {440, 26});
     Panel(*track, Color{0, 0, 0, 0.35f}, 13, false);
-    GameObject* fill = Child(*track, "Fill", {0, 0}, {500, 26});
+    GameObject* fill = Child(*track, "Fill", {0, 0}, {440, 26});
     ui::Image* fillImage = Panel(*fill, kGreen, 13, false);
     fillImage->type = ui::ImageType::Filled;
     fillImage->fillMethod = ui::FillMethod::Horizontal;
     fillImage->fillAmount = 0;
     row.progressFill = fillImage;
-    row.percentText = Headline(*card, "Percent", {320, -30}, {200, 70}, 48, "0%");
-    GameObject* earned = Child(*card, "Earned", {320, 40}, {200, 56});
+    row.percentText = Headline(*card, "Percent", {340, -30}, {180, 70}, 48, "0%");
+    GameObject* earned = Child(*card, "Earned", {340, 40}, {180, 56});
     Panel(*earned, kGreen, 28, false);
-    IconImage(*earned, "Tick", {-65, 0}, 40);
-    Headline(*earned, "Label", {20, 2}, {140, 56}, 32, "EARNED", Color::White())->outlineColor = kGreenBase;
+    IconImage(*earned, "Tick", {-60, 0}, 40);
+    Headline(*earned, "Label", {20, 2}, {130, 56}, 30, "EARNED", Color::White())->outlineColor = kGreenBase;
     row.earnedObj = earned;
     earned->SetActive(false);
     return row;
@@ -122,7 +125,7 @@ void BuildAchievements(GameObject& root)
     GameObject& box = ScreenFrame(root, anim, {960, 1720});
     auto* menu = root.AddComponent<UIAchievementsMenu>();
 
-    Headline(box, "Title", {0, 760}, {860, 140}, 92, "ACHIEVEMENTS");
+    Headline(box, "Title", {0, 760}, {760, 140}, 80, "ACHIEVEMENTS");
     menu->SummaryText = SoftLabel(box, "Summary", {0, 670}, {800, 60}, 42, "0 OF 6 EARNED");
     GameObject* list = Child(box, "List", {0, 0}, {900, 1200});
     for (int i = 0; i < kRowCount; ++i)

@@ -15,8 +15,8 @@ using namespace engine;
 
 namespace
 {
-const Color kEarnedIcon{0.98f, 0.73f, 0.18f, 1.0f};
-const Color kLockedIcon{0.55f, 0.58f, 0.66f, 1.0f};
+const Color kEarnedIcon = Color::White();        ///< the star in its own gold
+const Color kLockedIcon{1.0f, 1.0f, 1.0f, 0.3f}; ///< faded until earned
 
 /// The defined achievements, in the order they are defined.
 std::vector<std::string> DefinedIDs()
@@ -48,10 +48,7 @@ void Describe(const QAV_Achievement& ach, UIAchievementsMenu::Entry& entry)
     }
 }
 
-std::string Percent(double percent)
-{
-    return std::to_string(int(std::floor(std::clamp(percent, 0.0, 100.0)))) + "%";
-}
+std::string Percent(double percent) { return std::to_string(int(std::floor(std::clamp(percent, 0.0, 100.0)))) + "%"; }
 } // namespace
 
 std::vector<UIAchievementsMenu::Entry> UIAchievementsMenu::EntriesFor(const std::map<std::string, double>& progress)

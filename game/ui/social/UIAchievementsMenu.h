@@ -43,7 +43,7 @@ public:
         engine::Ref<engine::ui::Image> progressFill;
         engine::Ref<engine::ui::Text> percentText;
         engine::Ref<engine::GameObject> earnedObj; ///< the earned badge
-        engine::Ref<engine::ui::Image> icon;       ///< gold when earned, grey otherwise
+        engine::Ref<engine::ui::Image> icon;       ///< bright when earned, faded otherwise
     };
 
     /// The lines, top to bottom (as many as the screen has room for).

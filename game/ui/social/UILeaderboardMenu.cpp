@@ -11,8 +11,7 @@ using namespace engine;
 
 namespace
 {
-constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr int64_t kSampleScore = 1250;
 constexpr int64_t kSampleDate = 1798200000; ///< 2026-12-25, the sample's date
 
