@@ -1,8 +1,8 @@
 // The games service's screens on the booted game, reached by tapping the main menu's buttons: the
 // leaderboard shows the best score and its date from the local service's file (an older file's
-// undated best, an empty board, an unreadable file kept aside), the achievements list shows each achievement's stored progress
-// and whether it is earned, and both close with their animators. The sample content is what the
-// debug menu and the screenshots show.
+// undated best, an empty board, an unreadable file kept aside), the achievements list shows each achievement's stored
+// progress and whether it is earned, and both close with their animators. The sample content is what the debug menu and
+// the screenshots show.
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/services/LocalGamesService.h"
