@@ -19,6 +19,7 @@ public:
     /// The leaderboard's identifier on the other mobile platform; the posting code does not use it.
     std::string hs_lb_is_ios;
 
+    /// Both leaderboard identifiers default to GPGSIds::leaderboard_highscore.
     SocialPlatformManager();
 
     /// Unregisters from the start-up, then calls back.

@@ -62,6 +62,7 @@ public:
     void Initialize() override;
     /// Two earned, one part-way, the rest not started.
     void ShowSampleContent() override;
+    /// Ready for the next opening.
     void ResetToDefaults() override;
     /// Returns the screen to the pool (once per opening).
     void CloseMenu();

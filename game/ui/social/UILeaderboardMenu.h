@@ -40,6 +40,7 @@ public:
     void Initialize() override;
     /// A best of 1250 set on a fixed date.
     void ShowSampleContent() override;
+    /// Ready for the next opening.
     void ResetToDefaults() override;
     /// Returns the screen to the pool (once per opening).
     void CloseMenu();
