@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 using namespace engine;
+using namespace std::string_literals;
 
 namespace
 {
@@ -154,7 +155,7 @@ TEST(LocalGamesService, AFileThatCannotBeReadIsRenamedBesideItAndTheServiceStart
     { return [bytes](const std::string& path) { std::ofstream(path, std::ios::binary) << bytes; }; };
     // clang-format off
     const Case cases[] = {
-        {"a NUL byte",          write(std::string("signed-in\t1\n\0leaderboard\tlb\t9\n", 32)), "is not a text file"},
+        {"a NUL byte",          write("signed-in\t1\n\0leaderboard\tlb\t9\n"s), "is not a text file"},
         {"broken UTF-8",        write("signed-in\t1\nleaderboard\tlb\t9\xff\xfe\n"),              "is not a text file"},
         {"no readable line",    write("{\"signed-in\": true}\n[leaderboards]\n"),                "not one line of"},
         {"a named pipe",        [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "named pipe"},
@@ -185,7 +186,7 @@ TEST(LocalGamesService, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver
 {
     Folder folder;
     const std::string path = folder.path + "/" + LocalGamesService::kFileName;
-    const std::string bytes("leaderboard\tlb\t9\n\0", 18);
+    const std::string bytes = "leaderboard\tlb\t9\n\0"s;
     std::ofstream(path, std::ios::binary) << bytes;
     AtomicFile::FaultHook previous = AtomicFile::SetFaultHook(
         [](FileStep step, const std::string& file)

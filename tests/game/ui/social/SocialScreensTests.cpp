@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace engine;
+using namespace std::string_literals;
 using testing_support::GameHarness;
 using testing_support::HarnessOptions;
 using testing_support::TempDir;
@@ -174,13 +175,13 @@ TEST_F(SocialScreensTest, TheAchievementsListShowsEachStoredProgressAndWhatIsEar
 
 TEST_F(SocialScreensTest, AnUnreadableFileIsKeptAsideAndTheServiceStartsAgain)
 {
-    BootWith(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    BootWith("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s);
     GameObject* screen = OpenFromMenu("LeaderboardButton", SocialScreens::kLeaderboard);
     ASSERT_NE(screen, nullptr);
     // The service started empty; the request posted the in-memory best, 0, which is all it holds.
     EXPECT_EQ(TextAt(*screen, Best("Score/Value")), "0");
     std::ifstream kept(dir.Path() + "/" + std::string(LocalGamesService::kFileName) + ".corrupt", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s);
     // The request signed the player in and posted that best: the service's file is a new one.
     EXPECT_TRUE(LocalGamesService(dir.Path()).IsAuthenticated());
     EXPECT_EQ(LocalGamesService(dir.Path()).BestScore(GPGSIds::leaderboard_highscore), 0);
