@@ -1,5 +1,6 @@
 // libFuzzer target of the local games service's file: any bytes as "games-service.txt" are read
-// (bad lines skipped, a copy kept) without a crash, and every log line stays printable text.
+// (bad lines skipped and a copy kept, or a file that is not readable at all moved aside) without a
+// crash, and every log line stays printable text.
 // Built by scripts/fuzz.
 #include "engine/core/Log.h"
 #include "engine/services/LocalGamesService.h"

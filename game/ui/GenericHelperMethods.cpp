@@ -9,6 +9,7 @@
 #include "game/progress/QAV_AchievementsManager.h"
 #include "game/progress/VirtualStorage.h"
 #include "game/services/QAV_AdManager.h"
+#include "game/services/SocialPlatformManager.h"
 #include "game/session/GameManager.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/UIVirtualCurrencyReward.h"
@@ -90,9 +91,9 @@ void GenericHelperMethods::OpenObjectives() { GameManager::Instance()->OpenObjec
 
 void GenericHelperMethods::CloseObjectives() { GameManager::Instance()->CloseObjectivesMenu(); }
 
-void GenericHelperMethods::ShowLeaderboards() { Log::Info("Leaderboards: no games service is connected"); }
+void GenericHelperMethods::ShowLeaderboards() { SocialPlatformManager::Instance()->ShowLeaderboard(); }
 
-void GenericHelperMethods::ShowAchievements() { Log::Info("Achievements: no games service is connected"); }
+void GenericHelperMethods::ShowAchievements() { SocialPlatformManager::Instance()->ShowAchievements(); }
 
 void GenericHelperMethods::ShowInterstitialAd() { QAV_AdManager::Instance()->ShowInterstitialAd(); }
 

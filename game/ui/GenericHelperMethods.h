@@ -1,7 +1,8 @@
 // Common actions for screens' buttons, so a control can reach them without code of its own: return
-// the screen to the pool, play a click, the objectives screen, an interstitial, the paid rewarded
-// video, the achievements refresh, and the store and social pages (opened in the system's browser
-// with xdg-open: a fixed program and one argument, never a shell). Nothing in the game calls these.
+// the screen to the pool, play a click, the objectives screen, the games service's leaderboard and
+// achievements views, an interstitial, the paid rewarded video, the achievements refresh, and the store and social
+// pages (opened in the system's browser with xdg-open: a fixed program and one argument, never a shell). Nothing in the
+// game calls these.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -35,7 +36,7 @@ public:
     /// The game manager's objectives screen.
     void OpenObjectives();
     void CloseObjectives();
-    /// The games service's views: logged until a games service is connected.
+    /// The games service's views, through the games-service manager (sign-in first).
     void ShowLeaderboards();
     void ShowAchievements();
     /// Asks the ads facade for an interstitial.

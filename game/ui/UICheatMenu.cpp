@@ -11,6 +11,7 @@
 #include "game/progress/GameStatistics.h"
 #include "game/progress/VirtualStorage.h"
 #include "game/session/SessionDetails.h"
+#include "game/ui/ISampleContentScreen.h"
 #include "game/ui/IVirtualCurrencyRewardScreen.h"
 #include "game/ui/UIOfflineGemsRewardMenu.h"
 #include "game/ui/UIScreenOpener.h"
@@ -79,6 +80,10 @@ GameObject* UICheatMenu::ShowScreen(const std::string& itemName)
     else if (auto* burst = screen->GetComponent<IVirtualCurrencyRewardScreen>())
     {
         burst->Initialize(30, {});
+    }
+    else if (auto* sample = screen->GetComponent<ISampleContentScreen>())
+    {
+        sample->ShowSampleContent();
     }
     else if (auto* init = screen->GetComponent<IInitialize>())
     {

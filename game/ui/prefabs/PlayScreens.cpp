@@ -229,6 +229,18 @@ void BuildMainMenu(GameObject& root)
     MakePressable(*rate, Panel(*rate, Color{0, 0, 0, 0.25f}, 75, true),
                   On(helpers, &GenericHelperMethods::OpenGameLinkToRate));
     IconImage(*rate, "Star", {0, 0}, 100, kAccent);
+    // The games service's views, under them: the leaderboard (a podium) and the achievements (a medal).
+    GameObject* board = Child(root, "LeaderboardButton", {-420, 680}, {150, 150});
+    MakePressable(*board, Panel(*board, Color{0, 0, 0, 0.25f}, 75, true),
+                  On(helpers, &GenericHelperMethods::ShowLeaderboards));
+    Panel(*Child(*board, "Second", {-30, -14}, {28, 44}), Color::White(), 6, false);
+    Panel(*Child(*board, "First", {0, -4}, {28, 64}), kAccent, 6, false);
+    Panel(*Child(*board, "Third", {30, -22}, {28, 28}), Color::White(), 6, false);
+    GameObject* medals = Child(root, "AchievementsButton", {420, 680}, {150, 150});
+    MakePressable(*medals, Panel(*medals, Color{0, 0, 0, 0.25f}, 75, true),
+                  On(helpers, &GenericHelperMethods::ShowAchievements));
+    Panel(*Child(*medals, "Medal", {0, 0}, {96, 96}), kAccent, 48, false);
+    IconImage(*medals, "Star", {0, 0}, 70);
 
     BigButton(*pulse, "PlayButton", {0, 0}, {640, 210}, kGreen, kGreenShadow, On(menu, &UIMainMenu::PlayGame), nullptr,
               "PLAY", 130);

@@ -1,17 +1,23 @@
-// The local desktop games service: sign-in, achievement progress and leaderboard bests survive a
-// restart (a new service on the same folder); requests while signed out or with ids that would
-// break the file are refused; a failed write keeps the stored state; unreadable lines are skipped.
+// The local desktop games service: sign-in, achievement progress and leaderboard bests (with the
+// date each was set) survive a restart (a new service on the same folder); files of older versions
+// load; requests while signed out or with ids that would break the file are refused; a failed
+// write keeps the stored state; unreadable lines are skipped; a file that cannot be read at all is
+// moved aside and the service starts empty; the views go to the game's presenter when it has one.
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/services/LocalGamesService.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace engine;
+using namespace std::string_literals;
 
 namespace
 {
@@ -109,7 +115,7 @@ TEST(LocalGamesService, SkipsUnreadableLinesAndKeepsTheRest)
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "games-service.txt:4:"));
 }
 
-TEST(LocalGamesService, ARandomFileIsCopiedBeforeItIsReplacedAndQuotedOnlyAsEscapedText)
+TEST(LocalGamesService, ABinaryFileIsMovedAsideWholeAndQuotedOnlyAsEscapedText)
 {
     Folder folder;
     const std::string path = folder.path + "/" + LocalGamesService::kFileName;
@@ -122,9 +128,9 @@ TEST(LocalGamesService, ARandomFileIsCopiedBeforeItIsReplacedAndQuotedOnlyAsEsca
     std::ofstream(path, std::ios::binary) << random;
     LogCapture log;
     LocalGamesService service(folder.path);
-    EXPECT_EQ(service.BestScore("lb"), 7);
-    EXPECT_LE(log.Count(LogLevel::Warning, "unreadable line skipped"), 5) << "a flood of lines is counted, not logged";
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the file as it was is kept as " + path + ".corrupt"));
+    EXPECT_FALSE(service.BestScore("lb").has_value()) << "a file that is not text is not half-believed";
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Games service: cannot read its file"), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "it is kept as " + path + ".corrupt"));
     for (const auto& entry : log.Entries())
     {
         for (unsigned char c : entry.text)
@@ -132,9 +138,137 @@ TEST(LocalGamesService, ARandomFileIsCopiedBeforeItIsReplacedAndQuotedOnlyAsEsca
             ASSERT_TRUE(c >= 0x20 && c < 0x7F) << "raw byte " << int(c) << " in: " << entry.text;
         }
     }
-    EXPECT_TRUE(Outcome([&](auto done) { service.Authenticate(done); })); // the file is rewritten
+    EXPECT_TRUE(Outcome([&](auto done) { service.Authenticate(done); })); // a new file is written
     std::ifstream copy(path + ".corrupt", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), random) << "the copy holds the file as it was";
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), random) << "the file as it was is kept";
+}
+
+TEST(LocalGamesService, AFileThatCannotBeReadIsRenamedBesideItAndTheServiceStartsEmpty)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        const char* reason; ///< in the one message
+    };
+    auto write = [](std::string bytes)
+    { return [bytes](const std::string& path) { std::ofstream(path, std::ios::binary) << bytes; }; };
+    // clang-format off
+    const Case cases[] = {
+        {"a NUL byte",          write("signed-in\t1\n\0leaderboard\tlb\t9\n"s), "is not a text file"},
+        {"broken UTF-8",        write("signed-in\t1\nleaderboard\tlb\t9\xff\xfe\n"),              "is not a text file"},
+        {"no readable line",    write("{\"signed-in\": true}\n[leaderboards]\n"),                "not one line of"},
+        {"a named pipe",        [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "named pipe"},
+        {"a folder",            [](const std::string& p) { std::filesystem::create_directory(p); },  "folder"},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        const std::string path = folder.path + "/" + LocalGamesService::kFileName;
+        c.make(path);
+        LogCapture log;
+        LocalGamesService service(folder.path);
+        EXPECT_FALSE(service.IsAuthenticated());
+        EXPECT_TRUE(service.Leaderboards().empty());
+        EXPECT_EQ(log.Entries().size(), 1u) << "one clear message";
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.reason));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept as " + path + ".corrupt and the service starts empty"));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".corrupt")));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << "moved, not copied";
+        EXPECT_TRUE(Outcome([&](auto done) { service.Authenticate(done); }));
+        EXPECT_TRUE(LocalGamesService(folder.path).IsAuthenticated()) << "the new file is the service's";
+    }
+}
+
+TEST(LocalGamesService, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver)
+{
+    Folder folder;
+    const std::string path = folder.path + "/" + LocalGamesService::kFileName;
+    const std::string bytes = "leaderboard\tlb\t9\n\0"s;
+    std::ofstream(path, std::ios::binary) << bytes;
+    AtomicFile::FaultHook previous = AtomicFile::SetFaultHook(
+        [](FileStep step, const std::string& file)
+        { return step == FileStep::Rename && file.find(".corrupt") != std::string::npos ? EACCES : 0; });
+    LogCapture log;
+    LocalGamesService service(folder.path);
+    AtomicFile::SetFaultHook(previous);
+    EXPECT_EQ(log.Count(LogLevel::Error, "cannot move it aside"), 1);
+    EXPECT_FALSE(Outcome([&](auto done) { service.Authenticate(done); }));
+    std::ifstream kept(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bytes);
+}
+
+TEST(LocalGamesService, ABestKeepsTheDateItWasSetAndFilesWithoutDatesLoad)
+{
+    Folder folder;
+    const std::string path = folder.path + "/" + LocalGamesService::kFileName;
+    // A file as older versions wrote it: three fields on a leaderboard line.
+    std::ofstream(path) << "# swarmline local games service: signed-in 0|1, achievement ID PERCENT, leaderboard ID "
+                           "SCORE\nsigned-in\t1\nachievement\tach_a\t100\nleaderboard\tlb\t40\nleaderboard\tother\t5\n";
+    int64_t now = 1798200000; // 2026-12-25T12:00:00Z
+    {
+        LogCapture log;
+        LocalGamesService service(folder.path, [&] { return now; });
+        EXPECT_TRUE(log.Entries().empty()) << "an old file is not a damaged one";
+        EXPECT_TRUE(service.IsAuthenticated());
+        EXPECT_EQ(service.AchievementProgress("ach_a"), 100.0);
+        ASSERT_TRUE(service.LeaderboardBest("lb").has_value());
+        EXPECT_EQ(service.LeaderboardBest("lb")->score, 40);
+        EXPECT_EQ(service.LeaderboardBest("lb")->setAtUtc, 0) << "not recorded";
+        EXPECT_TRUE(Outcome([&](auto done) { service.ReportScore(30, "lb", done); }));
+        EXPECT_EQ(service.LeaderboardBest("lb")->setAtUtc, 0) << "a lower score leaves the best and its date";
+        now += 3600;
+        EXPECT_TRUE(Outcome([&](auto done) { service.ReportScore(75, "lb", done); }));
+    }
+    LocalGamesService restarted(folder.path);
+    EXPECT_EQ(restarted.LeaderboardBest("lb")->score, 75);
+    EXPECT_EQ(restarted.LeaderboardBest("lb")->setAtUtc, 1798200000 + 3600);
+    EXPECT_EQ(restarted.LeaderboardBest("other")->setAtUtc, 0) << "an undated best stays undated";
+    std::ifstream file(path);
+    const std::string text(std::istreambuf_iterator<char>(file), {});
+    EXPECT_NE(text.find("leaderboard\tlb\t75\t2026-12-25T13:00:00Z\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("leaderboard\tother\t5\n"), std::string::npos) << text;
+}
+
+TEST(LocalGamesService, ADateThatIsNotAMomentMakesItsLineUnreadable)
+{
+    for (const char* date : {"2026-02-30T10:00:00Z", "2026-12-25 13:00:00", "2026-12-25T13:00:00", "yesterday", ""})
+    {
+        SCOPED_TRACE(date);
+        Folder folder;
+        std::ofstream(folder.path + "/" + LocalGamesService::kFileName)
+            << "signed-in\t1\nleaderboard\tlb\t7\t" << date << "\n";
+        LogCapture log;
+        LocalGamesService service(folder.path);
+        EXPECT_TRUE(service.IsAuthenticated());
+        EXPECT_FALSE(service.BestScore("lb").has_value());
+        EXPECT_EQ(log.Count(LogLevel::Warning, "unreadable line skipped"), 1);
+    }
+}
+
+TEST(LocalGamesService, ViewsGoToTheInstalledPresenterElseToTheLog)
+{
+    Folder folder;
+    EngineSettings settings;
+    settings.dataFolder = folder.path;
+    Engine run(settings); // the presenter belongs to one run
+    LocalGamesService service(folder.path);
+    LogCapture log;
+    service.ShowLeaderboardUI();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Games service: leaderboards (0)"));
+    std::vector<LocalGamesService::View> shown;
+    LocalGamesService::SetViewPresenter(
+        [&](const LocalGamesService& s, LocalGamesService::View view)
+        {
+            EXPECT_EQ(&s, &service);
+            shown.push_back(view);
+        });
+    service.ShowAchievementsUI();
+    service.ShowLeaderboardUI();
+    EXPECT_EQ(shown, (std::vector{LocalGamesService::View::Achievements, LocalGamesService::View::Leaderboards}));
+    EXPECT_EQ(log.Count(LogLevel::Info, "Games service: achievements"), 0);
 }
 
 TEST(LocalGamesService, ANamedPipeForItsFileIsRefusedWithoutWaiting)
@@ -145,5 +279,5 @@ TEST(LocalGamesService, ANamedPipeForItsFileIsRefusedWithoutWaiting)
     LogCapture log;
     LocalGamesService service(folder.path);
     EXPECT_FALSE(service.IsAuthenticated());
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "it is a named pipe, not a regular file; starting signed out"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "it is a named pipe, not a regular file"));
 }
