@@ -222,13 +222,15 @@ void BuildMainMenu(GameObject& root)
     breathe->animSpeed = UIComponentAnimator::AnimSpeed::Slow;
     // Settings, top right; the rate button, top left (the game's store page in the browser).
     GameObject* gear = Child(root, "SettingsButton", {420, 850}, {150, 150});
-    MakePressable(*gear, Panel(*gear, Color{0, 0, 0, 0.25f}, 75, true), On(menu, &UIMainMenu::OpenSettingsMenu));
-    IconImage(*gear, "Gear", {0, 0}, 100);
+    // Their dark discs cannot darken: a press greys the pale icon on top.
+    TintOnPress(
+        *MakePressable(*gear, Panel(*gear, Color{0, 0, 0, 0.25f}, 75, true), On(menu, &UIMainMenu::OpenSettingsMenu)),
+        IconImage(*gear, "Gear", {0, 0}, 100));
     auto* helpers = root.AddComponent<GenericHelperMethods>();
     GameObject* rate = Child(root, "RateButton", {-420, 850}, {150, 150});
-    MakePressable(*rate, Panel(*rate, Color{0, 0, 0, 0.25f}, 75, true),
-                  On(helpers, &GenericHelperMethods::OpenGameLinkToRate));
-    IconImage(*rate, "Star", {0, 0}, 100, kAccent);
+    TintOnPress(*MakePressable(*rate, Panel(*rate, Color{0, 0, 0, 0.25f}, 75, true),
+                               On(helpers, &GenericHelperMethods::OpenGameLinkToRate)),
+                IconImage(*rate, "Star", {0, 0}, 100, kAccent));
 
     BigButton(*pulse, "PlayButton", {0, 0}, {640, 210}, kGreen, kGreenShadow, On(menu, &UIMainMenu::PlayGame), nullptr,
               "PLAY", 130);
@@ -383,8 +385,7 @@ void BuildVirtualCurrencyReward(GameObject& root)
 
     GameObject* bg = Child(root, "TapToClose", {0, 0}, {0, 0});
     bg->GetComponent<ui::RectTransform>()->StretchToParent();
-    MakePressable(*bg, Panel(*bg, kDim, 0, true), On(reward, &UIVirtualCurrencyReward::ReturnObj))->targetGraphic =
-        nullptr;
+    MakeTapArea(*bg, Panel(*bg, kDim, 0, true), On(reward, &UIVirtualCurrencyReward::ReturnObj));
 
     GameObject* burst = Child(root, "BurstFX", {0, 80}, {900, 900});
     auto* spin = burst->AddComponent<UIComponentAnimator>();
@@ -429,7 +430,9 @@ void BuildWatchRewardedVideo(GameObject& root)
     BigButton(box, "WatchButton", {0, -290}, {520, 150}, kGreen, kGreenShadow,
               On(offer, &UIWatchRewardedVideo::WatchAd), nullptr, "WATCH", 84);
     GameObject* skip = Child(box, "SkipButton", {0, -410}, {360, 80});
-    MakePressable(*skip, Panel(*skip, Color{0, 0, 0, 0.0f}, 0, true), On(offer, &UIWatchRewardedVideo::Skip));
+    // A text link: its hit box is clear, so the press feedback is the shrink alone.
+    MakePressable(*skip, Panel(*skip, Color{0, 0, 0, 0.0f}, 0, true), On(offer, &UIWatchRewardedVideo::Skip))
+        ->targetGraphic = nullptr;
     Label(*skip, "Label", {0, 0}, {360, 80}, 46, "No thanks")->color = kSoft;
 }
 
@@ -512,7 +515,8 @@ void BuildContinueGameMenu(GameObject& root)
     BigButton(box, "ContinueButton", {0, -190}, {560, 150}, kViolet, kVioletShadow,
               On(menu, &UIContinueGameMenu::OnContinue), nullptr, "CONTINUE", 80);
     GameObject* skip = Child(box, "NoThanks", {0, -340}, {360, 90});
-    MakePressable(*skip, Panel(*skip, Color{0, 0, 0, 0.0f}, 0, true), On(menu, &UIContinueGameMenu::OnSkip));
+    MakePressable(*skip, Panel(*skip, Color{0, 0, 0, 0.0f}, 0, true), On(menu, &UIContinueGameMenu::OnSkip))
+        ->targetGraphic = nullptr; // a text link: the shrink is its feedback
     Label(*skip, "Label", {0, 0}, {360, 90}, 48, "No thanks")->color = kSoft;
     menu->NoThanksBtnObj = skip;
 }
