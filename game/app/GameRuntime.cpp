@@ -42,23 +42,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     engine::NavMeshWorld::Install(*m_engine);
     if (options.window != WindowMode::None)
     {
-        engine::WindowSettings ws;
-        ws.width = options.windowWidth;
-        ws.height = options.windowHeight;
-        ws.offscreen = options.window == WindowMode::Offscreen;
-        m_window = &m_engine->Install(std::make_unique<engine::Window>(ws)); // before the renderer that draws on it
-        if (m_window->IsOpen())
-        {
-            engine::RendererSettings rs;
-            rs.backend = engine::RenderBackendKind::OpenGL;
-            engine::Renderer::Install(*m_engine, rs);
-        }
-        else
-        {
-            m_windowError = m_window->Error();
-            m_engine->Uninstall(m_window);
-            m_window = nullptr;
-        }
+        OpenWindow(options.window == WindowMode::Offscreen, options.windowWidth, options.windowHeight);
     }
     m_engine->Install(std::make_unique<engine::AudioDevice>(*m_engine));
     m_engine->Install(std::make_unique<engine::Haptics>(*m_engine));
@@ -89,6 +73,44 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     {
         engine::Log::Error(m_levelsError);
     }
+}
+
+void GameRuntime::OpenWindow(bool offscreen, int width, int height)
+{
+    engine::WindowSettings ws;
+    ws.width = width;
+    ws.height = height;
+    ws.offscreen = offscreen;
+    m_window = &m_engine->Install(std::make_unique<engine::Window>(ws)); // before the renderer that draws on it
+    if (m_window->IsOpen())
+    {
+        engine::RendererSettings rs;
+        rs.backend = engine::RenderBackendKind::OpenGL;
+        engine::Renderer::Install(*m_engine, rs);
+    }
+    else
+    {
+        m_windowError = m_window->Error();
+        m_engine->Uninstall(m_window);
+        m_window = nullptr;
+    }
+}
+
+bool GameRuntime::OpenOffscreenWindow(int width, int height)
+{
+    if (m_window != nullptr)
+    {
+        m_windowError = "a window is already open";
+        return false;
+    }
+    m_windowError.clear();
+    OpenWindow(true, width, height);
+    if (m_window != nullptr && engine::Renderer::Backend() != engine::RenderBackendKind::OpenGL)
+    {
+        m_windowError = "no OpenGL renderer could start (" + engine::Renderer::Description() + ")";
+        return false;
+    }
+    return m_window != nullptr;
 }
 
 std::string PrepareDataFolder(const std::string& folder)

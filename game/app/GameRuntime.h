@@ -57,6 +57,10 @@ public:
     void Step(float frameSeconds = kHeadlessFrameSeconds);
     /// Sends the quit notifications and writes what is pending (call once before destruction).
     void Shutdown();
+    /// Opens an invisible window of `width`×`height` with the OpenGL renderer on a runtime made
+    /// without one, so the next frame is drawn (a headless play's last picture). False, with
+    /// WindowError() saying why, when it cannot open or a window is already there.
+    bool OpenOffscreenWindow(int width, int height);
 
     engine::Engine& GetEngine() { return *m_engine; }
     /// The window, or null when there is none (or it could not open).
@@ -69,6 +73,8 @@ public:
     const std::string& WindowError() const { return m_windowError; }
 
 private:
+    void OpenWindow(bool offscreen, int width, int height);
+
     std::unique_ptr<engine::Engine> m_engine; ///< owns every service installed below
     engine::Window* m_window = nullptr;       ///< installed into the engine
     std::string m_assetsFolder;

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "game/app/AutoPlayer.h"
 #include "game/app/GameRuntime.h"
 #include "game/app/PlayReport.h"
@@ -30,6 +31,24 @@ bool WriteReport(const std::string& where, const std::string& json)
     out << json;
     out.close();
     return static_cast<bool>(out);
+}
+
+/// Draws the frame after the last one played into an offscreen window and writes it to `path`.
+bool WriteLastFrame(GameRuntime& runtime, const HeadlessPlayOptions& options, std::string& error)
+{
+    if (!runtime.OpenOffscreenWindow(options.width, options.height))
+    {
+        error = "cannot write '" + options.screenshot + "': no offscreen window to draw in: " + runtime.WindowError();
+        return false;
+    }
+    runtime.Step(GameRuntime::kHeadlessFrameSeconds);
+    if (!engine::Renderer::CaptureFrameToPng(options.screenshot, &error))
+    {
+        return false;
+    }
+    engine::Log::Info("Screenshot written to '" + options.screenshot + "' (last frame: " +
+                      std::to_string(engine::Renderer::LastFrameStats().drawCalls) + " draw calls)");
+    return true;
 }
 } // namespace
 
@@ -72,6 +91,12 @@ int RunHeadlessPlay(GameRuntime& runtime, const HeadlessPlayOptions& options)
         status = 1;
     }
     engine::Log::Info("Play finished: " + report.outcome + " after " + std::to_string(report.frames) + " frames");
+    std::string error;
+    if (!options.screenshot.empty() && !WriteLastFrame(runtime, options, error))
+    {
+        std::fprintf(stderr, "swarmline: %s\n", error.c_str());
+        status = 1;
+    }
     runtime.Shutdown();
     return status;
 }

@@ -264,8 +264,22 @@ int RunHeadlessPlayMode(const CommandLineOptions& o, const RuntimeOptions& runti
 {
     HeadlessPlayOptions play;
     play.seconds = o.seconds.value_or(120.0);
+    if (o.frames) // a frame limit is game time too: frames are a fixed 1/60 s
+    {
+        play.seconds = std::min(play.seconds, double(*o.frames) * GameRuntime::kHeadlessFrameSeconds);
+    }
     play.report = o.report;
-    GameRuntime runtime(runtimeOptions);
+    play.screenshot = o.screenshot;
+    play.width = o.width.value_or(540);
+    play.height = o.height.value_or(960);
+    RuntimeOptions drawn = runtimeOptions;
+    if (!play.screenshot.empty())
+    {
+        // Play is laid out at the picture's size, so the last frame is drawn as it was played.
+        drawn.screenWidth = play.width;
+        drawn.screenHeight = play.height;
+    }
+    GameRuntime runtime(drawn);
     std::string error;
     const LevelDefinition* played = nullptr;
     if (!PrepareLevels(o, runtime, true, error, &played) || !StrokeFor(o, runtime, played, play.stroke, error))

@@ -11,8 +11,8 @@
 #include "game/services/QAV_AdManager.h"
 #include "game/services/SocialPlatformManager.h"
 #include "game/session/GameManager.h"
+#include "game/ui/IVirtualCurrencyRewardScreen.h"
 #include "game/ui/UISystem.h"
-#include "game/ui/UIVirtualCurrencyReward.h"
 
 #include <cerrno>
 #include <cstring>
@@ -116,7 +116,7 @@ void GenericHelperMethods::RewardedVideoWithReward(int rewardAmt)
             QAVVirtualStorage::VirtualStorage::GiveItem("Cash", rewardAmt);
             if (GameObject* burst = ObjectPool::Instance()->GetItemFromPool(GameTags::UI, "UI_VirtualCurrencyReward"))
             {
-                if (auto* reward = burst->GetComponent<UIVirtualCurrencyReward>())
+                if (auto* reward = burst->GetComponent<IVirtualCurrencyRewardScreen>())
                 {
                     reward->Initialize(rewardAmt, {});
                 }

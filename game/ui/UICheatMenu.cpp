@@ -190,16 +190,14 @@ void UICheatMenu::FillScreenList()
         }
         std::string label = name.rfind("UI_", 0) == 0 ? name.substr(3) : name;
         GameObject* cell = PrefabParts::Child(*ScreenList, name.c_str(), {0, 0}, {300, 84});
-        ui::Button* button =
-            PrefabParts::MakePressable(*cell, PrefabParts::Panel(*cell, PrefabParts::kAccent, 24, true),
-                                       [self, name]
+        PrefabParts::MakePressable(*cell, PrefabParts::Panel(*cell, PrefabParts::kAccent, 24, true),
+                                   [self, name]
+                                   {
+                                       if (self)
                                        {
-                                           if (self)
-                                           {
-                                               self->OpenScreen(name);
-                                           }
-                                       });
-        button->normalColor = PrefabParts::kAccent; // made while the menu is awake: the tint starts here
+                                           self->OpenScreen(name);
+                                       }
+                                   });
         ui::Text* text = PrefabParts::Label(*cell, "Label", {0, 0}, {280, 76}, 30, label);
         text->color = PrefabParts::kPanel;
         text->wrap = false;

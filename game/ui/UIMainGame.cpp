@@ -17,6 +17,7 @@
 #include "game/session/CurrentGame.h"
 #include "game/session/GameManager.h"
 #include "game/session/ScoringSystem.h"
+#include "game/ui/TutorialSpline.h"
 #include "game/ui/UICoinDynamic.h"
 #include "game/ui/UIDynamicRichText.h"
 
@@ -81,6 +82,8 @@ void UIMainGame::OnEnable()
                                  }
                              });
     m_gameEnd = Connection(GameManager::onGameEnd, Guarded(this, &UIMainGame::GameManager_onGameEnd));
+    m_tutorialSpline = Connection(TutorialSpline::onTutorialSplineActive,
+                                  Guarded(this, &UIMainGame::TutorialSpline_onTutorialSplineActive));
 }
 
 void UIMainGame::OnDisable()
@@ -91,6 +94,7 @@ void UIMainGame::OnDisable()
     m_hitObstacle.Reset();
     m_scoreMult.Reset();
     m_gameEnd.Reset();
+    m_tutorialSpline.Reset();
     m_countUp.Kill();
 }
 
@@ -342,6 +346,18 @@ void UIMainGame::PathManager_onCharacterHitObstacle(const Vector3&) { fxPanelAlp
 void UIMainGame::GameManager_onScoreMultProcessed(const ScoreMultiplierInfo& info, std::function<void()> callback)
 {
     ProcessFinalScoreMultUX(info, std::move(callback));
+}
+
+void UIMainGame::TutorialSpline_onTutorialSplineActive(Spline* spline, bool active)
+{
+    if (active && spline != nullptr)
+    {
+        ShowTutorialHand(*spline);
+    }
+    else
+    {
+        StopTutorialHand();
+    }
 }
 
 void UIMainGame::GameManager_onGameEnd() { ObjectPool::Instance()->ReturnItemToPool(&GetGameObject()); }

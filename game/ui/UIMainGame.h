@@ -83,6 +83,7 @@ public:
     /// A burst of `visibleAmt` icons from `worldPos` into VCUI, then `OnComplete` 1 s after the last.
     void StartGemCollect(int visibleAmt, const engine::Vector3& worldPos, std::function<void()> OnComplete);
     /// Starts (or restarts) the hand tracing `spline`; StopTutorialHand stops it and hides the hand.
+    /// Play drives both through TutorialSpline::onTutorialSplineActive.
     void ShowTutorialHand(const engine::Spline& spline);
     void StopTutorialHand();
 
@@ -107,6 +108,7 @@ private:
     void PathManager_onCharacterHitObstacle(const engine::Vector3& position);
     void GameManager_onScoreMultProcessed(const ScoreMultiplierInfo& info, std::function<void()> callback);
     void GameManager_onGameEnd();
+    void TutorialSpline_onTutorialSplineActive(engine::Spline* spline, bool active);
 
     engine::Connection m_scoreUpdated;
     engine::Connection m_pickup;
@@ -114,6 +116,7 @@ private:
     engine::Connection m_hitObstacle;
     engine::Connection m_scoreMult;
     engine::Connection m_gameEnd;
+    engine::Connection m_tutorialSpline;
     engine::Tween m_countUp;
     /// The multiplier text shown last, given back when the next level starts.
     engine::Ref<engine::GameObject> m_impactText;

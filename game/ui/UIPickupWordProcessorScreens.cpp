@@ -67,8 +67,9 @@ void BuildPanel(GameObject& root)
     Panel(*shine, kShine, 85, false);
     panel->RewardReadyShineFX = shine;
     ui::Image* face = Panel(*reward, Color(1, 1, 1, 0.0f), 75, true); // the tap target
-    MakePressable(*reward, face, On(panel, &UIPickupWordProcessor::CollectReward));
+    ui::Button* collect = MakePressable(*reward, face, On(panel, &UIPickupWordProcessor::CollectReward));
     panel->RewardFillImage = RewardBar(*reward, {0, 0}, {700, 110});
+    TintOnPress(*collect, panel->RewardFillImage.Get()); // the tap target is clear: the bar darkens
     IconImage(*reward, "Gem", {-250, 0}, 84);
     panel->RewardAmtText = Bold(*reward, "Amount", {40, 2}, {400, 110}, 72);
 

@@ -14,7 +14,7 @@
 
 using namespace engine;
 
-void UIVirtualCurrencyReward::Initialize(std::int64_t amt, std::function<void()> onComplete)
+void UIVirtualCurrencyReward::Initialize(std::int32_t amt, std::function<void()> onComplete)
 {
     m_returning = false;
     if (canvas)

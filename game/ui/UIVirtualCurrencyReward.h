@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/TweenService.h"
+#include "game/ui/IVirtualCurrencyRewardScreen.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,7 @@ class Canvas;
 class Text;
 } // namespace engine::ui
 
-class UIVirtualCurrencyReward : public engine::Component
+class UIVirtualCurrencyReward : public engine::Component, public IVirtualCurrencyRewardScreen
 {
 public:
     /// Icons in one burst, and the seconds from the last one's start to the screen's return.
@@ -34,7 +35,7 @@ public:
     std::function<void()> onCompleteCallback;
 
     /// Shows `amt`, replays the burst and calls `onComplete` at once (if given).
-    void Initialize(std::int64_t amt, std::function<void()> onComplete);
+    void Initialize(std::int32_t amt, std::function<void()> onComplete) override;
     /// Returns the item to the pool (once per opening).
     void ReturnObj();
 

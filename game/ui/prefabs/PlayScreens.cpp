@@ -154,9 +154,8 @@ UIUpgradeButton* UpgradeCard(GameObject& parent, UpgradeType type, const char* n
 }
 
 /// The level progress bar: five round tiles on a track whose fill reaches the current one.
-UILevelsBar* LevelsBar(GameObject& parent, const char* name, Vector2 pos)
+UILevelsBar* LevelsBar(GameObject& parent, const char* name, Vector2 pos, float spacing = 190.0f)
 {
-    const float spacing = 190.0f;
     GameObject* holder = Child(parent, name, pos, {spacing * 4 + 140, 140});
     auto* bar = holder->AddComponent<UILevelsBar>();
     GameObject* track = Child(*holder, "Track", {0, 0}, {spacing * 4, 30});
@@ -222,24 +221,27 @@ void BuildMainMenu(GameObject& root)
     breathe->animSpeed = UIComponentAnimator::AnimSpeed::Slow;
     // Settings, top right; the rate button, top left (the game's store page in the browser).
     GameObject* gear = Child(root, "SettingsButton", {420, 850}, {150, 150});
-    MakePressable(*gear, Panel(*gear, Color{0, 0, 0, 0.25f}, 75, true), On(menu, &UIMainMenu::OpenSettingsMenu));
-    IconImage(*gear, "Gear", {0, 0}, 100);
+    // Their dark discs cannot darken: a press greys the pale icon on top.
+    TintOnPress(
+        *MakePressable(*gear, Panel(*gear, Color{0, 0, 0, 0.25f}, 75, true), On(menu, &UIMainMenu::OpenSettingsMenu)),
+        IconImage(*gear, "Gear", {0, 0}, 100));
     auto* helpers = root.AddComponent<GenericHelperMethods>();
     GameObject* rate = Child(root, "RateButton", {-420, 850}, {150, 150});
-    MakePressable(*rate, Panel(*rate, Color{0, 0, 0, 0.25f}, 75, true),
-                  On(helpers, &GenericHelperMethods::OpenGameLinkToRate));
-    IconImage(*rate, "Star", {0, 0}, 100, kAccent);
-    // The games service's views, under them: the leaderboard (a podium) and the achievements (a medal).
+    TintOnPress(*MakePressable(*rate, Panel(*rate, Color{0, 0, 0, 0.25f}, 75, true),
+                               On(helpers, &GenericHelperMethods::OpenGameLinkToRate)),
+                IconImage(*rate, "Star", {0, 0}, 100, kAccent));
+    // The games service's views, under them: the leaderboard (a podium) and the achievements (a medal);
+    // a press greys the podium's top step and the medal.
     GameObject* board = Child(root, "LeaderboardButton", {-420, 680}, {150, 150});
-    MakePressable(*board, Panel(*board, Color{0, 0, 0, 0.25f}, 75, true),
-                  On(helpers, &GenericHelperMethods::ShowLeaderboards));
+    ui::Button* boardButton = MakePressable(*board, Panel(*board, Color{0, 0, 0, 0.25f}, 75, true),
+                                            On(helpers, &GenericHelperMethods::ShowLeaderboards));
     Panel(*Child(*board, "Second", {-30, -14}, {28, 44}), Color::White(), 6, false);
-    Panel(*Child(*board, "First", {0, -4}, {28, 64}), kAccent, 6, false);
+    TintOnPress(*boardButton, Panel(*Child(*board, "First", {0, -4}, {28, 64}), kAccent, 6, false));
     Panel(*Child(*board, "Third", {30, -22}, {28, 28}), Color::White(), 6, false);
     GameObject* medals = Child(root, "AchievementsButton", {420, 680}, {150, 150});
-    MakePressable(*medals, Panel(*medals, Color{0, 0, 0, 0.25f}, 75, true),
-                  On(helpers, &GenericHelperMethods::ShowAchievements));
-    Panel(*Child(*medals, "Medal", {0, 0}, {96, 96}), kAccent, 48, false);
+    ui::Button* medalsButton = MakePressable(*medals, Panel(*medals, Color{0, 0, 0, 0.25f}, 75, true),
+                                             On(helpers, &GenericHelperMethods::ShowAchievements));
+    TintOnPress(*medalsButton, Panel(*Child(*medals, "Medal", {0, 0}, {96, 96}), kAccent, 48, false));
     IconImage(*medals, "Star", {0, 0}, 70);
 
     BigButton(*pulse, "PlayButton", {0, 0}, {640, 210}, kGreen, kGreenShadow, On(menu, &UIMainMenu::PlayGame), nullptr,
@@ -270,10 +272,12 @@ void BuildMainGame(GameObject& root)
     display->FXPanelCG->blocksRaycasts = false;
     display->FXPanelCG->interactable = false;
 
-    display->LevelText = Headline(root, "Level", {0, 860}, {1000, 110}, 76, "LEVEL 1");
-    LevelsBar(root, "LevelsBar", {0, 730});
-    GameObject* scores = Child(root, "Scores", {0, 560}, {440, 130});
-    display->ScoreText = CashPill(*scores, "Score", {0, 0}, {440, 130}, 80, "0");
+    // The top strip only: the bar across the top, the level and the score on either side below it,
+    // leaving the middle free for the rocket the camera keeps near the top of the view.
+    LevelsBar(root, "LevelsBar", {0, 860});
+    display->LevelText = Headline(root, "Level", {-300, 725}, {420, 100}, 62, "LEVEL 1");
+    GameObject* scores = Child(root, "Scores", {300, 725}, {400, 110});
+    display->ScoreText = CashPill(*scores, "Score", {0, 0}, {400, 110}, 70, "0");
     display->ScoresObj = scores;
 
     // The hand that traces the path on the first levels; it never takes a touch.
@@ -395,8 +399,7 @@ void BuildVirtualCurrencyReward(GameObject& root)
 
     GameObject* bg = Child(root, "TapToClose", {0, 0}, {0, 0});
     bg->GetComponent<ui::RectTransform>()->StretchToParent();
-    MakePressable(*bg, Panel(*bg, kDim, 0, true), On(reward, &UIVirtualCurrencyReward::ReturnObj))->targetGraphic =
-        nullptr;
+    MakeTapArea(*bg, Panel(*bg, kDim, 0, true), On(reward, &UIVirtualCurrencyReward::ReturnObj));
 
     GameObject* burst = Child(root, "BurstFX", {0, 80}, {900, 900});
     auto* spin = burst->AddComponent<UIComponentAnimator>();
@@ -423,25 +426,27 @@ void BuildWatchRewardedVideo(GameObject& root)
     auto* anim = root.AddComponent<UIAnimator>();
     anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
     anim->smoothingCurveType = Ease::OutBack;
-    GameObject& box = ScreenFrame(root, *anim, {860, 900});
+    GameObject& box = ScreenFrame(root, *anim, {860, 1000});
     auto* offer = root.AddComponent<UIWatchRewardedVideo>();
 
-    Headline(box, "Title", {0, 330}, {800, 120}, 84, "FREE REWARD");
-    GameObject* play = Child(box, "Play", {0, 130}, {220, 220});
+    Headline(box, "Title", {0, 380}, {800, 120}, 84, "FREE REWARD");
+    GameObject* play = Child(box, "Play", {0, 170}, {220, 220});
     Panel(*play, kViolet, 110, false);
     IconImage(*play, "Play", {10, 0}, 120);
     // The time left: a bar that empties over the offer's time.
-    GameObject* timeLeft = Child(box, "TimeLeft", {0, -10}, {460, 28});
+    GameObject* timeLeft = Child(box, "TimeLeft", {0, 20}, {460, 28});
     Panel(*timeLeft, Color{0, 0, 0, 0.35f}, 14, false);
     GameObject* fill = Child(*timeLeft, "Fill", {0, 0}, {460, 28});
     offer->FillerImage = Panel(*fill, kGreen, 14, false);
     offer->FillerImage->type = ui::ImageType::Filled;
     offer->FillerImage->fillMethod = ui::FillMethod::Horizontal;
-    offer->RewardText = Headline(box, "Reward", {0, -120}, {800, 130}, 110, "+0", kAccent);
-    BigButton(box, "WatchButton", {0, -290}, {520, 150}, kGreen, kGreenShadow,
+    offer->RewardText = Headline(box, "Reward", {0, -100}, {800, 130}, 110, "+0", kAccent);
+    BigButton(box, "WatchButton", {0, -270}, {520, 150}, kGreen, kGreenShadow,
               On(offer, &UIWatchRewardedVideo::WatchAd), nullptr, "WATCH", 84);
-    GameObject* skip = Child(box, "SkipButton", {0, -410}, {360, 80});
-    MakePressable(*skip, Panel(*skip, Color{0, 0, 0, 0.0f}, 0, true), On(offer, &UIWatchRewardedVideo::Skip));
+    GameObject* skip = Child(box, "SkipButton", {0, -420}, {360, 80}); // clear of WATCH's base
+    // A text link: its hit box is clear, so the press feedback is the shrink alone.
+    MakePressable(*skip, Panel(*skip, Color{0, 0, 0, 0.0f}, 0, true), On(offer, &UIWatchRewardedVideo::Skip))
+        ->targetGraphic = nullptr;
     Label(*skip, "Label", {0, 0}, {360, 80}, 46, "No thanks")->color = kSoft;
 }
 
@@ -456,7 +461,8 @@ void BuildLevelComplete(GameObject& root)
     auto* panel = root.AddComponent<UILevelComplete>();
     Headline(box, "Title", {0, 380}, {900, 130}, 96, "WELL DONE!", kAccent);
     panel->LevelText = Headline(box, "Level", {0, 250}, {900, 100}, 64);
-    panel->m_UILevelBar = LevelsBar(box, "LevelsBar", {0, 70});
+    // Closer tiles, so the enlarged current one stays inside the panel.
+    panel->m_UILevelBar = LevelsBar(box, "LevelsBar", {0, 70}, 165.0f);
     IconImage(box, "Cash", {-150, -90}, 110);
     panel->ScoreText = Headline(box, "Score", {60, -90}, {400, 130}, 100, "0");
     ui::Button* next = BigButton(box, "NextButton", {0, -260}, {560, 160}, kGreen, kGreenShadow,
@@ -524,7 +530,8 @@ void BuildContinueGameMenu(GameObject& root)
     BigButton(box, "ContinueButton", {0, -190}, {560, 150}, kViolet, kVioletShadow,
               On(menu, &UIContinueGameMenu::OnContinue), nullptr, "CONTINUE", 80);
     GameObject* skip = Child(box, "NoThanks", {0, -340}, {360, 90});
-    MakePressable(*skip, Panel(*skip, Color{0, 0, 0, 0.0f}, 0, true), On(menu, &UIContinueGameMenu::OnSkip));
+    MakePressable(*skip, Panel(*skip, Color{0, 0, 0, 0.0f}, 0, true), On(menu, &UIContinueGameMenu::OnSkip))
+        ->targetGraphic = nullptr; // a text link: the shrink is its feedback
     Label(*skip, "Label", {0, 0}, {360, 90}, 48, "No thanks")->color = kSoft;
     menu->NoThanksBtnObj = skip;
 }

@@ -75,9 +75,26 @@ ui::Button* MakePressable(GameObject& go, ui::Image* image, std::function<void()
 {
     image->raycastTarget = true;
     auto* button = go.AddComponent<ui::Button>();
-    button->targetGraphic = image;
+    // A button made on a live screen wakes before it has a target: take the face's colour here,
+    // or the first tint would paint the face white.
+    TintOnPress(*button, image);
     button->onClick.Subscribe(std::move(onClick));
     go.AddComponent<UIButton>();
+    go.AddComponent<UIPlayClickSound>();
+    return button;
+}
+
+void TintOnPress(ui::Button& button, ui::Image* graphic)
+{
+    button.targetGraphic = graphic;
+    button.baseColor = graphic ? graphic->color : Color::White();
+}
+
+ui::Button* MakeTapArea(GameObject& go, ui::Image* image, std::function<void()> onClick)
+{
+    image->raycastTarget = true;
+    auto* button = go.AddComponent<ui::Button>();
+    button->onClick.Subscribe(std::move(onClick));
     go.AddComponent<UIPlayClickSound>();
     return button;
 }

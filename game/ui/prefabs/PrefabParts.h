@@ -44,6 +44,11 @@ engine::ui::Image* IconImage(engine::GameObject& parent, const char* name, engin
 /// Makes `go` a button: raycast picture `image` tinted while pressed, shrink-on-press feedback and
 /// the click sound; `onClick` runs on each click.
 engine::ui::Button* MakePressable(engine::GameObject& go, engine::ui::Image* image, std::function<void()> onClick);
+/// Makes `graphic` the picture `button` darkens while pressed (a pale icon over a dark disc, say).
+void TintOnPress(engine::ui::Button& button, engine::ui::Image* graphic);
+/// Makes `go` a tap area (a full-screen "tap to close" backdrop): the click sound and `onClick`,
+/// and no press feedback, which would shrink the whole layer out from under the finger.
+engine::ui::Button* MakeTapArea(engine::GameObject& go, engine::ui::Image* image, std::function<void()> onClick);
 /// A rounded 320×120 button in the accent colour with a dark label.
 engine::ui::Button* MakeButton(engine::GameObject& parent, const char* name, const char* label, engine::Vector2 pos,
                                std::function<void()> onClick);

@@ -205,7 +205,7 @@ void BuildOfflineGemsRewardMenu(GameObject& root)
     GameObject& box = ScreenFrame(root, anim, {880, 1000});
     auto* menu = root.AddComponent<UIOfflineGemsRewardMenu>();
 
-    Headline(box, "Title", {0, 400}, {820, 130}, 80, "WELCOME BACK!");
+    Headline(box, "Title", {0, 400}, {640, 130}, 68, "WELCOME BACK!"); // clear of the close button
     Label(box, "Info", {0, 300}, {800, 70}, 40, "While you were away you earned")->color = kSoftText;
     GameObject* glow = Child(box, "Glow", {0, 80}, {420, 320});
     Panel(*glow, Color{kGem.r, kGem.g, kGem.b, 0.3f}, 160, false);

@@ -39,6 +39,7 @@ void BuildInfoPopUp(GameObject& root)
     helper->PopUpTitle = Label(box, "Title", {0, 270}, {780, 110}, 64, helper->defaultTitle);
     auto* icon = Child(box, "Icon", {0, 120}, {140, 140});
     helper->OptionalIcon = Panel(*icon, Color::White(), 0, false);
+    helper->OptionalIcon->SetEnabled(false); // shown once a sprite is set, never as a blank box
     helper->InfoText = Label(box, "Info", {0, -40}, {780, 200}, 48);
     MakeButton(box, "OkButton", "OK", {0, -250}, On(helper, &UIPopUpHelper::Ok));
     MakeButton(box, "CloseButton", "X", {370, 300}, On(helper, &UIPopUpHelper::Cancel));
@@ -58,6 +59,7 @@ void BuildConfirmMenu(GameObject& root)
     menu->Title = helper->PopUpTitle;
     auto* icon = Child(box, "Icon", {0, 120}, {140, 140});
     helper->OptionalIcon = Panel(*icon, Color::White(), 0, false);
+    helper->OptionalIcon->SetEnabled(false); // shown once a sprite is set, never as a blank box
     helper->InfoText = Label(box, "Message", {0, -40}, {780, 200}, 48);
     menu->MsgText = helper->InfoText;
     // One item, two users: a waiting pop-up (UISystem) answers through the helper, a menu opened

@@ -1,6 +1,7 @@
 // `swarmline --headless` playing a level as automation does: the report of a won, a lost and an
 // unfinished run, and the one-line errors (exit status 2) for a bad stroke, a broken level file
-// and an unknown level — with nothing saved.
+// and an unknown level — with nothing saved; the picture of the last frame, or why there is none.
+#include "engine/render/Texture.h"
 #include "tests/engine/io/TinyJson.h"
 #include "tests/support/GameHarness.h"
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <sys/wait.h>
 #include <vector>
 
@@ -23,11 +25,12 @@ struct ProgramRun
     std::string err;
 };
 
-ProgramRun Swarmline(const std::string& args)
+/// Runs the program with `args`; `env` ("NAME=value ...") is set for it alone.
+ProgramRun Swarmline(const std::string& args, const std::string& env = {})
 {
     testing_support::TempDir errDir;
     const std::string errFile = errDir.Path() + "/err";
-    const std::string cmd = "'" SWARMLINE_GAME "' " + args + " 2>'" + errFile + "'";
+    const std::string cmd = env + " '" SWARMLINE_GAME "' " + args + " 2>'" + errFile + "'";
     ProgramRun r;
     std::FILE* p = ::popen(cmd.c_str(), "r");
     char buf[4096];
@@ -159,4 +162,45 @@ TEST(HeadlessPlay, BadInputIsOneLineAndStatusTwoWithNothingSaved)
         EXPECT_EQ(faults, 1u) << r.err;
         EXPECT_FALSE(fs::exists(data + "/MainData.QAV"));
     }
+}
+
+TEST(HeadlessPlay, AScreenshotShowsTheLastFramePlayedOrTheRunFailsSayingWhy)
+{
+    testing_support::TempDir dir;
+    const std::string shot = dir.Path() + "/won.png";
+    // The GL driver keeps process-wide allocations that a sanitizer build's leak check, run after
+    // the driver is unloaded, cannot tell from ours: these two runs draw, so they skip that check
+    // (the play itself is checked by the runs above, which draw nothing).
+    const std::string drawing = "LSAN_OPTIONS=detect_leaks=0";
+    const ProgramRun r =
+        Swarmline("--headless --seed 1 --data-dir '" + dir.Path() +
+                      "/data' --level 1 --autoplay --size 270x480 --screenshot '" + shot + "' --report -",
+                  drawing);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ParseReport(r.out)["outcome"].AsString(), "won") << "the report is kept beside the picture";
+    std::string error;
+    const auto picture = engine::Texture::Load(shot, &error);
+    ASSERT_NE(picture, nullptr) << error;
+    EXPECT_EQ(picture->Width(), 270);
+    EXPECT_EQ(picture->Height(), 480);
+    // A drawn frame (the scene and the score screen), not a cleared one.
+    std::set<std::uint32_t> colours;
+    const engine::PixelImage& pixels = picture->Pixels();
+    for (int y = 0; y < pixels.height; y += 8)
+    {
+        for (int x = 0; x < pixels.width; x += 8)
+        {
+            const engine::Color32 c = pixels.At(x, y);
+            colours.insert(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
+        }
+    }
+    EXPECT_GT(colours.size(), 50u);
+
+    const std::string nowhere = dir.Path() + "/no-such-folder/won.png";
+    const ProgramRun failed = Swarmline("--headless --seed 1 --data-dir '" + dir.Path() +
+                                            "/data2' --level 1 --autoplay --frames 120 --screenshot '" + nowhere + "'",
+                                        drawing);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("swarmline: cannot write '" + nowhere + "'"), std::string::npos) << failed.err;
+    EXPECT_FALSE(fs::exists(nowhere));
 }

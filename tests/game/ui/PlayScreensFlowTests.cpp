@@ -2,7 +2,8 @@
 // multiplier and the count-up in whole numbers, the level bar's blocks of five and its finish
 // animation, the upgrade buttons' free-level offer and refresh when cash arrives, the reward burst
 // of thirty icons, the screens' opening and closing times, and one whole round tapped through the
-// event system: PLAY, a drawn path, the win, NEXT, and the next level's menu.
+// event system: PLAY, a drawn path, the win, NEXT, and the next level's menu; the tutorial hand
+// that play starts on the first levels and the player's first touch stops.
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -17,6 +18,7 @@
 #include "game/crowd/IncrementalManager.h"
 #include "game/crowd/PathManager.h"
 #include "game/crowd/Pickup.h"
+#include "game/crowd/PlayerController.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 #include "game/framework/QAV_Utilities.h"
@@ -25,6 +27,7 @@
 #include "game/services/QAV_AdManager.h"
 #include "game/session/CurrentGame.h"
 #include "game/session/GameManager.h"
+#include "game/ui/TutorialSpline.h"
 #include "game/ui/UIAnimator.h"
 #include "game/ui/UICoinDynamic.h"
 #include "game/ui/UICoinsPanel.h"
@@ -571,6 +574,57 @@ TEST(PlayScreenWidgets, TheTouchRelayPassesDownUpAndDragsWithTheirScreenPosition
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "up"), 1);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "end"), 1);
     EXPECT_EQ(endAt, Vector2(300, 600));
+}
+
+TEST(PlayScreensTutorialHand, PlayShowsTheHandOnTheLevelsRoadOnLevelsOneToFiveUntilThePlayerDraws)
+{
+    for (int level : {1, 5, 6})
+    {
+        SCOPED_TRACE("level " + std::to_string(level));
+        GameHarness game;
+        ASSERT_TRUE(game.BootToMainLevel());
+        auto* marker = FindObjectOfType<TutorialSpline>();
+        ASSERT_NE(marker, nullptr) << "the level carries its road as the tutorial path";
+        CurrentGame::level = level; // as the game manager sets it when the level loads
+        GameManager::Instance()->StartGame();
+        GameObject* hudObj = Active("UI_MainGame");
+        ASSERT_NE(hudObj, nullptr);
+        UIMainGame& hud = *hudObj->GetComponent<UIMainGame>();
+        game.Step(Frames(1.1));
+        const bool tutorial = level <= TutorialSpline::kLastTutorialLevel;
+        EXPECT_EQ(hud.TutorialHand->ActiveSelf(), tutorial);
+        EXPECT_EQ(hud.tutorialHandCR.IsRunning(), tutorial);
+        if (!tutorial)
+        {
+            continue;
+        }
+        // On the road: the hand is where the road's start or a later point shows on the display.
+        auto* hand = hud.TutorialHand->GetComponent<ui::RectTransform>();
+        const Spline& road = *marker->MainSpline;
+        float nearest = 1e9f;
+        for (double p = 0.0; p <= 1.0; p += 0.01)
+        {
+            nearest =
+                std::min(nearest, glm::length(hand->anchoredPosition - hud.WorldToDisplay(road.EvaluatePosition(p))));
+        }
+        EXPECT_LT(nearest, 10.0f);
+
+        // The player puts the finger down on the start platform: the hand goes, and stays gone.
+        int started = 0;
+        Connection watch(PlayerController::onNewPathStarted, [&] { ++started; });
+        std::vector<Vector2> stroke;
+        for (double p = 0.0; p <= 1.0001; p += 0.25)
+        {
+            const Vector3 at = road.EvaluatePosition(p);
+            stroke.emplace_back(at.x, at.z);
+        }
+        GameObject::Create("StrokeInput")->AddComponent<StrokeInput>()->Play(stroke);
+        ASSERT_TRUE(game.StepUntil([&] { return started > 0; }, 120));
+        EXPECT_FALSE(hud.TutorialHand->ActiveSelf());
+        EXPECT_FALSE(hud.tutorialHandCR.IsRunning());
+        game.Step(Frames(3.0));
+        EXPECT_FALSE(hud.TutorialHand->ActiveSelf()) << "the hand came back after the player drew";
+    }
 }
 
 TEST_F(PlayScreensFlowTest, TheTutorialHandWaitsASecondThenTracesThePathInTwoSecondsUntilStopped)

@@ -2,7 +2,8 @@
 // game opens (level, balance, play starting the level and closing the menu, the upgrade buttons'
 // colours, prices, "MAX" and purchases), the in-game display (score, obstacle flash, closing at
 // the session end), the score screen (texts, the opening timer, NEXT and RETRY, one press only)
-// and the retry screen.
+// and the retry screen; the menu's and the reward burst's buttons acting once however often or late
+// they are pressed.
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -23,6 +24,7 @@
 #include "game/session/CurrentGame.h"
 #include "game/session/GameManager.h"
 #include "game/session/ScoringSystem.h"
+#include "game/ui/IVirtualCurrencyRewardScreen.h"
 #include "game/ui/UIAnimator.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIMainGame.h"
@@ -329,4 +331,76 @@ TEST_F(PlayScreensTest, TheRetryScreenShowsItsTextAndReloadsTheLevel)
     }
     EXPECT_EQ(loads, std::vector<std::string>{"MainLevel"});
     ASSERT_TRUE(game.StepUntil([&] { return Active("UI_MainMenu") != nullptr; }, 600)) << "the level comes back";
+}
+
+TEST_F(PlayScreensTest, TheMenusButtonsActOnceWhenPressedTwiceInAFrameOrWhileItCloses)
+{
+    int starts = 0;
+    Connection started(GameManager::onGameStart, [&] { ++starts; });
+    auto count = [this](const char* name)
+    {
+        int n = 0;
+        for (auto& ref : ObjectPool::Instance()->poolItemReferences)
+        {
+            n += ref && ref->GetName() == name && ref->ActiveSelf() && !ObjectPool::Instance()->IsInFreeSet(ref.Get());
+        }
+        return n;
+    };
+    GameObject* menuObj = Active("UI_MainMenu");
+    ASSERT_NE(menuObj, nullptr);
+    WaitOpen(*menuObj);
+    auto* menu = menuObj->GetComponent<UIMainMenu>();
+    menu->OpenSettingsMenu();
+    menu->OpenSettingsMenu();
+    menu->PlayGame(); // pressed while the menu makes way for the settings
+    game.Step(60);
+    EXPECT_EQ(count("UI_SettingsMenu"), 1);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(count("UI_MainGame"), 0);
+    EXPECT_EQ(count("UI_MainMenu"), 0);
+
+    ObjectPool::Instance()->ReturnItemToPool(Active("UI_SettingsMenu"));
+    game.Step(30);
+    GameObject& again = Open("UI_MainMenu");
+    menu = again.GetComponent<UIMainMenu>();
+    menu->Initialize();
+    menu->PlayGame();
+    menu->PlayGame();
+    menu->OpenSettingsMenu(); // pressed while the menu closes for play
+    game.Step(60);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(count("UI_MainGame"), 1);
+    EXPECT_EQ(count("UI_SettingsMenu"), 0);
+    EXPECT_EQ(count("UI_MainMenu"), 0);
+}
+
+TEST_F(PlayScreensTest, TheRewardBurstClosesOnceOnATapAndPaysNothingWhateverTheTaps)
+{
+    SetCash(100);
+    GameObject* item = ObjectPool::Instance()->GetItemFromPool(GameTags::UI, "UI_VirtualCurrencyReward");
+    ASSERT_NE(item, nullptr);
+    auto* burst = item->GetComponent<IVirtualCurrencyRewardScreen>();
+    ASSERT_NE(burst, nullptr) << "the menus reach the burst through its interface";
+    int completions = 0;
+    burst->Initialize(40, [&] { ++completions; });
+    WaitOpen(*item);
+    int returned = 0;
+    Connection back(UIAnimator::uiElementReturnedBack, [&](GameObject* go) { returned += go == item; });
+    const Vector2 corner{30, 30}; // the tap-to-close backdrop near the screen's edge
+    GameObject* hit = ui::EventSystem::Raycast(corner);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetName(), "TapToClose") << hit->GetParent()->GetName();
+    for (int tap = 0; tap < 3; ++tap) // the first closes it (the backdrop must not shrink away from
+                                      // the finger); the others land while it fades out
+    {
+        Input::QueuePointerDown(corner);
+        game.Step();
+        Input::QueuePointerUp(corner);
+        game.Step();
+    }
+    game.Step(60);
+    EXPECT_EQ(returned, 1);
+    EXPECT_EQ(Active("UI_VirtualCurrencyReward"), nullptr);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Cash(), 100) << "the burst pays nothing; its granter pays";
 }

@@ -331,8 +331,10 @@ TEST_F(ShellScreensTest, OfflineRewardShowsItsAmountAndCollectsOnceThenCloses)
         EXPECT_EQ(menu->GemsEarnedText->text, c.earned);
         EXPECT_TRUE(Shown(*screen, "Container/CollectButton"));
         EXPECT_FALSE(Shown(*screen, "Container/AfterCollect"));
-        Tap(*screen, "Container/CollectButton/Face", 2);
+        ASSERT_TRUE(game->StepUntil([] { return OpenCount("UI_VirtualCurrencyReward") == 0; }, 600));
+        Tap(*screen, "Container/CollectButton/Face");
         EXPECT_EQ(collected, 1) << c.amount;
+        EXPECT_EQ(OpenCount("UI_VirtualCurrencyReward"), 1) << "the reward burst shows the collection";
         EXPECT_EQ(menu->AfterCollectAmtDisplayText->text, c.after);
         menu->CollectReward();
         EXPECT_EQ(collected, 1);

@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 #include "game/ui/SpritesManager.h"
 #include "game/ui/UIAnimator.h"
@@ -192,11 +193,20 @@ TEST_F(UISystemTest, ConfirmPopUpAnswersOnTheFrameAfterThePressThenCloses)
 
 TEST_F(UISystemTest, InfoPopUpWithoutCallbackClosesOnAnyButtonAndResetsForTheNextUse)
 {
+    for (const char* name : {"UI_InfoPopUp", "UI_ConfirmMenu"}) // as the pool hands them out
+    {
+        GameObject* bare = pool->GetItemFromPool(GameTags::UI, name);
+        ASSERT_NE(bare, nullptr) << name;
+        EXPECT_FALSE(bare->GetComponent<UIPopUpHelper>()->OptionalIcon->IsEnabled()) << name << ": a blank icon box";
+        pool->ReturnItemToPool(bare);
+        game.Step(Frames(0.5));
+    }
     ui->OpenInfoPopUp("Hello", "Gem");
     GameObject* item = ActiveItem("UI_InfoPopUp");
     ASSERT_NE(item, nullptr);
     auto* helper = item->GetComponent<UIPopUpHelper>();
     EXPECT_EQ(helper->OptionalIcon->texture, sprites->allSprites[1]->texture);
+    EXPECT_TRUE(helper->OptionalIcon->IsEnabled());
     WaitOpen();
     TapAt({370, 300}); // the close button
     game.Step(Frames(0.5));
