@@ -38,6 +38,7 @@
 #include "game/ui/prefabs/PlayScreens.h"
 #include "game/ui/prefabs/ShellScreens.h"
 #include "game/ui/prefabs/UiPrefabs.h"
+#include "game/ui/skins/prefabs/SkinScreens.h"
 
 using namespace engine;
 
@@ -62,6 +63,7 @@ void AddManagers(Transform& parent)
     RegisterPlayScreens(*pool);
     PickupWordScreens::Register(*pool);
     RegisterShellScreens(*pool);
+    RegisterSkinScreens(*pool);
     PlayPrefabs::Register(*pool);
     EnvironmentPrefabs::Register(*pool);
     PickupPrefabs::Register(*pool);
