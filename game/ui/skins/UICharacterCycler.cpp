@@ -25,11 +25,8 @@ void UICharacterCycler::UpdateUI()
     }
     if (CurrSelectedIcon)
     {
-        if (currId.empty())
-        {
-            CurrSelectedIcon->SetEnabled(false); // no character to show
-        }
-        else
+        CurrSelectedIcon->GetGameObject().SetActive(!currId.empty()); // no character: no picture
+        if (!currId.empty())
         {
             SkinIcon::Show(*CurrSelectedIcon, currId);
         }
@@ -62,8 +59,8 @@ void UICharacterCycler::CycleThrough()
 
 void UICharacterCycler::OnEnable()
 {
-    m_checked = Connection(CharacterDataManager::onItemStatusChecked, [this](const CharacterDataManager::ItemList&)
-                           { Refresh(); });
+    m_checked = Connection(CharacterDataManager::onItemStatusChecked,
+                           [this](const CharacterDataManager::ItemList&) { Refresh(); });
     Refresh();
 }
 

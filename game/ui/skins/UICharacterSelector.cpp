@@ -74,6 +74,14 @@ void UICharacterSelector::ProcessNextPrevButtons()
 void UICharacterSelector::ProcessDetails()
 {
     const CharacterDataManager::ItemRef item = CharacterDataManager::Instance()->GetCharacterData(currCharacter);
+    if (PreviewImage)
+    {
+        PreviewImage->GetGameObject().SetActive(item != nullptr);
+    }
+    if (NameText)
+    {
+        NameText->text = item ? item->_ID : std::string();
+    }
     if (!item)
     {
         Show(CostObj, false); // no character: no details
@@ -82,10 +90,6 @@ void UICharacterSelector::ProcessDetails()
     if (PreviewImage)
     {
         SkinIcon::Show(*PreviewImage, item->_ID);
-    }
-    if (NameText)
-    {
-        NameText->text = item->_ID;
     }
     if (CharacterDataManager::Instance()->IsCharacterUnlocked(currCharacter))
     {

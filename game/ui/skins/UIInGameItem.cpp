@@ -69,10 +69,7 @@ void UIInGameItem::Init(std::shared_ptr<const InGameItem> newItem)
     }
 }
 
-bool UIInGameItem::IsUnlocked() const
-{
-    return item && CharacterDataManager::Instance()->IsItemUnlocked(item->_ID);
-}
+bool UIInGameItem::IsUnlocked() const { return item && CharacterDataManager::Instance()->IsItemUnlocked(item->_ID); }
 
 void UIInGameItem::Refresh()
 {
@@ -116,7 +113,8 @@ void UIInGameItem::Refresh()
     }
     if (const char* stat = ProgressStat(item->_CostType))
     {
-        const float fill = item->_Cost > 0 ? static_cast<float>(StatValue(stat)) / static_cast<float>(item->_Cost) : 0.0f;
+        const float fill =
+            item->_Cost > 0 ? static_cast<float>(StatValue(stat)) / static_cast<float>(item->_Cost) : 0.0f;
         if (WordCostFiller)
         {
             WordCostFiller->SetFillAmount(fill);
@@ -157,8 +155,9 @@ void UIInGameItem::SetSpecialAttr()
         drawn = "Cash";
         break;
     default:
-        // No icon and no text of its own for any other bonus; a pooled cell must not keep the ones
-        // of the item it showed before.
+        // No icon and no text of its own for any other bonus: the group would show empty (or the
+        // icon and text of the item a pooled cell showed before), so it stays hidden.
+        Show(SpecialAttrObj, false);
         if (SpecialAttrIcon)
         {
             SpecialAttrIcon->SetEnabled(false);

@@ -52,7 +52,8 @@ public:
     void Refresh();
     /// The badge shown when the item's state is New.
     void CheckForNewItem();
-    /// The bonus group: shown when the bonus is not 0, with its icon and "+N%".
+    /// The bonus group: shown when the bonus is not 0, with its icon and "+N%"; a bonus of another
+    /// kind than characters at start or rocket capacity has neither, and its group stays hidden.
     void SetSpecialAttr();
     /// The cell's button: marks a New item Checked, chooses an owned character, raises
     /// onItemSelected, plays "UIClick".

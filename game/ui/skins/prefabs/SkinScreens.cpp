@@ -46,7 +46,10 @@ UIAnimator& PopAnimator(GameObject& root)
 }
 
 /// The holder of a ScreenLook button (its face's parent): what is shown and hidden.
-GameObject* HolderOf(ui::Button* button) { return &button->GetGameObject().GetTransform().GetParent()->GetGameObject(); }
+GameObject* HolderOf(ui::Button* button)
+{
+    return &button->GetGameObject().GetTransform().GetParent()->GetGameObject();
+}
 
 /// A skin's picture: a disc in the item's colour (set by the screen) with a stick figure on it,
 /// `size` units across; returns the disc.
@@ -213,10 +216,12 @@ void BuildSkinBrowser(GameObject& root)
 
     browser->PreviewImage = SkinPicture(box, "Preview", {0, 90}, 420);
     browser->NameText = Headline(box, "Name", {0, -170}, {600, 110}, 80);
-    browser->UIPrevButton = HolderOf(BigButton(box, "PrevButton", {-360, 90}, {130, 180}, kYellow, kYellowBase, "<",
-                                               On(browser, &UICharacterSelector::LoadPrevCharacter), ScreenLook::kPanel));
-    browser->UINextButton = HolderOf(BigButton(box, "NextButton", {360, 90}, {130, 180}, kYellow, kYellowBase, ">",
-                                               On(browser, &UICharacterSelector::LoadNextCharacter), ScreenLook::kPanel));
+    browser->UIPrevButton =
+        HolderOf(BigButton(box, "PrevButton", {-360, 90}, {130, 180}, kYellow, kYellowBase, "<",
+                           On(browser, &UICharacterSelector::LoadPrevCharacter), ScreenLook::kPanel));
+    browser->UINextButton =
+        HolderOf(BigButton(box, "NextButton", {360, 90}, {130, 180}, kYellow, kYellowBase, ">",
+                           On(browser, &UICharacterSelector::LoadNextCharacter), ScreenLook::kPanel));
 
     GameObject* cost = Card(box, "Cost", {0, -340}, {700, 150});
     IconImage(*cost, "Gem", {-270, 0}, 80);
@@ -275,8 +280,10 @@ struct ScreenEntry
 };
 
 constexpr ScreenEntry kEntries[] = {
-    {"UI_CharacterSelector", BuildCharacterSelector}, {"UI_InGameItem", BuildInGameItem},
-    {"UI_SkinBrowser", BuildSkinBrowser},             {"UI_ItemSuggestMenu", BuildItemSuggestMenu},
+    {"UI_CharacterSelector", BuildCharacterSelector},
+    {"UI_InGameItem", BuildInGameItem},
+    {"UI_SkinBrowser", BuildSkinBrowser},
+    {"UI_ItemSuggestMenu", BuildItemSuggestMenu},
     {"UI_SuggestedItem", BuildSuggestedItem},
 };
 } // namespace

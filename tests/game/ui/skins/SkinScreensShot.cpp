@@ -1,7 +1,7 @@
 // A small program for looking at the skin screens by eye: boots the game offscreen, loads the
 // shipped skin catalogue (as the debug menu's entry does), gives the player some sample progress
 // (Sunny owned and chosen, 12 of Bookworm's 20 words, a high score of 900 of Ace's 2000, Bolt
-// newly affordable), opens the skin grid or the skin browser over the main level and writes a PNG.
+// marked new), opens the skin grid or the skin browser over the main level and writes a PNG.
 // Usage: skin_screens_shot grid|browser OUT.png [WxH]
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screenshot.h"

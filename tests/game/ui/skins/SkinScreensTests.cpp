@@ -52,7 +52,10 @@ struct CashAndGems : QAVVirtualStorage::IVirtualAssets
 const std::vector<std::string> kShippedCharacters{"Stickman", "Sunny", "Bolt", "Bookworm", "Ace", "Veteran", "Royal"};
 
 bool Shown(const Ref<GameObject>& go) { return go && go->ActiveInHierarchy(); }
-bool Shown(const Ref<ui::Image>& image) { return image && image->IsEnabled() && image->GetGameObject().ActiveInHierarchy(); }
+bool Shown(const Ref<ui::Image>& image)
+{
+    return image && image->IsEnabled() && image->GetGameObject().ActiveInHierarchy();
+}
 
 class SkinScreensTest : public ::testing::Test
 {
@@ -144,11 +147,13 @@ TEST_F(SkinScreensTest, EmptyCatalogueGivesAnEmptyGridAZeroCounterAndABrowserWit
     EXPECT_FALSE(Shown(browser->UIPrevButton));
     EXPECT_FALSE(Shown(browser->UINextButton));
     EXPECT_FALSE(Shown(browser->CostObj));
+    EXPECT_FALSE(browser->PreviewImage->GetGameObject().ActiveInHierarchy()) << "no character, no picture";
     browser->LoadNextCharacter(); // nothing to step to
     EXPECT_EQ(browser->currCharacter, "");
     auto* cycler = browserObj.GetComponentInChildren<UICharacterCycler>();
     ASSERT_NE(cycler, nullptr);
     EXPECT_EQ(cycler->UnlockCounter->text, "0/0");
+    EXPECT_FALSE(cycler->CurrSelectedIcon->GetGameObject().ActiveInHierarchy());
     EXPECT_FALSE(Shown(cycler->NewItemIndicator));
     cycler->CycleThrough();
     EXPECT_EQ(cycler->currId, "");
@@ -182,10 +187,10 @@ TEST_F(SkinScreensTest, GridShowsEveryCharacterWithItsPriceRequirementAndBonus)
     const Case cases[] = {
         {"Sunny",    true,  "300",              0.0f,  false, ""},
         {"Bolt",     true,  "600",              0.0f,  true,  "+5%"},  // characters at start
-        {"Bookworm", false, "Collect 20 Words", 0.0f,  true,  ""},     // earnings: no icon, no text
+        {"Bookworm", false, "Collect 20 Words", 0.0f,  false, ""},     // earnings: nothing to show
         {"Ace",      false, "Score 2000",       0.0f,  true,  "+10%"}, // rocket capacity
         {"Veteran",  false, "Level 25",         0.04f, true,  "+10%"},
-        {"Royal",    true,  "1500",             0.0f,  true,  ""},     // earnings again
+        {"Royal",    true,  "1500",             0.0f,  false, ""},     // earnings again
     };
     // clang-format on
     for (const Case& c : cases)
@@ -213,8 +218,9 @@ TEST_F(SkinScreensTest, GridShowsEveryCharacterWithItsPriceRequirementAndBonus)
     // A cell given back and handed another item keeps nothing of the one before.
     UIInGameItem& reused = Cell(grid, "Bolt");
     reused.Init(CharacterDataManager::Instance()->GetCharacterData("Bookworm"));
+    EXPECT_FALSE(Shown(reused.SpecialAttrObj)) << "Bolt's bonus is not shown for Bookworm's";
     EXPECT_EQ(reused.SpecialAttrText->text, "");
-    EXPECT_FALSE(reused.SpecialAttrIcon->IsEnabled()) << "no icon of Bolt's bonus";
+    EXPECT_FALSE(reused.SpecialAttrIcon->IsEnabled());
     EXPECT_FALSE(Shown(reused.GemsCostObj));
     EXPECT_EQ(reused.WordsCostText->text, "Collect 20 Words");
 }
@@ -473,7 +479,11 @@ TEST_F(SkinScreensTest, AnnouncementListsTheItemsClosesOnceAndItsShowMeOpensTheG
     menuObj->GetComponent<UIItemSuggestMenu>()->Init({catalogue->GetCharacterData("Sunny")});
     menuObj->GetComponent<UIItemSuggestMenu>()->ShowMeClick();
     ASSERT_TRUE(game.StepUntil(
-        [] { return SceneManager::GetActiveScene().GetName() == "SkinSelector" && UIScreenOpener::FindOpen("UI_CharacterSelector"); },
+        []
+        {
+            return SceneManager::GetActiveScene().GetName() == "SkinSelector" &&
+                   UIScreenOpener::FindOpen("UI_CharacterSelector");
+        },
         600));
     UIInGameItemsLoader& grid = *UIScreenOpener::FindOpen("UI_CharacterSelector")->GetComponent<UIInGameItemsLoader>();
     EXPECT_EQ(Ids(grid), kShippedCharacters);
