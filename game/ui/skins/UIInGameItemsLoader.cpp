@@ -104,6 +104,7 @@ void UIInGameItemsLoader::CloseMenu()
 
 void UIInGameItemsLoader::OnEnable()
 {
+    m_closing = false;
     itemsType = InGameItem::ItemType::Character;
     m_tab = Connection(UITab::onTabSelected, [this](InGameItem::ItemType type) { OnTabSelected(type); });
 }

@@ -39,13 +39,12 @@ using testing_support::GameHarness;
 
 namespace
 {
-/// A storage in which gems are a registered item (the game's own registers only cash).
-struct CashAndGems : QAVVirtualStorage::IVirtualAssets
+/// A storage in which gems are the registered item (the game's own registers only cash).
+struct GemsOnly : QAVVirtualStorage::IVirtualAssets
 {
     std::vector<std::shared_ptr<VirtualItem>> GetVirtualItems() override
     {
-        return {std::make_shared<VirtualItem>("Cash", "Cash", "", VirtualItem::VirtualItemType::Consumable, 100, ""),
-                std::make_shared<VirtualItem>("Gems", "Gems", "", VirtualItem::VirtualItemType::Consumable, 0, "")};
+        return {std::make_shared<VirtualItem>("Gems", "Gems", "", VirtualItem::VirtualItemType::Consumable, 0, "")};
     }
 };
 
@@ -126,7 +125,7 @@ protected:
     }
     static void GiveGems(int64_t gems)
     {
-        static CashAndGems assets;
+        static GemsOnly assets;
         VirtualStorage::Initialize(assets);
         VirtualStorage::SetItemBalance("Gems", gems, true);
     }
