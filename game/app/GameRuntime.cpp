@@ -18,6 +18,7 @@
 #include "game/assets/scenes/GameContent.h"
 #include "game/framework/GameLevels.h"
 #include "game/session/GameTuningFiles.h"
+#include "game/ui/skins/SkinCatalogue.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -68,6 +69,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
         engine::Log::Warning("No sounds found in '" + m_assetsFolder + "/audio'; the game runs silently");
     }
     GameTuningFiles::Install(m_assetsFolder + "/tuning");
+    SkinCatalogue::Install(m_assetsFolder + "/data"); // read by the debug menu only
     GameContent::RegisterAll();
     if (options.loadLevels && !LevelFromFile::LoadFolder(m_assetsFolder + "/levels", m_levelsError))
     {

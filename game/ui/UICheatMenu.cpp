@@ -7,6 +7,7 @@
 #include "game/framework/GameLevels.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/ObjectPool.h"
+#include "game/progress/CharacterDataManager.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GameStatistics.h"
 #include "game/progress/VirtualStorage.h"
@@ -16,11 +17,18 @@
 #include "game/ui/UIOfflineGemsRewardMenu.h"
 #include "game/ui/UIScreenOpener.h"
 #include "game/ui/prefabs/PrefabParts.h"
+#include "game/ui/skins/SkinCatalogue.h"
 
 #include <cctype>
 #include <charconv>
 
 using namespace engine;
+
+namespace
+{
+/// The colour of the entry that loads the skin catalogue (set apart from the screens' buttons).
+const Color kSkinsColor{0.55f, 0.85f, 0.45f, 1.0f};
+} // namespace
 
 std::optional<std::int32_t> UICheatMenu::ParseInt32(const std::string& text)
 {
@@ -154,6 +162,19 @@ void UICheatMenu::JumpToLevel(const std::string& val)
     LevelLoader::Instance()->LoadLevel(GameLevels::MainLevel, true, {});
 }
 
+void UICheatMenu::LoadSkinCatalogue()
+{
+    const engine::Status loaded = SkinCatalogue::Load();
+    if (!loaded)
+    {
+        Status("skin catalogue: " + loaded.ErrorMessage());
+        return;
+    }
+    const CharacterDataManager* catalogue = CharacterDataManager::Instance();
+    Status("skin catalogue: " + std::to_string(catalogue->GetTotalCharactersCount()) + " characters, " +
+           std::to_string(catalogue->GetTotalGlovesCount()) + " gloves");
+}
+
 void UICheatMenu::OpenScreen(const std::string& itemName)
 {
     if (m_closing)
@@ -182,6 +203,20 @@ void UICheatMenu::FillScreenList()
     }
     m_listFilled = true;
     Ref<UICheatMenu> self(this);
+    {
+        GameObject* cell = PrefabParts::Child(*ScreenList, "LoadSkins", {0, 0}, {300, 84});
+        ui::Button* button = PrefabParts::MakePressable(*cell, PrefabParts::Panel(*cell, kSkinsColor, 24, true),
+                                                        [self]
+                                                        {
+                                                            if (self)
+                                                            {
+                                                                self->LoadSkinCatalogue();
+                                                            }
+                                                        });
+        button->normalColor = kSkinsColor;
+        ui::Text* text = PrefabParts::Label(*cell, "Label", {0, 0}, {280, 76}, 30, "LOAD SKINS");
+        text->color = PrefabParts::kPanel;
+    }
     for (const std::string& name : UIScreenOpener::ScreenNames())
     {
         if (name == GetGameObject().GetName())

@@ -1,7 +1,7 @@
 // The debug menu ("UI_CheatMenu"), opened from the settings screen: set the high score or the cash
-// balance by hand, jump to a level, and open any screen the pool holds by its name (with sample
-// content where a screen needs some) so a person can look at it. Entries that do not parse as a
-// whole 32-bit decimal number are ignored.
+// balance by hand, jump to a level, load the skin catalogue, and open any screen the pool holds by its name (with
+// sample content where a screen needs some) so a person can look at it. Entries that do not parse as a whole 32-bit
+// decimal number are ignored.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -47,6 +47,9 @@ public:
     void SetCurrency(const std::string& val);
     /// The saved level := `val` (1 or more) and the main level loads again.
     void JumpToLevel(const std::string& val);
+    /// Reads the shipped skin catalogue into the running game (which never loads it), so the skin
+    /// screens of the list show its items.
+    void LoadSkinCatalogue();
     /// Closes this menu and opens `itemName` (ShowScreen).
     void OpenScreen(const std::string& itemName);
     /// Returns the menu to the pool (once).

@@ -46,7 +46,19 @@ void BuildMainLevelScene(Scene&)
     clouds->AddComponent<CloudCreator>();
 }
 
-void BuildSkinSelectorScene(Scene&) { GameObject::Create("SkinSelector"); }
+/// The skin scene: the sky and the water seen from a still camera; the skin grid is opened over
+/// it by whoever loads the scene (the unlock announcement's show-me button).
+void BuildSkinSelectorScene(Scene&)
+{
+    GameObject::Create("SkinSelector");
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<Camera>();
+    camera->GetTransform().SetPosition({0.0f, 6.0f, -12.0f});
+    camera->GetTransform().SetLocalEulerAngles({15.0f, 0.0f, 0.0f});
+    EnvironmentLook::ApplySky(LookPalette::kSkyTop, LookPalette::kSkyHorizon);
+    EnvironmentLook::BuildWater(400.0f, -1.5f, LookPalette::kWaterShallow, LookPalette::kWaterDeep);
+}
 
 void BuildLoadingCanvas(GameObject& root)
 {

@@ -38,6 +38,7 @@
 #include "game/ui/prefabs/PlayScreens.h"
 #include "game/ui/prefabs/ShellScreens.h"
 #include "game/ui/prefabs/UiPrefabs.h"
+#include "game/ui/skins/prefabs/SkinScreens.h"
 #include "game/ui/social/SocialScreens.h"
 
 using namespace engine;
@@ -64,6 +65,7 @@ void AddManagers(Transform& parent)
     PickupWordScreens::Register(*pool);
     RegisterShellScreens(*pool);
     SocialScreens::Register(*pool); // also the local games service's views
+    RegisterSkinScreens(*pool);
     PlayPrefabs::Register(*pool);
     EnvironmentPrefabs::Register(*pool);
     PickupPrefabs::Register(*pool);
