@@ -205,15 +205,14 @@ void UICheatMenu::FillScreenList()
     Ref<UICheatMenu> self(this);
     {
         GameObject* cell = PrefabParts::Child(*ScreenList, "LoadSkins", {0, 0}, {300, 84});
-        ui::Button* button = PrefabParts::MakePressable(*cell, PrefabParts::Panel(*cell, kSkinsColor, 24, true),
-                                                        [self]
-                                                        {
-                                                            if (self)
-                                                            {
-                                                                self->LoadSkinCatalogue();
-                                                            }
-                                                        });
-        button->normalColor = kSkinsColor;
+        PrefabParts::MakePressable(*cell, PrefabParts::Panel(*cell, kSkinsColor, 24, true),
+                                   [self]
+                                   {
+                                       if (self)
+                                       {
+                                           self->LoadSkinCatalogue();
+                                       }
+                                   });
         ui::Text* text = PrefabParts::Label(*cell, "Label", {0, 0}, {280, 76}, 30, "LOAD SKINS");
         text->color = PrefabParts::kPanel;
     }

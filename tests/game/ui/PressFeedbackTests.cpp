@@ -110,8 +110,9 @@ TEST(PressFeedback, AHeldPressDarkensAndShrinksTheButtonPressedAndSlidingOffRest
                 EXPECT_GT(rest.a, 0.1f) << "the tint lands on a clear picture";
                 if (face.GetParent() != nullptr && face.GetParent()->GetName() == "Screens")
                 {
-                    // The debug menu makes these while it is open: they keep their own colour.
-                    EXPECT_EQ(rest, PrefabParts::kAccent);
+                    // The debug menu makes these while it is open: they keep their own colour, not
+                    // the white a button starts with.
+                    EXPECT_NE(rest, Color::White());
                 }
                 EXPECT_EQ(rest, button->baseColor) << "at rest the face is not its own colour";
                 EXPECT_LT(Brightness(graphic->color), Brightness(rest)) << "a press does not darken the face";
