@@ -252,7 +252,7 @@ ClassIndex GraphBuilder::Class(Form form, std::string_view name, const RecordFie
         return d;
     };
     ClassIndex index = m_graph.AddClass(SharedDecl(int(form), name, m_library, make));
-    m_classes.push_back({form, name, index});
+    m_classes.push_back({form, std::string(name), index});
     return index;
 }
 

@@ -145,7 +145,7 @@ private:
     struct Known
     {
         Form form;
-        std::string_view name;
+        std::string name; ///< a copy: an enumeration's class name may be a caller's temporary
         ClassIndex index;
     };
     std::string m_library;
