@@ -1,7 +1,7 @@
 // Per-frame costs of the engine core: Update dispatch, resuming waiting routines, stepping
-// tweens, raising an event, looking components up by type, and a pool-style take and return of
-// an object. Each reports the time per item (component, routine, tween, handler, lookup,
-// take+return) as "per_item".
+// tweens, raising an event, looking components up by type, a pool-style take and return of an
+// object, and the handle slots' churn (a tween made and killed, a routine started and stopped, a
+// reference followed). Each reports the time per item as "per_item".
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -201,5 +201,59 @@ void BM_PoolTakeAndReturn(benchmark::State& state)
     PerItem(state, 1);
 }
 BENCHMARK(BM_PoolTakeAndReturn);
+
+/// A tween made and killed at once, as the interface does for every short animation: the slot
+/// taken, configured, ended and handed back by the next step's compaction.
+void BM_TweenCreateAndKill(benchmark::State& state)
+{
+    BenchEngine bench;
+    TweenService tweens(*bench.engine);
+    float value = 0.0f;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 100; ++i)
+        {
+            Tweens::Value(0.0f, 1.0f, 1.0f, [&value](float v) { value = v; }).SetEase(Ease::OutQuad).Kill();
+        }
+        tweens.Step(1.0f / 60.0f, 1.0f / 60.0f);
+    }
+    benchmark::DoNotOptimize(value);
+    PerItem(state, 100);
+}
+BENCHMARK(BM_TweenCreateAndKill);
+
+/// A routine started on a component and stopped by its handle while it waits.
+void BM_RoutineStartAndStop(benchmark::State& state)
+{
+    BenchEngine bench;
+    Host* host = GameObject::Create("Host")->AddComponent<Host>();
+    for (auto _ : state)
+    {
+        RoutineHandle handle = host->StartRoutine(WaitEveryFrame());
+        host->StopRoutine(handle);
+    }
+    PerItem(state, 1);
+}
+BENCHMARK(BM_RoutineStartAndStop);
+
+/// Following 1,000 generational references to live objects, as components do every frame.
+void BM_RefGet(benchmark::State& state)
+{
+    BenchEngine bench;
+    std::vector<Ref<GameObject>> refs;
+    for (int i = 0; i < 1000; ++i)
+    {
+        refs.emplace_back(GameObject::Create("Target"));
+    }
+    for (auto _ : state)
+    {
+        for (const Ref<GameObject>& ref : refs)
+        {
+            benchmark::DoNotOptimize(ref.Get());
+        }
+    }
+    PerItem(state, 1000);
+}
+BENCHMARK(BM_RefGet);
 
 } // namespace

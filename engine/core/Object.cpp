@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include "engine/core/ObjectDestroyer.h"
+#include "engine/core/SlotPool.h"
 
 #include <cassert>
 
@@ -8,17 +9,10 @@ namespace engine
 {
 namespace
 {
-struct Slot
-{
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
+/// Every live object's slot; an ObjectHandle is a handle of this pool.
 struct Registry
 {
-    std::vector<Slot> slots{Slot{}}; // slot 0 is the null handle
-    std::vector<std::uint32_t> freeSlots;
-    std::size_t live = 0;
+    SlotPool<Object*> slots;
     std::int64_t nextInstanceId = 1;
 };
 
@@ -29,57 +23,28 @@ Registry& GetRegistry()
 }
 } // namespace
 
-bool ObjectHandle::IsValid() const
-{
-    const Registry& r = GetRegistry();
-    return index != 0 && index < r.slots.size() && r.slots[index].generation == generation &&
-           r.slots[index].object != nullptr;
-}
+bool ObjectHandle::IsValid() const { return Get() != nullptr; }
 
 Object* ObjectHandle::Get() const
 {
-    const Registry& r = GetRegistry();
-    if (index == 0 || index >= r.slots.size())
-    {
-        return nullptr;
-    }
-    const Slot& slot = r.slots[index];
-    return slot.generation == generation ? slot.object : nullptr;
+    Object* const* object = GetRegistry().slots.Find({index, generation});
+    return object ? *object : nullptr;
 }
 
 Object::Object()
 {
     Registry& r = GetRegistry();
-    std::uint32_t index;
-    if (!r.freeSlots.empty())
-    {
-        index = r.freeSlots.back();
-        r.freeSlots.pop_back();
-    }
-    else
-    {
-        index = static_cast<std::uint32_t>(r.slots.size());
-        r.slots.push_back(Slot{});
-    }
-    r.slots[index].object = this;
-    m_handle = {index, r.slots[index].generation};
+    const SlotPool<Object*>::Handle handle = r.slots.Acquire(this);
+    m_handle = {handle.index, handle.generation};
     m_instanceId = r.nextInstanceId++;
-    ++r.live;
 }
 
 Object::~Object()
 {
     Registry& r = GetRegistry();
-    Slot& slot = r.slots[m_handle.index];
-    assert(slot.object == this);
-    slot.object = nullptr;
-    ++slot.generation;
-    if (slot.generation == 0)
-    {
-        slot.generation = 1;
-    }
-    r.freeSlots.push_back(m_handle.index);
-    --r.live;
+    assert(r.slots.IsCurrent({m_handle.index, m_handle.generation}) && r.slots[m_handle.index] == this);
+    r.slots[m_handle.index] = nullptr;
+    r.slots.Release(m_handle.index);
 }
 
 void Object::Destroy(Object* object)
@@ -92,6 +57,6 @@ void Object::Destroy(Object* object)
     ObjectDestroyer::Enqueue(object->GetHandle());
 }
 
-std::size_t LiveObjectCount() { return GetRegistry().live; }
+std::size_t LiveObjectCount() { return GetRegistry().slots.LiveCount(); }
 
 } // namespace engine

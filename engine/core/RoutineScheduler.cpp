@@ -84,14 +84,11 @@ RoutineState RoutineHandle::State() const
 
 // --- Scheduler ------------------------------------------------------------------------------
 
-RoutineScheduler::RoutineScheduler()
-{
-    m_slots.emplace_back(); // slot 0 is the null handle
-}
+RoutineScheduler::RoutineScheduler() = default;
 
 RoutineScheduler::~RoutineScheduler()
 {
-    for (std::uint32_t i = 1; i < m_slots.size(); ++i)
+    for (std::uint32_t i = 1; i < m_slots.SlotCount(); ++i)
     {
         if (m_slots[i].handle)
         {
@@ -109,27 +106,12 @@ RoutineScheduler& RoutineScheduler::Current()
 
 std::uint32_t RoutineScheduler::Allocate(Routine::Handle h, Component* owner)
 {
-    std::uint32_t index;
-    if (!m_freeSlots.empty())
-    {
-        index = m_freeSlots.back();
-        m_freeSlots.pop_back();
-        ++m_slots[index].generation;
-    }
-    else
-    {
-        index = static_cast<std::uint32_t>(m_slots.size());
-        m_slots.emplace_back();
-    }
+    const std::uint32_t index = m_slots.Acquire().index;
     Slot& s = m_slots[index];
-    std::uint32_t generation = s.generation;
-    s = Slot{};
-    s.generation = generation;
     s.handle = h;
     s.owner = owner;
     s.state = RoutineState::Running;
     h.promise().slot = index;
-    ++m_running;
     if (owner)
     {
         owner->m_routineCount++;
@@ -145,7 +127,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner)
         return {};
     }
     std::uint32_t slot = Allocate(h, owner);
-    RoutineHandle handle{slot, m_slots[slot].generation};
+    RoutineHandle handle{slot, m_slots.HandleOf(slot).generation};
     Resume(slot);
     return handle;
 }
@@ -185,17 +167,18 @@ void RoutineScheduler::Park(std::uint32_t slot, WaitKind kind, double seconds, s
     s.executing = false;
     s.wait = kind;
     const std::uint64_t frame = Time::FrameCount();
+    const std::uint32_t generation = m_slots.HandleOf(slot).generation;
     switch (kind)
     {
-    case WaitKind::NextFrame: m_nextFrame.push_back({slot, s.generation, frame, 0.0}); break;
-    case WaitKind::GameTime: m_gameTimed.push_back({slot, s.generation, frame, Time::GameTime() + seconds}); break;
+    case WaitKind::NextFrame: m_nextFrame.push_back({slot, generation, frame, 0.0}); break;
+    case WaitKind::GameTime: m_gameTimed.push_back({slot, generation, frame, Time::GameTime() + seconds}); break;
     case WaitKind::RealTime:
-        m_realTimed.push_back({slot, s.generation, frame, Time::RealtimeSinceStartup() + seconds});
+        m_realTimed.push_back({slot, generation, frame, Time::RealtimeSinceStartup() + seconds});
         break;
-    case WaitKind::EndOfFrame: m_endOfFrame.push_back({slot, s.generation, frame, 0.0}); break;
+    case WaitKind::EndOfFrame: m_endOfFrame.push_back({slot, generation, frame, 0.0}); break;
     case WaitKind::Until:
     case WaitKind::While:
-        m_conditions.push_back({slot, s.generation, frame, std::move(condition), kind == WaitKind::Until});
+        m_conditions.push_back({slot, generation, frame, std::move(condition), kind == WaitKind::Until});
         break;
     default: break;
     }
@@ -267,8 +250,7 @@ void RoutineScheduler::Release(std::uint32_t slot, RoutineState finalState)
     s.state = finalState;
     s.wait = WaitKind::None;
     s.executing = false;
-    --m_running;
-    m_freeSlots.push_back(slot);
+    m_slots.Release(slot); // its handles now read the final state, until the slot is reused
 }
 
 void RoutineScheduler::StopSlot(std::uint32_t slot)
@@ -305,11 +287,10 @@ void RoutineScheduler::StopSlot(std::uint32_t slot)
 
 void RoutineScheduler::Stop(RoutineHandle handle)
 {
-    if (handle.index == 0 || handle.index >= m_slots.size() || m_slots[handle.index].generation != handle.generation)
+    if (m_slots.IsCurrent({handle.index, handle.generation}))
     {
-        return;
+        StopSlot(handle.index);
     }
-    StopSlot(handle.index);
 }
 
 void RoutineScheduler::StopAllOwnedBy(const Component* owner)
@@ -318,7 +299,7 @@ void RoutineScheduler::StopAllOwnedBy(const Component* owner)
     {
         return;
     }
-    for (std::uint32_t i = 1; i < m_slots.size() && owner->m_routineCount > 0; ++i)
+    for (std::uint32_t i = 1; i < m_slots.SlotCount() && owner->m_routineCount > 0; ++i)
     {
         if (m_slots[i].owner == owner && m_slots[i].state == RoutineState::Running)
         {
@@ -339,17 +320,18 @@ void RoutineScheduler::StopAllOwnedBy(const Component* owner)
 
 RoutineState RoutineScheduler::StateOf(RoutineHandle handle) const
 {
-    if (handle.index == 0 || handle.index >= m_slots.size() || m_slots[handle.index].generation != handle.generation)
+    const SlotPool<Slot>::Handle h{handle.index, handle.generation};
+    if (m_slots.IsCurrent(h) || m_slots.IsLastReleased(h))
     {
-        return RoutineState::Expired;
+        return m_slots[handle.index].state;
     }
-    return m_slots[handle.index].state;
+    return RoutineState::Expired; // null, or the slot has been taken again
 }
 
 bool RoutineScheduler::IsWaiting(const Waiter& w) const
 {
-    const Slot& s = m_slots[w.slot];
-    return s.generation == w.generation && s.state == RoutineState::Running;
+    // A slot is live exactly while its routine runs: the state stands for the pool's live flag.
+    return m_slots.HandleOf(w.slot).generation == w.generation && m_slots[w.slot].state == RoutineState::Running;
 }
 
 void RoutineScheduler::DestroyFinished()
@@ -414,8 +396,7 @@ void RoutineScheduler::ResumeFramePhase(std::uint64_t frame, double gameTime, do
     m_condScratch.swap(m_conditions);
     for (CondWaiter& w : m_condScratch)
     {
-        const Slot& s = m_slots[w.slot];
-        if (s.generation != w.generation || s.state != RoutineState::Running)
+        if (m_slots.HandleOf(w.slot).generation != w.generation || m_slots[w.slot].state != RoutineState::Running)
         {
             continue;
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Routine.h"
+#include "engine/core/SlotPool.h"
 
 #include <vector>
 
@@ -32,7 +33,7 @@ public:
     /// Resumes routines waiting for the end of the frame.
     void ResumeEndOfFrame();
     /// Number of routines that have not ended.
-    std::size_t RunningCount() const { return m_running; }
+    std::size_t RunningCount() const { return m_slots.LiveCount(); }
     /// State of the routine a handle names.
     RoutineState StateOf(RoutineHandle handle) const;
 
@@ -58,7 +59,6 @@ private:
     {
         Routine::Handle handle = nullptr;
         Component* owner = nullptr;
-        std::uint32_t generation = 1;
         std::uint32_t parent = 0; ///< slot of the routine awaiting this one, 0 if none
         std::uint32_t child = 0;  ///< slot of the routine this one awaits, 0 if none
         RoutineState state = RoutineState::Expired;
@@ -90,14 +90,12 @@ private:
     void DestroyFinished();
     bool IsWaiting(const Waiter& w) const;
 
-    std::vector<Slot> m_slots;
-    std::vector<std::uint32_t> m_freeSlots;
+    SlotPool<Slot> m_slots; ///< a slot is live while its routine runs; it keeps the final state until reused
     std::vector<Waiter> m_nextFrame, m_gameTimed, m_realTimed, m_endOfFrame, m_scratch;
     std::vector<CondWaiter> m_conditions, m_condScratch;
     std::vector<Routine::Handle> m_toDestroy;
     std::uint64_t m_frame = 0;
     double m_gameTime = 0.0, m_realTime = 0.0;
-    std::size_t m_running = 0;
     int m_resumeDepth = 0;
 };
 

@@ -332,10 +332,7 @@ Result<std::string> AtomicFile::KeepCopy(const std::string& path, std::span<cons
         const std::string target = CorruptName(path, n);
         if (RenameNoReplace(temp, target))
         {
-            if (Status synced = SyncFolder(target); !synced)
-            {
-                return Error{synced.ErrorMessage()};
-            }
+            ENGINE_TRY(SyncFolder(target));
             return target;
         }
         if (errno != EEXIST)

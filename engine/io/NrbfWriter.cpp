@@ -525,11 +525,7 @@ Status NrbfWriter::Encode(const Graph& graph, std::vector<uint8_t>& out, uint32_
 Result<std::vector<uint8_t>> NrbfWriter::Encode(const Graph& graph)
 {
     std::vector<uint8_t> out;
-    Status s = Encode(graph, out);
-    if (!s)
-    {
-        return Error{s.ErrorMessage()};
-    }
+    ENGINE_TRY(Encode(graph, out));
     return out;
 }
 

@@ -60,15 +60,12 @@ std::optional<int32_t> XmlReader::ParseInt(std::string_view text)
 
 Result<int32_t> XmlReader::Int(const XmlElement& e, std::string_view attribute) const
 {
-    Result<std::string> text = String(e, attribute);
-    if (!text)
-    {
-        return Error{text.ErrorMessage()};
-    }
-    std::optional<int32_t> v = ParseInt(text.Value());
+    std::string text;
+    ENGINE_TRY_ASSIGN(text, String(e, attribute));
+    std::optional<int32_t> v = ParseInt(text);
     if (!v)
     {
-        return Error{Where(e) + ": attribute \"" + std::string(attribute) + "\" = \"" + text.Value() +
+        return Error{Where(e) + ": attribute \"" + std::string(attribute) + "\" = \"" + text +
                      "\" is not a whole number in the int32 range"};
     }
     return *v;

@@ -113,7 +113,6 @@ Tween& Tween::OnComplete(std::function<void()> callback) { TWEEN_SETTER(s->onCom
 TweenService::TweenService(Engine& engine) : m_engine(engine)
 {
     ServiceSlot<TweenService>::Claim(this);
-    m_slots.emplace_back(); // index 0 is the null tween
     m_hookId = engine.AddHook(FramePhase::Tweens, [this] { Step(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
 }
 
@@ -129,61 +128,32 @@ TweenService& TweenService::Current()
                                               [] { return new TweenService(Engine::Inert()); });
 }
 
-TweenService::Slot* TweenService::Resolve(const Tween& t)
-{
-    if (t.m_index == 0 || t.m_index >= m_slots.size())
-    {
-        return nullptr;
-    }
-    Slot& s = m_slots[t.m_index];
-    return s.alive && s.generation == t.m_generation ? &s : nullptr;
-}
+TweenService::Slot* TweenService::Resolve(const Tween& t) { return m_slots.Find({t.m_index, t.m_generation}); }
 
 Tween TweenService::Create(float seconds, std::function<void()> begin, std::function<void(float)> apply)
 {
-    std::uint32_t index;
-    if (!m_free.empty())
-    {
-        index = m_free.back();
-        m_free.pop_back();
-    }
-    else
-    {
-        index = static_cast<std::uint32_t>(m_slots.size());
-        m_slots.emplace_back();
-    }
-    Slot& s = m_slots[index];
-    std::uint32_t generation = s.generation;
-    s = Slot{};
-    s.generation = generation;
-    s.alive = true;
+    const SlotPool<Slot>::Handle handle = m_slots.Acquire();
+    Slot& s = m_slots[handle.index];
     s.duration = seconds > 0 ? seconds : 0.0f;
     s.begin = std::move(begin);
     s.apply = std::move(apply);
-    m_active.push_back(index);
-    ++m_alive;
-    return Tween(index, generation);
+    m_active.push_back(handle.index);
+    return Tween(handle.index, handle.generation);
 }
 
 void TweenService::Release(std::uint32_t index)
 {
-    Slot& s = m_slots[index];
-    if (!s.alive)
+    // Still listed in m_active: the slot is recycled after the next compaction of that list.
+    if (!m_slots.Retire(index))
     {
         return;
     }
-    s.alive = false;
-    ++s.generation;
-    if (s.generation == 0)
-    {
-        s.generation = 1;
-    }
+    Slot& s = m_slots[index];
     // Drop the closures now: they may hold the last reference to something.
     s.begin = nullptr;
     s.apply = nullptr;
     s.onUpdate = nullptr;
     s.onComplete = nullptr;
-    --m_alive; // the slot is reused after the next compaction of the active list
 }
 
 Tween TweenService::Value(float from, float to, float seconds, std::function<void(float)> setter)
@@ -313,9 +283,9 @@ int TweenService::KillTweensOf(const Object* target, bool complete)
     for (std::uint32_t index : self.m_active)
     {
         const Slot& s = self.m_slots[index];
-        if (s.alive && s.hasTarget && s.target == handle)
+        if (self.m_slots.IsLive(index) && s.hasTarget && s.target == handle)
         {
-            matches.push_back(Tween(index, s.generation));
+            matches.push_back(Tween(index, self.m_slots.HandleOf(index).generation));
         }
     }
     for (Tween& t : matches)
@@ -334,7 +304,7 @@ void TweenService::KillAll()
     }
 }
 
-std::size_t TweenService::ActiveCount() { return Running() ? Running()->m_alive : 0; }
+std::size_t TweenService::ActiveCount() { return Running() ? Running()->m_slots.LiveCount() : 0; }
 
 void TweenService::Step(float gameDelta, float realDelta)
 {
@@ -343,11 +313,11 @@ void TweenService::Step(float gameDelta, float realDelta)
     for (std::size_t i = 0; i < count && i < m_active.size(); ++i)
     {
         const std::uint32_t index = m_active[i];
-        Slot* s = &m_slots[index];
-        if (!s->alive)
+        if (!m_slots.IsLive(index))
         {
             continue;
         }
+        Slot* s = &m_slots[index];
         if (s->hasTarget && !s->target.IsValid())
         {
             Release(index); // its object is gone
@@ -364,7 +334,7 @@ void TweenService::Step(float gameDelta, float realDelta)
             dt = std::max(0.0f, -s->delay); // the part of the frame after the delay
             s->delay = 0.0f;
         }
-        const std::uint32_t generation = s->generation;
+        const SlotPool<Slot>::Handle handle = m_slots.HandleOf(index);
         if (!s->started)
         {
             s->started = true;
@@ -372,7 +342,7 @@ void TweenService::Step(float gameDelta, float realDelta)
             {
                 s->begin();
                 s = &m_slots[index];
-                if (s->generation != generation || !s->alive)
+                if (!m_slots.IsCurrent(handle))
                 {
                     continue;
                 }
@@ -432,7 +402,7 @@ void TweenService::Step(float gameDelta, float realDelta)
             s->apply(eased);
         }
         s = &m_slots[index];
-        if (s->generation == generation && s->alive && s->onUpdate)
+        if (m_slots.IsCurrent(handle) && s->onUpdate)
         {
             auto onUpdate = s->onUpdate; // it may kill its own tween
             onUpdate();
@@ -442,11 +412,11 @@ void TweenService::Step(float gameDelta, float realDelta)
     std::erase_if(m_active,
                   [this](std::uint32_t index)
                   {
-                      if (m_slots[index].alive)
+                      if (m_slots.IsLive(index))
                       {
                           return false;
                       }
-                      m_free.push_back(index);
+                      m_slots.Recycle(index);
                       return true;
                   });
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/SlotPool.h"
 #include "engine/tween/Ease.h"
 
 #include <cstdint>
@@ -112,8 +113,6 @@ private:
     friend class Tween;
     struct Slot
     {
-        std::uint32_t generation = 1;
-        bool alive = false;
         bool started = false;
         bool realTime = false;
         bool hasTarget = false;
@@ -137,10 +136,8 @@ private:
 
     Engine& m_engine;
     int m_hookId = 0;
-    std::vector<Slot> m_slots;
-    std::vector<std::uint32_t> m_free;
+    SlotPool<Slot> m_slots; ///< a killed tween's slot is retired at once, recycled by the next Step
     std::vector<std::uint32_t> m_active;
-    std::size_t m_alive = 0;
 };
 
 /// Shorthand: `Tweens::Value(...)`, `Tweens::KillTweensOf(...)`.

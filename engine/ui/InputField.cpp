@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/io/Utf8.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
@@ -10,16 +11,15 @@ namespace engine::ui
 
 namespace
 {
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-std::size_t CharacterCount(const std::string& s)
+/// Where the last character of `text` starts (a broken sequence counts as one character); 0 when empty.
+std::size_t LastCharacterStart(std::string_view text)
 {
-    std::size_t n = 0;
-    for (unsigned char c : s)
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < text.size(); i += utf8::DecodeAt(text, i).length)
     {
-        n += IsContinuation(c) ? 0 : 1;
+        last = i;
     }
-    return n;
+    return last;
 }
 } // namespace
 
@@ -28,18 +28,22 @@ bool InputField::IsFocused() const { return EventSystem::Selected() == &GetGameO
 void InputField::SetText(std::string_view text)
 {
     std::string clean;
-    for (unsigned char c : text)
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size();)
     {
-        if (c < 0x20 || c == 0x7F)
+        const utf8::Decoded c = utf8::DecodeAt(text, i);
+        const std::string_view bytes = text.substr(i, c.length);
+        i += c.length;
+        if (c.valid && (c.codePoint < 0x20 || c.codePoint == 0x7F))
         {
             continue; // no control characters (new lines, tabs, escapes) in a one-line field
         }
-        if (!IsContinuation(c) && characterLimit > 0 &&
-            CharacterCount(clean) >= static_cast<std::size_t>(characterLimit))
+        if (characterLimit > 0 && characters >= static_cast<std::size_t>(characterLimit))
         {
             break;
         }
-        clean.push_back(static_cast<char>(c));
+        clean.append(bytes); // a broken sequence is kept as it came, as one character
+        ++characters;
     }
     if (clean != m_text)
     {
@@ -73,16 +77,7 @@ void InputField::Update()
     }
     if (Input::GetKeyDown(Key::Backspace) && !m_text.empty())
     {
-        std::string t = m_text;
-        while (!t.empty() && IsContinuation(static_cast<unsigned char>(t.back())))
-        {
-            t.pop_back();
-        }
-        if (!t.empty())
-        {
-            t.pop_back();
-        }
-        SetText(t);
+        SetText(std::string_view(m_text).substr(0, LastCharacterStart(m_text)));
     }
     if (Input::GetKeyDown(Key::Return))
     {

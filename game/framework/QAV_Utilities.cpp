@@ -4,6 +4,7 @@
 #include "engine/core/RunStatic.h"
 #include "engine/core/Screen.h"
 #include "engine/io/Base64.h"
+#include "engine/io/Utf8.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -25,8 +26,6 @@ namespace
 
 /// Longest time span a "MM:SS:mmm" text is made for, in milliseconds (about 29,000 years).
 constexpr double kMaxTimeSpanMilliseconds = 9.2e14;
-/// The Unicode replacement character in UTF-8.
-constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";
 
 /// "%.*Dn" of an integer: at least `digits` digits, zero-padded, with a leading "-" if negative.
 std::string FormatPadded(std::int64_t value, int digits)
@@ -122,76 +121,24 @@ std::string FormatTrimmedDecimals(double value, int maxDecimals)
     return fraction.empty() ? integerPart : integerPart + "." + fraction;
 }
 
-/// Length of the valid UTF-8 sequence at `bytes[i]`, or 0 if none starts there; on 0, `skip` is
-/// the length of the longest invalid prefix to replace with one U+FFFD (at least 1).
-std::size_t ValidUtf8Sequence(const std::uint8_t* bytes, std::size_t size, std::size_t i, std::size_t& skip)
-{
-    const std::uint8_t lead = bytes[i];
-    skip = 1;
-    if (lead < 0x80)
-    {
-        return 1;
-    }
-    std::size_t length = 0;
-    std::uint8_t low = 0x80, high = 0xBF; // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF)
-    {
-        length = 2;
-    }
-    else if (lead >= 0xE0 && lead <= 0xEF)
-    {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    }
-    else if (lead >= 0xF0 && lead <= 0xF4)
-    {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    }
-    else
-    {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k)
-    {
-        if (i + k >= size)
-        {
-            skip = k;
-            return 0;
-        }
-        const std::uint8_t b = bytes[i + k];
-        const bool ok = k == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
-        if (!ok)
-        {
-            skip = k;
-            return 0;
-        }
-    }
-    return length;
-}
-
-/// `bytes` as UTF-8 text, each maximal invalid subsequence replaced by U+FFFD.
+/// `bytes` as UTF-8 text, each maximal ill-formed part replaced by U+FFFD (as .NET's decoder does).
 std::string SanitizeUtf8(const std::uint8_t* bytes, std::size_t size)
 {
+    const std::string_view text(reinterpret_cast<const char*>(bytes), size);
     std::string out;
     out.reserve(size);
-    std::size_t i = 0;
-    while (i < size)
+    for (std::size_t i = 0; i < size;)
     {
-        std::size_t skip = 1;
-        const std::size_t length = ValidUtf8Sequence(bytes, size, i, skip);
-        if (length > 0)
+        const utf8::Decoded c = utf8::DecodeAt(text, i);
+        if (c.valid)
         {
-            out.append(reinterpret_cast<const char*>(bytes + i), length);
-            i += length;
+            out.append(text.substr(i, c.length));
         }
         else
         {
-            out += kReplacementCharacter;
-            i += skip;
+            utf8::Append(out, utf8::kReplacement);
         }
+        i += c.length;
     }
     return out;
 }

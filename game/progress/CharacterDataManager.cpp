@@ -82,13 +82,10 @@ engine::Result<int32_t> WholeNumber(const ItemPlace& place, std::string_view wha
 /// A requirement element ("Cost", "WordsRequired", ...): what it costs and in what.
 Status ReadCost(InGameItem& item, const XmlElement& e, InGameItem::CostType costType, const ItemPlace& place)
 {
-    auto value = WholeNumber(place, "\"" + e.Name() + "\"", e.InnerText());
-    if (!value)
-    {
-        return Error{value.ErrorMessage()};
-    }
+    int32_t value = 0;
+    ENGINE_TRY_ASSIGN(value, WholeNumber(place, "\"" + e.Name() + "\"", e.InnerText()));
     item._CostType = costType;
-    item._Cost = value.Value();
+    item._Cost = value;
     return {};
 }
 
@@ -141,12 +138,7 @@ Status ReadItemField(InGameItem& item, const XmlElement& e, const ItemPlace& pla
     }
     if (name == "UpgLevel" && item._ItemType == InGameItem::ItemType::Character)
     {
-        auto level = WholeNumber(place, "\"UpgLevel\"", e.InnerText());
-        if (!level)
-        {
-            return Error{level.ErrorMessage()};
-        }
-        item._BaseUpgLevel = level.Value();
+        ENGINE_TRY_ASSIGN(item._BaseUpgLevel, WholeNumber(place, "\"UpgLevel\"", e.InnerText()));
     }
     return {};
 }

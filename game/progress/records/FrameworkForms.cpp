@@ -449,42 +449,30 @@ Result<const Value*> FormReader::Primitive(const Members& m, size_t field, Primi
 
 Result<int32_t> FormReader::Int32(const Members& m, size_t field, const Path& path) const
 {
-    auto v = Primitive(m, field, PrimitiveType::Int32, path);
-    if (!v)
-    {
-        return Error{v.ErrorMessage()};
-    }
-    return v.Value()->AsInt32();
+    const Value* v = nullptr;
+    ENGINE_TRY_ASSIGN(v, Primitive(m, field, PrimitiveType::Int32, path));
+    return v->AsInt32();
 }
 
 Result<int64_t> FormReader::Int64(const Members& m, size_t field, const Path& path) const
 {
-    auto v = Primitive(m, field, PrimitiveType::Int64, path);
-    if (!v)
-    {
-        return Error{v.ErrorMessage()};
-    }
-    return v.Value()->AsInt64();
+    const Value* v = nullptr;
+    ENGINE_TRY_ASSIGN(v, Primitive(m, field, PrimitiveType::Int64, path));
+    return v->AsInt64();
 }
 
 Result<bool> FormReader::Bool(const Members& m, size_t field, const Path& path) const
 {
-    auto v = Primitive(m, field, PrimitiveType::Boolean, path);
-    if (!v)
-    {
-        return Error{v.ErrorMessage()};
-    }
-    return v.Value()->AsBool();
+    const Value* v = nullptr;
+    ENGINE_TRY_ASSIGN(v, Primitive(m, field, PrimitiveType::Boolean, path));
+    return v->AsBool();
 }
 
 Result<engine::nrbf::DateTime> FormReader::Date(const Members& m, size_t field, const Path& path) const
 {
-    auto v = Primitive(m, field, PrimitiveType::DateTime, path);
-    if (!v)
-    {
-        return Error{v.ErrorMessage()};
-    }
-    return v.Value()->AsDate();
+    const Value* v = nullptr;
+    ENGINE_TRY_ASSIGN(v, Primitive(m, field, PrimitiveType::DateTime, path));
+    return v->AsDate();
 }
 
 Result<std::string> FormReader::String(const Members& m, size_t field, const Path& path) const

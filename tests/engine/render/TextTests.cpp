@@ -50,6 +50,9 @@ TEST(RichText, UnknownTagsStayAndBadBytesAreReplaced)
 {
     EXPECT_EQ(RichText::StripTags("<b>X</b>2 <wave>hi</wave> <color=nope>z"), "X2 <wave>hi</wave> <color=nope>z");
     EXPECT_EQ(RichText::StripTags("a < b > c"), "a < b > c");
+    // Characters of two, three and four bytes come back as they went in; a broken one as U+FFFD.
+    EXPECT_EQ(RichText::StripTags("<b>\xC3\xA9</b>\xE2\x82\xAC<i>\xF0\x9F\x9A\x80</i>\xFF"),
+              "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x9A\x80\xEF\xBF\xBD");
     std::u32string d = RichText::DecodeUtf8("\xC3\xB7"
                                             "3\xFF\xE2\x82");
     ASSERT_EQ(d.size(), 4u);

@@ -175,3 +175,33 @@ TEST_F(WidgetTest, TextFieldTakesTypedTextWithinItsLimitAndSubmits)
     EXPECT_EQ(submitted, (std::vector<std::string>{"abc"}));
     EXPECT_FALSE(field->IsFocused());
 }
+
+TEST_F(WidgetTest, TextFieldCountsAndErasesWholeCharactersOfEveryLength)
+{
+    InputField* field = nullptr;
+    MakeBox(canvas, {0, 0}, {400, 80},
+            [&](GameObject& go)
+            {
+                field = go.AddComponent<InputField>();
+                field->characterLimit = 4;
+            });
+    // A four-byte character, a stray continuation byte and a cut-off lead each count as one.
+    field->SetText("\xF0\x9F\x9A\x80"
+                   "a\x80\xE2\x82"
+                   "bc");
+    EXPECT_EQ(field->GetText(), "\xF0\x9F\x9A\x80"
+                                "a\x80\xE2\x82");
+    Tap(game, {0, 0});
+    for (const char* want : {"\xF0\x9F\x9A\x80"
+                             "a\x80",
+                             "\xF0\x9F\x9A\x80"
+                             "a",
+                             "\xF0\x9F\x9A\x80", ""})
+    {
+        Input::QueueKeyDown(Key::Backspace);
+        game.Step();
+        Input::QueueKeyUp(Key::Backspace);
+        game.Step();
+        EXPECT_EQ(field->GetText(), want);
+    }
+}
