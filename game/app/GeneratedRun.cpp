@@ -4,18 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/platform/FrameLoop.h"
-#include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "game/app/CommandLine.h"
 #include "game/app/GameRuntime.h"
 #include "game/app/GeneratedRunDirector.h"
+#include "game/app/WindowRun.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 namespace
 {
@@ -92,36 +89,11 @@ int RunGeneratedRun(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
     int status = 0;
     if (picture)
     {
-        engine::ScreenshotOptions shot;
-        shot.path = o.screenshot;
-        const double frames = o.frames    ? double(*o.frames)
-                              : o.seconds ? *o.seconds / GameRuntime::kHeadlessFrameSeconds + 0.5
-                                          : double(kScreenshotFrames);
-        shot.frames = static_cast<int>(std::min(frames, double(std::numeric_limits<int>::max())));
-        std::string error;
-        if (!engine::RunAndCapture(runtime.GetEngine(), *shown, shot, &error))
-        {
-            std::fprintf(stderr, "swarmline: %s\n", error.c_str());
-            status = 1;
-        }
-        else
-        {
-            engine::Log::Info("Screenshot written to '" + o.screenshot + "'");
-        }
+        status = CaptureScreenshot(runtime, *shown, o, kScreenshotFrames);
     }
     else if (window)
     {
-        engine::FrameLoopOptions loop;
-        loop.maxFrames = static_cast<int>(o.frames.value_or(0));
-        loop.maxSeconds = o.seconds.value_or(0.0);
-        loop.afterFrame = [](int)
-        {
-            if (engine::Input::GetKeyDown(engine::Key::Escape))
-            {
-                engine::Application::Quit();
-            }
-        };
-        engine::RunFrameLoop(runtime.GetEngine(), *shown, loop);
+        RunInWindow(runtime, *shown, o);
     }
     else
     {

@@ -5,11 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/platform/FrameLoop.h"
-#include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Renderer.h"
 #include "game/app/AutoPlayer.h"
 #include "game/app/CommandLine.h"
 #include "game/app/GameRuntime.h"
@@ -17,6 +14,7 @@
 #include "game/app/GeneratedRun.h"
 #include "game/app/HeadlessPlay.h"
 #include "game/app/ScreenShow.h"
+#include "game/app/WindowRun.h"
 #include "game/assets/demo/DemoCrowd.h"
 #include "game/assets/gallery/UiGallery.h"
 #include "game/assets/prefabs/LevelAssets.h"
@@ -29,7 +27,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <random>
 
 namespace
@@ -107,38 +104,11 @@ int RunWindowed(const CommandLineOptions& o, RuntimeOptions runtimeOptions)
     int status = 0;
     if (!o.screenshot.empty())
     {
-        engine::ScreenshotOptions shot;
-        shot.path = o.screenshot;
-        const double frames = o.frames    ? double(*o.frames)
-                              : o.seconds ? *o.seconds / GameRuntime::kHeadlessFrameSeconds + 0.5
-                                          : 120.0;
-        shot.frames = static_cast<int>(std::min(frames, double(std::numeric_limits<int>::max())));
-        std::string error;
-        if (!engine::RunAndCapture(runtime.GetEngine(), *window, shot, &error))
-        {
-            std::fprintf(stderr, "swarmline: %s\n", error.c_str());
-            status = 1;
-        }
-        else
-        {
-            const engine::RenderStats& stats = engine::Renderer::LastFrameStats();
-            engine::Log::Info("Screenshot written to '" + o.screenshot +
-                              "' (last frame: " + std::to_string(stats.drawCalls) + " draw calls)");
-        }
+        status = CaptureScreenshot(runtime, *window, o, 120);
     }
     else
     {
-        engine::FrameLoopOptions loop;
-        loop.maxFrames = static_cast<int>(o.frames.value_or(0));
-        loop.maxSeconds = o.seconds.value_or(0.0);
-        loop.afterFrame = [](int)
-        {
-            if (engine::Input::GetKeyDown(engine::Key::Escape))
-            {
-                engine::Application::Quit();
-            }
-        };
-        engine::RunFrameLoop(runtime.GetEngine(), *window, loop);
+        RunInWindow(runtime, *window, o);
     }
     runtime.Shutdown();
     return status;
