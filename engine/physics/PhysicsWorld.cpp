@@ -24,9 +24,6 @@ PhysicsWorld::Impl::Impl()
 {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
-    // Moved proxies are paired tree against tree once per step rather than one by one as they
-    // move: about a fifth cheaper with a thousand moving bodies.
-    broadphase.m_deferedcollide = true;
 }
 
 void PhysicsWorld::Impl::ApplyChanges()
@@ -90,6 +87,8 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
         {
             continue;
         }
+        // An object that changed layer moves to that layer's tree before pairs are sought.
+        broadphase.SetLayer(p.object->getBroadphaseHandle(), LayerOf(&p));
         const Transform& t = p.collider->GetTransform();
         if (t.Version() == p.syncedVersion)
         {
@@ -115,6 +114,10 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
     }
     for (auto& b : bodies)
     {
+        if (b->body)
+        {
+            broadphase.SetLayer(b->body->getBroadphaseHandle(), LayerOf(b.get()));
+        }
         if (b->body && b->rigidbody->GetTransform().Version() != b->writtenVersion)
         {
             // Moved by game code: the body jumps to the transform.

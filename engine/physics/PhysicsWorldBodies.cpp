@@ -1,12 +1,12 @@
 // The physics world's colliders and rigid bodies: a collider's proxy entering and leaving the
 // Bullet world, a rigid body's simulated body built from its solid colliders, and the calls the
 // Collider and Rigidbody components make when they are enabled, disabled, changed or pushed.
+#include "detail/PhysicsWorldImpl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "detail/PhysicsWorldImpl.h"
 
 #include <algorithm>
 

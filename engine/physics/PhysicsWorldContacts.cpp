@@ -1,11 +1,11 @@
 // The physics world's trigger contacts: which broadphase pairs go on to the narrow phase, the
 // exact overlap test for primitive trigger pairs, the touching pairs kept from step to step, and
 // the enter and exit callbacks delivered once the step is over.
+#include "detail/PhysicsWorldImpl.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PrimitiveOverlap.h"
 #include "engine/physics/Rigidbody.h"
-#include "detail/PhysicsWorldImpl.h"
 
 namespace engine
 {
@@ -13,6 +13,21 @@ namespace engine
 using namespace physics_detail;
 
 int physics_detail::LayerOf(const PhysicsProxy* p) { return p->collider->GetGameObject().GetLayer(); }
+int physics_detail::LayerOf(const PhysicsBody* b) { return b->rigidbody->GetGameObject().GetLayer(); }
+
+int physics_detail::LayerOfClient(const void* clientObject)
+{
+    const auto* o = static_cast<const btCollisionObject*>(clientObject);
+    if (const PhysicsProxy* p = ProxyOf(o))
+    {
+        return LayerOf(p);
+    }
+    if (const PhysicsBody* b = BodyOf(o))
+    {
+        return LayerOf(b);
+    }
+    return 0;
+}
 
 // --- which pairs reach the narrow phase ---------------------------------------------------------
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const
@@ -37,7 +52,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     PhysicsBody* bb = BodyOf(o1);
     if (ba && bb)
     {
-        return !LayersIgnored(ba->rigidbody->GetGameObject().GetLayer(), bb->rigidbody->GetGameObject().GetLayer());
+        return !LayersIgnored(LayerOf(ba), LayerOf(bb));
     }
     PhysicsBody* body = ba ? ba : bb;
     PhysicsProxy* proxy = a ? a : b;
@@ -45,7 +60,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     {
         return false;
     }
-    return !LayersIgnored(LayerOf(proxy), body->rigidbody->GetGameObject().GetLayer());
+    return !LayersIgnored(LayerOf(proxy), LayerOf(body));
 }
 
 // --- the narrow phase ---------------------------------------------------------------------------

@@ -1,11 +1,11 @@
 // The physics world's shapes: the Bullet shape of each collider kind at its object's world scale
 // (meshes copied into the proxy that owns them) and the pose of a collider's centre in the world.
+#include "detail/PhysicsWorldImpl.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "detail/PhysicsWorldImpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,9 +80,9 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const Collider& 
             p.meshVertices[i * 3 + 2] = v.z;
         }
         p.meshIndices.assign(mesh.indices.begin(), mesh.indices.end());
-        p.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-            int(mesh.TriangleCount()), p.meshIndices.data(), int(3 * sizeof(int)), int(mesh.positions.size()),
-            p.meshVertices.data(), int(3 * sizeof(btScalar)));
+        p.meshArray = std::make_unique<btTriangleIndexVertexArray>(int(mesh.TriangleCount()), p.meshIndices.data(),
+                                                                   int(3 * sizeof(int)), int(mesh.positions.size()),
+                                                                   p.meshVertices.data(), int(3 * sizeof(btScalar)));
         return std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true);
     }
     }

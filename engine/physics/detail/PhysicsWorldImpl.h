@@ -3,6 +3,7 @@
 // by the world's source files. Game code never sees it; nothing here is called from outside the world.
 #pragma once
 
+#include "detail/LayeredBroadphase.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
@@ -77,6 +78,10 @@ inline PhysicsBody* BodyOf(const btCollisionObject* o)
 }
 /// The layer of the collider's object.
 int LayerOf(const PhysicsProxy* p);
+/// The layer of a rigid body's object.
+int LayerOf(const PhysicsBody* b);
+/// The layer of a collision object's collider or body, for the broadphase.
+int LayerOfClient(const void* clientObject);
 
 /// Decides which pairs the broadphase keeps: trigger candidates (a trigger and a rigid body) and
 /// simulated bodies against solid shapes. Everything else never reaches the narrow phase.
@@ -107,7 +112,7 @@ struct PhysicsWorld::Impl
     int hook = 0;
     btDefaultCollisionConfiguration configuration;
     physics_detail::TriggerDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    LayeredBroadphase broadphase{&physics_detail::LayerOfClient};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     physics_detail::PairFilter filter;

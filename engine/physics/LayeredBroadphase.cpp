@@ -1,0 +1,275 @@
+// The world's broadphase: a tree per layer, trees paired only where their layers meet, pairs
+// dropped once their leaves part. A leaf follows Bullet's rules: placed at its object's box, kept
+// while the box stays inside it, else regrown with Bullet's margin; a leaf that rested a pass (Bullet
+// files it with the fixed objects) or jumped clear of itself is placed at the box again.
+#include "detail/LayeredBroadphase.h"
+
+#include "engine/physics/PhysicsLayers.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h> // gDbvtMargin, the margin Bullet grows moving leaves by
+
+#include <algorithm>
+
+namespace engine
+{
+
+namespace
+{
+/// A proxy with its leaf and the layer whose tree holds it.
+struct LayeredProxy final : btBroadphaseProxy
+{
+    LayeredProxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr, int group, int mask)
+        : btBroadphaseProxy(aabbMin, aabbMax, userPtr, group, mask)
+    {
+    }
+    btDbvtNode* leaf = nullptr;
+    int layer = 0;
+    std::uint64_t movedAtPass = 0; ///< pair passes completed when the box was last set
+    std::uint64_t diedAtPass = 0;
+    bool dead = false;
+};
+
+LayeredProxy* Cast(btBroadphaseProxy* p) { return static_cast<LayeredProxy*>(p); }
+
+int ClampLayer(int layer) { return std::clamp(layer, 0, 31); }
+
+/// A leaf whose box was last set two or more passes ago has rested: Bullet moves it to its tree
+/// of fixed objects, and its next move places the leaf at the new box exactly.
+constexpr std::uint64_t kRestPasses = 2;
+
+/// Offers every overlapping pair of leaves to the pair cache (and so to the world's pair filter).
+struct PairCollector final : btDbvt::ICollide
+{
+    explicit PairCollector(btOverlappingPairCache& pairs) : pairs(pairs) {}
+    btOverlappingPairCache& pairs;
+
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override
+    {
+        if (a != b)
+        {
+            pairs.addOverlappingPair(static_cast<btBroadphaseProxy*>(a->data),
+                                     static_cast<btBroadphaseProxy*>(b->data));
+        }
+    }
+};
+
+/// Hands each leaf a ray or box test reaches to the caller's callback.
+struct LeafVisitor final : btDbvt::ICollide
+{
+    explicit LeafVisitor(btBroadphaseAabbCallback& callback) : callback(callback) {}
+    btBroadphaseAabbCallback& callback;
+
+    void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+};
+} // namespace
+
+LayeredBroadphase::LayeredBroadphase(LayerOfClient layerOf) : m_layerOf(layerOf) {}
+
+LayeredBroadphase::~LayeredBroadphase()
+{
+    // The world removes every object (and so every proxy) before its broadphase goes.
+    for (btBroadphaseProxy* p : m_dead)
+    {
+        delete Cast(p);
+    }
+}
+
+btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                  int /*shapeType*/, void* userPtr, int collisionFilterGroup,
+                                                  int collisionFilterMask, btDispatcher* /*dispatcher*/)
+{
+    auto* proxy = new LayeredProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+    proxy->m_uniqueId = ++m_nextUid;
+    proxy->layer = ClampLayer(m_layerOf(userPtr));
+    proxy->leaf = m_trees[proxy->layer].insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+    proxy->movedAtPass = m_passes;
+    m_movedNow.push_back(proxy);
+    m_changed |= 1u << proxy->layer;
+    return proxy;
+}
+
+void LayeredBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* dispatcher)
+{
+    LayeredProxy* proxy = Cast(absProxy);
+    m_trees[proxy->layer].remove(proxy->leaf);
+    proxy->leaf = nullptr;
+    m_pairs.removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    // The moved lists may still name it: it is freed once they cannot.
+    proxy->dead = true;
+    proxy->diedAtPass = m_passes;
+    m_dead.push_back(proxy);
+}
+
+void LayeredBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                                btDispatcher* /*dispatcher*/)
+{
+    LayeredProxy* proxy = Cast(absProxy);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    btDbvt& tree = m_trees[proxy->layer];
+    const bool rested = m_passes - proxy->movedAtPass >= kRestPasses;
+    if (proxy->movedAtPass != m_passes) // else already listed in this interval
+    {
+        m_movedNow.push_back(proxy);
+    }
+    proxy->movedAtPass = m_passes;
+    if (rested || !Intersect(proxy->leaf->volume, box))
+    {
+        tree.update(proxy->leaf, box); // placed at the box exactly
+        m_changed |= 1u << proxy->layer;
+    }
+    else if (tree.update(proxy->leaf, box, gDbvtMargin)) // false while the box stays inside the leaf
+    {
+        m_changed |= 1u << proxy->layer;
+    }
+}
+
+void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const
+{
+    aabbMin = proxy->m_aabbMin;
+    aabbMax = proxy->m_aabbMax;
+}
+
+void LayeredBroadphase::SetLayer(btBroadphaseProxy* absProxy, int layer)
+{
+    LayeredProxy* proxy = Cast(absProxy);
+    layer = ClampLayer(layer);
+    if (!proxy || proxy->layer == layer)
+    {
+        return;
+    }
+    const btDbvtVolume volume = proxy->leaf->volume;
+    m_trees[proxy->layer].remove(proxy->leaf);
+    proxy->layer = layer;
+    proxy->leaf = m_trees[layer].insert(volume, proxy);
+    m_changed |= 1u << layer;
+}
+
+int LayeredBroadphase::LayerOf(const btBroadphaseProxy* proxy) { return static_cast<const LayeredProxy*>(proxy)->layer; }
+
+void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                                const btVector3& aabbMin, const btVector3& aabbMax)
+{
+    LeafVisitor visitor(rayCallback);
+    for (const btDbvt& tree : m_trees)
+    {
+        tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
+                             rayCallback.m_lambda_max, aabbMin, aabbMax, m_rayStack, visitor);
+    }
+}
+
+void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                 btBroadphaseAabbCallback& callback)
+{
+    LeafVisitor visitor(callback);
+    const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    for (const btDbvt& tree : m_trees)
+    {
+        tree.collideTV(tree.m_root, box, visitor);
+    }
+}
+
+void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher)
+{
+    // Leaves set before the last pass and not since have rested: Bullet files them with its fixed
+    // objects at their objects' boxes.
+    for (btBroadphaseProxy* p : m_movedLast)
+    {
+        LayeredProxy* proxy = Cast(p);
+        if (proxy->dead || proxy->movedAtPass + 1 != m_passes)
+        {
+            continue;
+        }
+        btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        if (!(box.Mins() == proxy->leaf->volume.Mins() && box.Maxs() == proxy->leaf->volume.Maxs()))
+        {
+            m_trees[proxy->layer].update(proxy->leaf, box);
+            m_changed |= 1u << proxy->layer;
+        }
+    }
+    m_movedLast.swap(m_movedNow);
+    m_movedNow.clear();
+    ++m_passes;
+    std::erase_if(m_dead,
+                  [this](btBroadphaseProxy* p)
+                  {
+                      // Two passes on, neither list can name it.
+                      if (Cast(p)->diedAtPass + 2 > m_passes)
+                      {
+                          return false;
+                      }
+                      delete Cast(p);
+                      return true;
+                  });
+    if (m_changed == 0)
+    {
+        return; // no leaf moved: every pair the trees hold is already known
+    }
+    PairCollector collector(m_pairs);
+    for (int i = 0; i < kLayers; ++i)
+    {
+        if (!m_trees[i].m_root)
+        {
+            continue;
+        }
+        if (m_changed & (1u << i))
+        {
+            m_trees[i].optimizeIncremental(1);
+        }
+        for (int j = i; j < kLayers; ++j)
+        {
+            const bool changed = (m_changed & ((1u << i) | (1u << j))) != 0;
+            if (changed && m_trees[j].m_root && !LayersIgnored(i, j))
+            {
+                m_trees[i].collideTTpersistentStack(m_trees[i].m_root, m_trees[j].m_root, collector);
+            }
+        }
+    }
+    m_changed = 0;
+    // Pairs whose leaves parted go; removing one moves the last pair into its slot.
+    btBroadphasePairArray& pairs = m_pairs.getOverlappingPairArray();
+    for (int k = 0; k < pairs.size();)
+    {
+        LayeredProxy* a = Cast(pairs[k].m_pProxy0);
+        LayeredProxy* b = Cast(pairs[k].m_pProxy1);
+        if (Intersect(a->leaf->volume, b->leaf->volume))
+        {
+            ++k;
+        }
+        else
+        {
+            m_pairs.removeOverlappingPair(a, b, dispatcher);
+        }
+    }
+}
+
+void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const
+{
+    bool any = false;
+    btDbvtVolume bounds;
+    for (const btDbvt& tree : m_trees)
+    {
+        if (tree.m_root)
+        {
+            if (any)
+            {
+                Merge(bounds, tree.m_root->volume, bounds);
+            }
+            else
+            {
+                bounds = tree.m_root->volume;
+                any = true;
+            }
+        }
+    }
+    if (!any)
+    {
+        aabbMin = aabbMax = btVector3(0, 0, 0);
+        return;
+    }
+    aabbMin = bounds.Mins();
+    aabbMax = bounds.Maxs();
+}
+
+} // namespace engine
