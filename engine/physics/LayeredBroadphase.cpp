@@ -1,13 +1,14 @@
 // The world's broadphase: a tree per layer, trees paired only where their layers meet, pairs
-// dropped once their leaves part. A leaf follows Bullet's rules: placed at its object's box, kept
-// while the box stays inside it, else regrown with Bullet's margin; a leaf that rested a pass (Bullet
-// files it with the fixed objects) or jumped clear of itself is placed at the box again.
+// dropped once their pair boxes part. A proxy's pair box follows the rules of Bullet's own leaves:
+// placed at its object's box, kept while the box stays inside it, else regrown with Bullet's
+// margin; one that rested a pass (Bullet files it with the fixed objects) or jumped clear of itself
+// is placed at the box again. The tree leaf holding it is wider still and moves only when the pair
+// box leaves it, so a walking crowd touches its tree every few steps rather than every step.
 #include "detail/LayeredBroadphase.h"
 
 #include "engine/physics/PhysicsLayers.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h> // gDbvtMargin, the margin Bullet grows moving leaves by
-
 #include <algorithm>
 
 namespace engine
@@ -22,7 +23,8 @@ struct LayeredProxy final : btBroadphaseProxy
         : btBroadphaseProxy(aabbMin, aabbMax, userPtr, group, mask)
     {
     }
-    btDbvtNode* leaf = nullptr;
+    btDbvtNode* leaf = nullptr; ///< its volume holds pairBox
+    btDbvtVolume pairBox;       ///< the box pairs are decided by (Bullet's leaf)
     int layer = 0;
     std::uint64_t movedAtPass = 0; ///< pair passes completed when the box was last set
     std::uint64_t diedAtPass = 0;
@@ -37,7 +39,20 @@ int ClampLayer(int layer) { return std::clamp(layer, 0, 31); }
 /// of fixed objects, and its next move places the leaf at the new box exactly.
 constexpr std::uint64_t kRestPasses = 2;
 
-/// Offers every overlapping pair of leaves to the pair cache (and so to the world's pair filter).
+/// How far a tree leaf reaches beyond its pair box when placed, world units: a character walking
+/// 5 units a second keeps its leaf some six steps.
+constexpr btScalar kTreeMargin = 0.5f;
+
+btDbvtVolume TreeBox(const btDbvtVolume& pairBox)
+{
+    btDbvtVolume v = pairBox;
+    v.Expand(btVector3(kTreeMargin, kTreeMargin, kTreeMargin));
+    return v;
+}
+
+bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) { return a.Mins() == b.Mins() && a.Maxs() == b.Maxs(); }
+
+/// Offers every pair whose pair boxes overlap to the pair cache (and so to the world's pair filter).
 struct PairCollector final : btDbvt::ICollide
 {
     explicit PairCollector(btOverlappingPairCache& pairs) : pairs(pairs) {}
@@ -45,10 +60,11 @@ struct PairCollector final : btDbvt::ICollide
 
     void Process(const btDbvtNode* a, const btDbvtNode* b) override
     {
-        if (a != b)
+        auto* pa = static_cast<LayeredProxy*>(a->data);
+        auto* pb = static_cast<LayeredProxy*>(b->data);
+        if (a != b && Intersect(pa->pairBox, pb->pairBox))
         {
-            pairs.addOverlappingPair(static_cast<btBroadphaseProxy*>(a->data),
-                                     static_cast<btBroadphaseProxy*>(b->data));
+            pairs.addOverlappingPair(pa, pb);
         }
     }
 };
@@ -74,14 +90,15 @@ LayeredBroadphase::~LayeredBroadphase()
     }
 }
 
-btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
-                                                  int /*shapeType*/, void* userPtr, int collisionFilterGroup,
-                                                  int collisionFilterMask, btDispatcher* /*dispatcher*/)
+btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int /*shapeType*/,
+                                                  void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                                  btDispatcher* /*dispatcher*/)
 {
     auto* proxy = new LayeredProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
     proxy->m_uniqueId = ++m_nextUid;
     proxy->layer = ClampLayer(m_layerOf(userPtr));
-    proxy->leaf = m_trees[proxy->layer].insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+    proxy->pairBox = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    proxy->leaf = m_trees[proxy->layer].insert(TreeBox(proxy->pairBox), proxy);
     proxy->movedAtPass = m_passes;
     m_movedNow.push_back(proxy);
     m_changed |= 1u << proxy->layer;
@@ -106,22 +123,38 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aa
     LayeredProxy* proxy = Cast(absProxy);
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
-    btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    btDbvt& tree = m_trees[proxy->layer];
+    const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     const bool rested = m_passes - proxy->movedAtPass >= kRestPasses;
     if (proxy->movedAtPass != m_passes) // else already listed in this interval
     {
         m_movedNow.push_back(proxy);
     }
     proxy->movedAtPass = m_passes;
-    if (rested || !Intersect(proxy->leaf->volume, box))
+    if (rested || !Intersect(proxy->pairBox, box))
     {
-        tree.update(proxy->leaf, box); // placed at the box exactly
-        m_changed |= 1u << proxy->layer;
+        SetPairBox(*proxy, box); // placed at the box exactly
     }
-    else if (tree.update(proxy->leaf, box, gDbvtMargin)) // false while the box stays inside the leaf
+    else if (!proxy->pairBox.Contain(box))
     {
-        m_changed |= 1u << proxy->layer;
+        btDbvtVolume grown = box;
+        grown.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+        SetPairBox(*proxy, grown);
+    }
+}
+
+void LayeredBroadphase::SetPairBox(btBroadphaseProxy& absProxy, const btDbvtVolume& pairBox)
+{
+    LayeredProxy& proxy = *Cast(&absProxy);
+    if (SameBox(proxy.pairBox, pairBox))
+    {
+        return;
+    }
+    proxy.pairBox = pairBox;
+    m_changed |= 1u << proxy.layer;
+    if (!proxy.leaf->volume.Contain(pairBox))
+    {
+        btDbvtVolume leafBox = TreeBox(pairBox);
+        m_trees[proxy.layer].update(proxy.leaf, leafBox);
     }
 }
 
@@ -139,14 +172,16 @@ void LayeredBroadphase::SetLayer(btBroadphaseProxy* absProxy, int layer)
     {
         return;
     }
-    const btDbvtVolume volume = proxy->leaf->volume;
     m_trees[proxy->layer].remove(proxy->leaf);
     proxy->layer = layer;
-    proxy->leaf = m_trees[layer].insert(volume, proxy);
+    proxy->leaf = m_trees[layer].insert(TreeBox(proxy->pairBox), proxy);
     m_changed |= 1u << layer;
 }
 
-int LayeredBroadphase::LayerOf(const btBroadphaseProxy* proxy) { return static_cast<const LayeredProxy*>(proxy)->layer; }
+int LayeredBroadphase::LayerOf(const btBroadphaseProxy* proxy)
+{
+    return static_cast<const LayeredProxy*>(proxy)->layer;
+}
 
 void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                                 const btVector3& aabbMin, const btVector3& aabbMax)
@@ -159,8 +194,7 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
     }
 }
 
-void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
-                                 btBroadphaseAabbCallback& callback)
+void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback)
 {
     LeafVisitor visitor(callback);
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
@@ -181,12 +215,7 @@ void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher)
         {
             continue;
         }
-        btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-        if (!(box.Mins() == proxy->leaf->volume.Mins() && box.Maxs() == proxy->leaf->volume.Maxs()))
-        {
-            m_trees[proxy->layer].update(proxy->leaf, box);
-            m_changed |= 1u << proxy->layer;
-        }
+        SetPairBox(*proxy, btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
     }
     m_movedLast.swap(m_movedNow);
     m_movedNow.clear();
@@ -204,7 +233,7 @@ void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher)
                   });
     if (m_changed == 0)
     {
-        return; // no leaf moved: every pair the trees hold is already known
+        return; // no pair box changed: every pair is already known
     }
     PairCollector collector(m_pairs);
     for (int i = 0; i < kLayers; ++i)
@@ -227,13 +256,13 @@ void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher)
         }
     }
     m_changed = 0;
-    // Pairs whose leaves parted go; removing one moves the last pair into its slot.
+    // Pairs whose boxes parted go; removing one moves the last pair into its slot.
     btBroadphasePairArray& pairs = m_pairs.getOverlappingPairArray();
     for (int k = 0; k < pairs.size();)
     {
         LayeredProxy* a = Cast(pairs[k].m_pProxy0);
         LayeredProxy* b = Cast(pairs[k].m_pProxy1);
-        if (Intersect(a->leaf->volume, b->leaf->volume))
+        if (Intersect(a->pairBox, b->pairBox))
         {
             ++k;
         }

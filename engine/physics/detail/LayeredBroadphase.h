@@ -1,8 +1,9 @@
 // Private to engine/physics: the world's broadphase, one Bullet bounding-volume tree per layer.
 // Trees are paired only where the layer-collision settings let their layers meet, so a crowd on a
 // layer that ignores itself and the ground is never paired within itself or with the ground.
-// Leaves grow, rest and part exactly as in Bullet's own two-tree broadphase, so the same pairs
-// exist step by step; the world's pair filter and narrow phase decide what touches.
+// Pairs are decided by boxes that grow, rest and part exactly as the leaves of Bullet's own
+// two-tree broadphase, so the same pairs exist step by step; the tree leaves around them are wider
+// and move less often. The world's pair filter and narrow phase decide what touches.
 #pragma once
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
@@ -32,7 +33,8 @@ public:
     static int LayerOf(const btBroadphaseProxy* proxy);
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
-                                   int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
+                                   int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
@@ -40,8 +42,8 @@ public:
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                  const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
-    /// Pairs every changed tree with the trees its layer meets, then drops pairs whose leaves
-    /// no longer overlap. Nothing happens in a step where no leaf moved.
+    /// Pairs every changed tree with the trees its layer meets, then drops pairs whose pair boxes
+    /// no longer overlap. Nothing happens in a step where no pair box changed.
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     btOverlappingPairCache* getOverlappingPairCache() override { return &m_pairs; }
     const btOverlappingPairCache* getOverlappingPairCache() const override { return &m_pairs; }
@@ -51,12 +53,15 @@ public:
 private:
     static constexpr int kLayers = 32;
 
+    /// Sets the box the proxy's pairs are decided by, moving its tree leaf when the box leaves it.
+    void SetPairBox(btBroadphaseProxy& proxy, const btDbvtVolume& pairBox);
+
     LayerOfClient m_layerOf;
     std::array<btDbvt, kLayers> m_trees;
-    std::uint32_t m_changed = 0; ///< bit per layer: a leaf of that tree moved or arrived this step
+    std::uint32_t m_changed = 0; ///< bit per layer: a pair box in that tree changed or arrived this step
     btHashedOverlappingPairCache m_pairs;
     int m_nextUid = 0;
-    std::uint64_t m_passes = 0; ///< pair passes run so far (one per collision step)
+    std::uint64_t m_passes = 0;                  ///< pair passes run so far (one per collision step)
     std::vector<btBroadphaseProxy*> m_movedNow;  ///< proxies whose box was set since the last pass
     std::vector<btBroadphaseProxy*> m_movedLast; ///< proxies whose box was set in the interval before
     std::vector<btBroadphaseProxy*> m_dead;      ///< destroyed proxies the lists may still name
