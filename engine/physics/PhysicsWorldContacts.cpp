@@ -12,9 +12,6 @@ namespace engine
 
 using namespace physics_detail;
 
-int physics_detail::LayerOf(const PhysicsProxy* p) { return p->collider->GetGameObject().GetLayer(); }
-int physics_detail::LayerOf(const PhysicsBody* b) { return b->rigidbody->GetGameObject().GetLayer(); }
-
 int physics_detail::LayerOfClient(const void* clientObject)
 {
     const auto* o = static_cast<const btCollisionObject*>(clientObject);

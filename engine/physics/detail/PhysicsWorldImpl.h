@@ -4,10 +4,12 @@
 #pragma once
 
 #include "detail/LayeredBroadphase.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>
@@ -20,7 +22,6 @@ namespace engine
 {
 
 class Engine;
-class Rigidbody;
 
 namespace physics_detail
 {
@@ -77,9 +78,9 @@ inline PhysicsBody* BodyOf(const btCollisionObject* o)
     return o->getUserIndex() == kBodyProxy ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
 }
 /// The layer of the collider's object.
-int LayerOf(const PhysicsProxy* p);
+inline int LayerOf(const PhysicsProxy* p) { return p->collider->GetGameObject().GetLayer(); }
 /// The layer of a rigid body's object.
-int LayerOf(const PhysicsBody* b);
+inline int LayerOf(const PhysicsBody* b) { return b->rigidbody->GetGameObject().GetLayer(); }
 /// The layer of a collision object's collider or body, for the broadphase.
 int LayerOfClient(const void* clientObject);
 
