@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsLayers.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h> // gDbvtMargin, the margin Bullet grows moving leaves by
+#include <LinearMath/btAabbUtil2.h>
 #include <algorithm>
 
 namespace engine
@@ -16,21 +17,6 @@ namespace engine
 
 namespace
 {
-/// A proxy with its leaf and the layer whose tree holds it.
-struct LayeredProxy final : btBroadphaseProxy
-{
-    LayeredProxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr, int group, int mask)
-        : btBroadphaseProxy(aabbMin, aabbMax, userPtr, group, mask)
-    {
-    }
-    btDbvtNode* leaf = nullptr; ///< its volume holds pairBox
-    btDbvtVolume pairBox;       ///< the box pairs are decided by (Bullet's leaf)
-    int layer = 0;
-    std::uint64_t movedAtPass = 0; ///< pair passes completed when the box was last set
-    std::uint64_t diedAtPass = 0;
-    bool dead = false;
-};
-
 LayeredProxy* Cast(btBroadphaseProxy* p) { return static_cast<LayeredProxy*>(p); }
 
 int ClampLayer(int layer) { return std::clamp(layer, 0, 31); }
@@ -39,8 +25,8 @@ int ClampLayer(int layer) { return std::clamp(layer, 0, 31); }
 /// of fixed objects, and its next move places the leaf at the new box exactly.
 constexpr std::uint64_t kRestPasses = 2;
 
-/// How far a tree leaf reaches beyond its pair box when placed, world units: a character walking
-/// 5 units a second keeps its leaf some six steps.
+/// How far a moved tree leaf reaches beyond its pair box, world units: a character walking 5 units
+/// a second keeps its leaf some six steps.
 constexpr btScalar kTreeMargin = 0.5f;
 
 btDbvtVolume TreeBox(const btDbvtVolume& pairBox)
@@ -69,13 +55,45 @@ struct PairCollector final : btDbvt::ICollide
     }
 };
 
-/// Hands each leaf a ray or box test reaches to the caller's callback.
-struct LeafVisitor final : btDbvt::ICollide
+/// Hands each proxy whose pair box a box test reaches to the caller's callback.
+struct BoxVisitor final : btDbvt::ICollide
 {
-    explicit LeafVisitor(btBroadphaseAabbCallback& callback) : callback(callback) {}
+    BoxVisitor(btBroadphaseAabbCallback& callback, const btDbvtVolume& box) : callback(callback), box(box) {}
     btBroadphaseAabbCallback& callback;
+    btDbvtVolume box;
 
-    void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+    void Process(const btDbvtNode* leaf) override
+    {
+        auto* proxy = static_cast<LayeredProxy*>(leaf->data);
+        if (Intersect(proxy->pairBox, box))
+        {
+            callback.process(proxy);
+        }
+    }
+};
+
+/// Hands each proxy whose pair box the ray (grown by the swept box) reaches to the caller's
+/// callback: the wider tree leaves alone would hand on more shapes to test than Bullet does.
+struct RayVisitor final : btDbvt::ICollide
+{
+    RayVisitor(btBroadphaseRayCallback& callback, const btVector3& from, const btVector3& aabbMin,
+               const btVector3& aabbMax)
+        : callback(callback), from(from), aabbMin(aabbMin), aabbMax(aabbMax)
+    {
+    }
+    btBroadphaseRayCallback& callback;
+    btVector3 from, aabbMin, aabbMax;
+
+    void Process(const btDbvtNode* leaf) override
+    {
+        auto* proxy = static_cast<LayeredProxy*>(leaf->data);
+        const btVector3 bounds[2] = {proxy->pairBox.Mins() - aabbMax, proxy->pairBox.Maxs() - aabbMin};
+        btScalar t = 0;
+        if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, t, 0, callback.m_lambda_max))
+        {
+            callback.process(proxy);
+        }
+    }
 };
 } // namespace
 
@@ -98,7 +116,8 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     proxy->m_uniqueId = ++m_nextUid;
     proxy->layer = ClampLayer(m_layerOf(userPtr));
     proxy->pairBox = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    proxy->leaf = m_trees[proxy->layer].insert(TreeBox(proxy->pairBox), proxy);
+    // A new leaf fits its box: objects that never move keep tight leaves (ray casts test fewer).
+    proxy->leaf = m_trees[proxy->layer].insert(proxy->pairBox, proxy);
     proxy->movedAtPass = m_passes;
     m_movedNow.push_back(proxy);
     m_changed |= 1u << proxy->layer;
@@ -164,7 +183,7 @@ void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, bt
     aabbMax = proxy->m_aabbMax;
 }
 
-void LayeredBroadphase::SetLayer(btBroadphaseProxy* absProxy, int layer)
+void LayeredBroadphase::MoveToLayer(btBroadphaseProxy* absProxy, int layer)
 {
     LayeredProxy* proxy = Cast(absProxy);
     layer = ClampLayer(layer);
@@ -172,21 +191,17 @@ void LayeredBroadphase::SetLayer(btBroadphaseProxy* absProxy, int layer)
     {
         return;
     }
+    const btDbvtVolume leafBox = proxy->leaf->volume;
     m_trees[proxy->layer].remove(proxy->leaf);
     proxy->layer = layer;
-    proxy->leaf = m_trees[layer].insert(TreeBox(proxy->pairBox), proxy);
+    proxy->leaf = m_trees[layer].insert(leafBox, proxy);
     m_changed |= 1u << layer;
-}
-
-int LayeredBroadphase::LayerOf(const btBroadphaseProxy* proxy)
-{
-    return static_cast<const LayeredProxy*>(proxy)->layer;
 }
 
 void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                                 const btVector3& aabbMin, const btVector3& aabbMax)
 {
-    LeafVisitor visitor(rayCallback);
+    RayVisitor visitor(rayCallback, rayFrom, aabbMin, aabbMax);
     for (const btDbvt& tree : m_trees)
     {
         tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
@@ -196,8 +211,8 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
 
 void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback)
 {
-    LeafVisitor visitor(callback);
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    BoxVisitor visitor(callback, box);
     for (const btDbvt& tree : m_trees)
     {
         tree.collideTV(tree.m_root, box, visitor);

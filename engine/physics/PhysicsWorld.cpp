@@ -87,8 +87,12 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
         {
             continue;
         }
-        // An object that changed layer moves to that layer's tree before pairs are sought.
-        broadphase.SetLayer(p.object->getBroadphaseHandle(), LayerOf(&p));
+        if (!forQuery)
+        {
+            // An object that changed layer moves to that layer's tree before pairs are sought
+            // (queries read layers themselves).
+            broadphase.SetLayer(p.object->getBroadphaseHandle(), LayerOf(&p));
+        }
         const Transform& t = p.collider->GetTransform();
         if (t.Version() == p.syncedVersion)
         {
@@ -114,7 +118,7 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
     }
     for (auto& b : bodies)
     {
-        if (b->body)
+        if (b->body && !forQuery)
         {
             broadphase.SetLayer(b->body->getBroadphaseHandle(), LayerOf(b.get()));
         }

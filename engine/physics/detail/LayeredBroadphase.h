@@ -16,6 +16,21 @@
 namespace engine
 {
 
+/// A proxy with its leaf and the layer whose tree holds it.
+struct LayeredProxy final : btBroadphaseProxy
+{
+    LayeredProxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr, int group, int mask)
+        : btBroadphaseProxy(aabbMin, aabbMax, userPtr, group, mask)
+    {
+    }
+    btDbvtNode* leaf = nullptr; ///< its volume holds pairBox
+    btDbvtVolume pairBox;       ///< the box pairs are decided by (Bullet's leaf)
+    int layer = 0;
+    std::uint64_t movedAtPass = 0; ///< pair passes completed when the box was last set
+    std::uint64_t diedAtPass = 0;
+    bool dead = false;
+};
+
 class LayeredBroadphase final : public btBroadphaseInterface
 {
 public:
@@ -28,9 +43,13 @@ public:
     LayeredBroadphase& operator=(const LayeredBroadphase&) = delete;
 
     /// Moves the proxy to the tree of `layer` when its object changed layer; its pairs stay.
-    void SetLayer(btBroadphaseProxy* proxy, int layer);
-    /// The layer whose tree holds the proxy.
-    static int LayerOf(const btBroadphaseProxy* proxy);
+    void SetLayer(btBroadphaseProxy* proxy, int layer)
+    {
+        if (static_cast<const LayeredProxy*>(proxy)->layer != layer)
+        {
+            MoveToLayer(proxy, layer);
+        }
+    }
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int collisionFilterGroup, int collisionFilterMask,
@@ -53,6 +72,7 @@ public:
 private:
     static constexpr int kLayers = 32;
 
+    void MoveToLayer(btBroadphaseProxy* proxy, int layer);
     /// Sets the box the proxy's pairs are decided by, moving its tree leaf when the box leaves it.
     void SetPairBox(btBroadphaseProxy& proxy, const btDbvtVolume& pairBox);
 
