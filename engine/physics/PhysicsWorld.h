@@ -1,5 +1,5 @@
-// The physics world: one Bullet collision world with the dynamic-tree broadphase, holding a
-// proxy for every active collider and a simulated body for every dynamic rigid body. It is
+// The physics world: one Bullet collision world with a tree per layer as its broadphase, holding
+// a proxy for every active collider and a simulated body for every dynamic rigid body. It is
 // stepped once per frame from FramePhase::Physics: it follows moved transforms, simulates, finds
 // trigger contacts that started or ended, and only then calls OnTriggerEnter/Exit, so handlers may
 // destroy or disable objects. It owns every physics-library object; components own none.

@@ -399,3 +399,104 @@ TEST_F(PhysicsTest, PrimitiveAndMeshTriggersStartAndEndContactsWhereTheShapesTou
     }
 }
 } // namespace engine::test
+
+namespace engine::test
+{
+namespace
+{
+/// A crowd member as the game builds one: a trigger capsule on a kinematic body.
+GameObject* MakeTouchBody(const std::string& name, const Vector3& at, int layer)
+{
+    GameObject* go = GameObject::Create(name);
+    go->SetLayer(layer);
+    go->GetTransform().SetPosition(at);
+    auto* capsule = go->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(1.6f);
+    capsule->SetCenter({0, 0.8f, 0});
+    capsule->SetIsTrigger(true);
+    go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    go->AddComponent<TriggerProbe>();
+    return go;
+}
+} // namespace
+
+TEST_F(PhysicsTest, ACrowdMeetsExactlyTheLayersTheSettingsLetItMeet)
+{
+    // Twelve crowd members on layer 8, 0.5 apart so that neighbours overlap, walking on a ground
+    // box (layer 10), with a trigger zone (layer 9) around the first four.
+    struct Case
+    {
+        const char* what;
+        bool crowdIgnoresItself;
+        bool crowdIgnoresZone;
+        std::size_t zoneEnters;
+        std::size_t firstEnters;  ///< enters the first member gets (the zone, its neighbour)
+        std::size_t secondEnters; ///< enters the second member gets (the zone, both neighbours)
+    };
+    const Case cases[] = {
+        {"crowd ignores itself", true, false, 4, 1, 1},
+        {"crowd meets itself", false, false, 4, 2, 3},
+        {"crowd ignores itself and the zone", true, true, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Physics::IgnoreLayerCollision(8, 8, c.crowdIgnoresItself);
+        Physics::IgnoreLayerCollision(8, 9, c.crowdIgnoresZone);
+        Physics::IgnoreLayerCollision(8, 10, true);
+        GameObject* ground = GameObject::Create("Ground");
+        ground->SetLayer(10);
+        ground->GetTransform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+        GameObject* zone = MakeTrigger("Zone", {-5.5f, 1, 0}, {2.2f, 2, 2}, "Untagged");
+        zone->SetLayer(9);
+        std::vector<GameObject*> crowd;
+        for (int i = 0; i < 12; ++i)
+        {
+            crowd.push_back(MakeTouchBody("C" + std::to_string(i), {-6.0f + 0.5f * float(i), 0, 0}, 8));
+        }
+        Step();
+        for (int frame = 0; frame < 3; ++frame) // walking together: the contacts last
+        {
+            for (GameObject* go : crowd)
+            {
+                go->GetTransform().Translate({0, 0, 0.01f});
+            }
+            Step();
+        }
+        EXPECT_EQ(Probe(zone).enters.size(), c.zoneEnters);
+        EXPECT_EQ(Probe(crowd[0]).enters.size(), c.firstEnters);
+        EXPECT_EQ(Probe(crowd[1]).enters.size(), c.secondEnters);
+        EXPECT_TRUE(Probe(zone).exits.empty());
+        for (GameObject* go : crowd)
+        {
+            Object::Destroy(go);
+        }
+        Object::Destroy(zone);
+        Object::Destroy(ground);
+        Step();
+    }
+    // The settings outlive the engine: leave them as found.
+    Physics::IgnoreLayerCollision(8, 8, false);
+    Physics::IgnoreLayerCollision(8, 9, false);
+    Physics::IgnoreLayerCollision(8, 10, false);
+}
+
+TEST_F(PhysicsTest, AnObjectMovedToAnotherLayerPairsByItsNewLayer)
+{
+    Physics::IgnoreLayerCollision(8, 8, true);
+    Physics::IgnoreLayerCollision(8, 9, false);
+    GameObject* a = MakeTouchBody("A", {0, 0, 0}, 8);
+    GameObject* b = MakeTouchBody("B", {0.4f, 0, 0}, 8);
+    Step(3);
+    EXPECT_TRUE(Probe(a).enters.empty()) << "a layer that ignores itself";
+    b->SetLayer(9);
+    b->GetTransform().Translate({0.01f, 0, 0});
+    Step();
+    EXPECT_EQ(Probe(a).enters, std::vector<std::string>{"B/Untagged"});
+    EXPECT_EQ(Probe(b).enters, std::vector<std::string>{"A/Untagged"});
+    Physics::IgnoreLayerCollision(8, 8, false);
+}
+
+} // namespace engine::test
