@@ -1,8 +1,9 @@
 # Checks the table of game libraries in a document (DOC=<file>) against the link graph
 # cmake/LibraryGraph.cmake wrote (GRAPH=<file>): every game library (game_*) has one row
 # "| `name` | `links`, ... | purpose |" whose links are, as a set, the game libraries it links
-# directly, and a purpose; a row for a library that does not exist is a fault too. Each fault is
-# named, with the row the graph expects.
+# directly, and a purpose; a row for a library that does not exist is a fault too. The lines
+# "- layer N: `a`, `b`" list the libraries of each layer (0 for one linking no game library, else
+# one above the highest it links). Each fault is named, with the line the graph expects.
 include(${GRAPH})
 cmake_minimum_required(VERSION 3.25)
 set(problems "")
@@ -72,6 +73,59 @@ foreach(lib ${GRAPH_LIBRARIES})
     list(APPEND problems "${lib} has no row, add: | `${lib}` | ${expected} | (what it is) |")
   endif()
 endforeach()
+
+# Layers: 0 for a game library that links no game library, else one above the highest it links
+# (a cycle, which layering.library_graph reports, leaves its members without a layer).
+set(games ${GRAPH_LIBRARIES})
+list(FILTER games INCLUDE REGEX "^game_")
+set(pending ${games})
+set(layer 0)
+while(pending)
+  set(placed "")
+  foreach(lib ${pending})
+    set(ready TRUE)
+    foreach(next ${GRAPH_LINKS_${lib}})
+      if(next MATCHES "^game_" AND (next IN_LIST pending))
+        set(ready FALSE)
+      endif()
+    endforeach()
+    if(ready)
+      list(APPEND placed ${lib})
+    endif()
+  endforeach()
+  if(NOT placed)
+    break()
+  endif()
+  list(REMOVE_ITEM pending ${placed})
+  set(LAYER_${layer} ${placed})
+  math(EXPR layer "${layer} + 1")
+endwhile()
+set(layers ${layer})
+
+file(STRINGS ${DOC} layerRows ENCODING UTF-8 REGEX "^- layer [0-9]+: ")
+set(listed "")
+foreach(row ${layerRows})
+  string(REGEX MATCH "^- layer ([0-9]+): " _ "${row}")
+  set(n ${CMAKE_MATCH_1})
+  list(APPEND listed ${n})
+  string(REGEX MATCHALL "game_[a-z0-9_]+" said "${row}")
+  set(want ${LAYER_${n}})
+  list(SORT said)
+  list(SORT want)
+  if(NOT "${said}" STREQUAL "${want}")
+    list(JOIN want "`, `" wantText)
+    list(APPEND problems "layer ${n} is not as the graph has it, it should read: - layer ${n}: `${wantText}`")
+  endif()
+endforeach()
+if(layers GREATER 0)
+  math(EXPR top "${layers} - 1")
+  foreach(n RANGE ${top})
+    if(NOT n IN_LIST listed)
+      list(JOIN LAYER_${n} "`, `" wantText)
+      list(APPEND problems "layer ${n} is not listed, add: - layer ${n}: `${wantText}`")
+    endif()
+  endforeach()
+endif()
 
 if(problems)
   list(JOIN problems "\n  " text)
