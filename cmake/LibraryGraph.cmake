@@ -1,6 +1,6 @@
 # Writes the link graph of the project's own libraries (engine_*, game_*, test support and tool
-# libraries) to library-graph.cmake in the build folder, for tests/library_graph.cmake to check:
-# one line per library naming the libraries it links, publicly or privately.
+# libraries) to library-graph.cmake in the build folder, for the tests' layering checks: one line
+# per library naming the libraries it links, publicly or privately, and one naming its sources.
 function(swarmline_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -41,6 +41,16 @@ function(swarmline_write_library_graph file)
       endif()
     endforeach()
     string(APPEND text "set(GRAPH_LINKS_${t} ${deps})\n")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(dir ${t} SOURCE_DIR)
+      get_target_property(sources ${t} SOURCES)
+      set(files "")
+      foreach(s ${sources})
+        cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+        list(APPEND files ${path})
+      endforeach()
+      string(APPEND text "set(GRAPH_SOURCES_${t} ${files})\n")
+    endif()
   endforeach()
   file(WRITE ${file} "${text}")
 endfunction()

@@ -1,7 +1,7 @@
 // libFuzzer target of the level files and the stroke text: any bytes read as a level file give
 // either a checked level or one message, and any bytes as a stroke give points or one message.
 // Built by scripts/fuzz.
-#include "game/session/LevelFileReader.h"
+#include "game/content/LevelFileReader.h"
 
 #include <cstdlib>
 #include <string_view>

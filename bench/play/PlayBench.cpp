@@ -19,13 +19,13 @@
 #include "game/assets/prefabs/LevelAssets.h"
 #include "game/assets/prefabs/LevelFromFile.h"
 #include "game/assets/prefabs/PickupPrefabs.h"
+#include "game/content/LevelFileReader.h"
 #include "game/crowd/PathManager.h"
 #include "game/crowd/PlayerController.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/ObjectPool.h"
 #include "game/session/GameManager.h"
-#include "game/session/LevelFileReader.h"
 #include "game/session/ScoringSystem.h"
 
 #include <algorithm>

@@ -13,9 +13,11 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/EventSystem.h"
 #include "game/app/AssetsFolder.h"
+#include "game/app/CrowdSessionPlay.h"
 #include "game/app/GameVersion.h"
 #include "game/assets/prefabs/LevelFromFile.h"
 #include "game/assets/scenes/GameContent.h"
+#include "game/crowd/UpgradesDataFile.h"
 #include "game/framework/GameLevels.h"
 #include "game/session/GameTuningFiles.h"
 #include "game/ui/skins/SkinCatalogue.h"
@@ -36,6 +38,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     settings.screenWidth = options.screenWidth;
     settings.screenHeight = options.screenHeight;
     m_engine = std::make_unique<engine::Engine>(settings);
+    ISessionPlay::Install(std::make_unique<CrowdSessionPlay>()); // what the session asks of the play
     engine::Input::Install(*m_engine);
     engine::ui::EventSystem::Install(*m_engine); // touches go to the interface first
     m_engine->Install(std::make_unique<engine::TweenService>(*m_engine));
@@ -68,6 +71,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     {
         engine::Log::Warning("No sounds found in '" + m_assetsFolder + "/audio'; the game runs silently");
     }
+    UpgradesDataFile::Install(m_assetsFolder + "/tuning");
     GameTuningFiles::Install(m_assetsFolder + "/tuning");
     SkinCatalogue::Install(m_assetsFolder + "/data"); // read by the debug menu only
     GameContent::RegisterAll();

@@ -19,7 +19,7 @@
 #include "game/assets/gallery/UiGallery.h"
 #include "game/assets/prefabs/LevelAssets.h"
 #include "game/assets/prefabs/LevelFromFile.h"
-#include "game/session/LevelFileReader.h"
+#include "game/content/LevelFileReader.h"
 #include "game/session/StartOptions.h"
 
 #include <algorithm>

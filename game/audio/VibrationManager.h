@@ -6,9 +6,9 @@
 
 #include "engine/core/Event.h"
 #include "engine/haptics/HapticTypes.h"
-#include "game/crowd/UpgradeType.h"
 #include "game/framework/IInitCallBack.h"
 #include "game/framework/QAV_Singleton.h"
+#include "game/framework/UpgradeType.h"
 
 #include <functional>
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "game/session/PlayEvents.h"
 
 #include <memory>
 
@@ -19,7 +20,8 @@ class TextLabel;
 class AlphabetPickup : public engine::Component
 {
 public:
-    static inline engine::Event<char> onAlphabetPickup;
+    /// Raised with the letter when a letter pickup is taken.
+    static inline engine::Event<char>& onAlphabetPickup = PlayEvents::onAlphabetPickup;
 
     static constexpr float maxAngleRotate = 30.0f;
     /// Seconds of the rise after it is taken, and its height.

@@ -4,12 +4,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/session/PlayEvents.h"
 
 class FinishTrigger : public engine::Component
 {
 public:
     /// Raised the first time the local player's object passes.
-    static inline engine::Event<> onFinishLineCross;
+    static inline engine::Event<>& onFinishLineCross = PlayEvents::onFinishLineCross;
     bool m_localPlayerFinished = false;
 
     void OnEnable() override { m_localPlayerFinished = false; }

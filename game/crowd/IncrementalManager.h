@@ -9,9 +9,9 @@
 #include "game/crowd/CharactersStartData.h"
 #include "game/crowd/EarningsData.h"
 #include "game/crowd/RocketCapacityData.h"
-#include "game/crowd/UpgradeType.h"
 #include "game/framework/IInitCallBack.h"
 #include "game/framework/QAV_Singleton.h"
+#include "game/framework/UpgradeType.h"
 
 #include <functional>
 #include <memory>

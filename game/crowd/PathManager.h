@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "game/crowd/GateType.h"
-#include "game/crowd/UpgradeType.h"
 #include "game/framework/IInitCallBack.h"
 #include "game/framework/QAV_Singleton.h"
+#include "game/framework/UpgradeType.h"
 
 #include <functional>
 #include <string>

@@ -7,7 +7,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/crowd/PickupType.h"
+#include "game/framework/PickupType.h"
+#include "game/session/PlayEvents.h"
 
 #include <string>
 
@@ -21,7 +22,7 @@ class Pickup : public engine::Component
 {
 public:
     /// Raised when a pickup is taken: its kind, amount and world position.
-    static inline engine::Event<PickupType, int, engine::Vector3> onPickup;
+    static inline engine::Event<PickupType, int, engine::Vector3>& onPickup = PlayEvents::onPickup;
 
     static constexpr float maxAngleRotate = 30.0f;
     /// Bobbing: height = sin(kBobRate · t) · kBobHeight.

@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/crowd/PickupType.h"
+#include "game/framework/PickupType.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/spline/Spline.h"
-#include "game/crowd/PickupType.h"
+#include "game/framework/PickupType.h"
 
 #include <vector>
 

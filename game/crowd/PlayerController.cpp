@@ -14,7 +14,7 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/EventSystem.h"
 #include "game/audio/VibrationManager.h"
-#include "game/content/ConnectablePlatform.h"
+#include "game/crowd/ConnectablePlatform.h"
 #include "game/crowd/PathManager.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/LevelLoader.h"

@@ -7,8 +7,8 @@
 #include "game/crowd/CharactersStartData.h"
 #include "game/crowd/EarningsData.h"
 #include "game/crowd/RocketCapacityData.h"
-#include "game/crowd/UpgradeType.h"
 #include "game/framework/DataFileReader.h"
+#include "game/framework/UpgradeType.h"
 
 #include <memory>
 #include <string>

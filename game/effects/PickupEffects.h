@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "game/crowd/PickupType.h"
+#include "game/framework/PickupType.h"
 
 /// Sits on a manager object.
 class PickupEffects : public engine::Component

@@ -3,7 +3,7 @@
 // afterwards; unlock and badge states live in the save data, not here.
 #pragma once
 
-#include "game/crowd/UpgradeType.h"
+#include "game/framework/UpgradeType.h"
 
 #include <cstdint>
 #include <string>

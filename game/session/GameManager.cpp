@@ -14,11 +14,6 @@
 #include "engine/tween/TweenService.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/VibrationManager.h"
-#include "game/content/EnvironmentManager.h"
-#include "game/crowd/AlphabetPickup.h"
-#include "game/crowd/FinishTrigger.h"
-#include "game/crowd/Pickup.h"
-#include "game/crowd/PlayerController.h"
 #include "game/framework/GameLevels.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/IInitCallBack.h"
@@ -33,8 +28,10 @@
 #include "game/progress/records/PickupWordsData.h"
 #include "game/session/CurrentGame.h"
 #include "game/session/GameTuningFiles.h"
+#include "game/session/ISessionPlay.h"
 #include "game/session/LevelManager.h"
 #include "game/session/PickupWordProgress.h"
+#include "game/session/PlayEvents.h"
 #include "game/session/ScoringSystem.h"
 #include "game/session/StartOptions.h"
 
@@ -79,13 +76,13 @@ void GameManager::Init(std::function<void()> callBack)
     }
 
     m_sceneLoaded = SceneManager::SceneLoaded().Subscribe([this](Scene& scene) { OnSceneLoaded(scene); });
-    m_finishLine = FinishTrigger::onFinishLineCross.Subscribe([this] { FinishTrigger_onFinishLineCross(); });
+    m_finishLine = PlayEvents::onFinishLineCross.Subscribe([this] { FinishTrigger_onFinishLineCross(); });
     // Letters picked in order spell the bonus word; the progress is saved as it grows.
-    AlphabetPickup::onAlphabetPickup.Unsubscribe(m_letter);
-    m_letter = AlphabetPickup::onAlphabetPickup.Subscribe([](char letter) { PickupWordProgress::OnLetter(letter); });
+    PlayEvents::onAlphabetPickup.Unsubscribe(m_letter);
+    m_letter = PlayEvents::onAlphabetPickup.Subscribe([](char letter) { PickupWordProgress::OnLetter(letter); });
     // Cash taken on the way is earned at once: its amount goes to the session score.
-    Pickup::onPickup.Unsubscribe(m_pickup);
-    m_pickup = Pickup::onPickup.Subscribe(
+    PlayEvents::onPickup.Unsubscribe(m_pickup);
+    m_pickup = PlayEvents::onPickup.Subscribe(
         [](PickupType type, int amount, engine::Vector3)
         {
             if (type == PickupType::Cash)
@@ -117,9 +114,9 @@ void GameManager::LoadTuning()
 void GameManager::OnDestroy()
 {
     SceneManager::SceneLoaded().Unsubscribe(m_sceneLoaded);
-    FinishTrigger::onFinishLineCross.Unsubscribe(m_finishLine);
-    Pickup::onPickup.Unsubscribe(m_pickup);
-    AlphabetPickup::onAlphabetPickup.Unsubscribe(m_letter);
+    PlayEvents::onFinishLineCross.Unsubscribe(m_finishLine);
+    PlayEvents::onPickup.Unsubscribe(m_pickup);
+    PlayEvents::onAlphabetPickup.Unsubscribe(m_letter);
 }
 
 void GameManager::OnSceneLoaded(Scene& scene)
@@ -198,10 +195,9 @@ void GameManager::SpawnPlayer()
     }
     player->GetTransform().SetPosition(Vector3(0.0f));
     LocalPlayer = player;
-    LocalPlayerController = player->GetComponent<PlayerController>();
-    if (LocalPlayerController)
+    if (ISessionPlay* play = ISessionPlay::Current())
     {
-        LocalPlayerController->Init();
+        play->InitPlayer(*player);
     }
 }
 
@@ -238,9 +234,9 @@ void GameManager::StartGame()
 void GameManager::EndGame(bool cancelScore)
 {
     isGameInProgress = false;
-    if (EnvironmentManager::isCreated())
+    if (ISessionPlay* play = ISessionPlay::Current())
     {
-        EnvironmentManager::Instance()->EndGame(true);
+        play->EndGame();
     }
     ScoringSystem::Instance()->EndSession(cancelScore);
     if (!cancelScore)

@@ -61,6 +61,7 @@ public:
 
     // The session.
     engine::Ref<engine::GameObject> LocalPlayer;
+    /// The player object's path drawing, set by ISessionPlay::InitPlayer (the session only holds it).
     engine::Ref<PlayerController> LocalPlayerController;
     engine::Ref<engine::GameObject> mainGameUI;
     engine::Ref<engine::GameObject> objectivesMenu;

@@ -1,7 +1,6 @@
 #include "game/session/GameTuningFiles.h"
 
 #include "engine/core/Resources.h"
-#include "game/crowd/UpgradesDataFile.h"
 
 #include <array>
 #include <memory>
@@ -263,7 +262,6 @@ TuningRead<PickupWords> GameTuningFiles::ReadWords(const std::string& path)
 
 void GameTuningFiles::Install(const std::string& tuningFolder)
 {
-    UpgradesDataFile::Install(tuningFolder);
     auto themes = ReadThemes(tuningFolder + "/" + ThemesFile);
     auto uiux = ReadUIUX(tuningFolder + "/" + UIUXFile);
     auto words = ReadWords(tuningFolder + "/" + WordsFile);

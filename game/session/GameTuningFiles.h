@@ -1,5 +1,5 @@
 // Reads the game manager's tuning files ("Themes.xml", "UIUXData.xml", "PickupWords.xml" in the
-// tuning folder) and installs every tuning asset of the game at start-up, the upgrades included.
+// tuning folder) and installs them at start-up (the upgrades' tuning is UpgradesDataFile's).
 // A file, entry or attribute that cannot be read gives one message naming the file, the element
 // and the attribute, and the built-in value for what it could not read. Only Install logs.
 #pragma once
@@ -28,8 +28,8 @@ public:
     static constexpr const char* UIUXPath = "Tuning/UIUXData";
     static constexpr const char* WordsPath = "Tuning/PickupWords";
 
-    /// Reads every tuning file of `tuningFolder`, logs the messages and adds the assets (themes,
-    /// interface colours, words and the three upgrades) under their resource paths.
+    /// Reads the game manager's tuning files of `tuningFolder`, logs the messages and adds the assets
+    /// (themes, interface colours, words) under their resource paths.
     static void Install(const std::string& tuningFolder);
 
     /// <ThemeSetData changeInterval="N"> with <Theme name WaterColor WaterDeepColor> entries.

@@ -7,12 +7,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "game/crowd/PathManager.h"
 #include "game/framework/GameLevels.h"
 #include "game/framework/InitProtocol.h"
 #include "game/framework/ObjectPool.h"
 #include "game/framework/QAV_Utilities.h"
 #include "game/progress/GameDataManager.h"
+#include "game/session/ISessionPlay.h"
 #include "game/session/LevelPrefab.h"
 
 using namespace engine;
@@ -142,7 +142,10 @@ void LevelManager::SpawnLevelPrefab(const std::string& prefabPath)
     {
         currLevelScript->Init();
     }
-    PathManager::Instance()->Init();
+    if (ISessionPlay* play = ISessionPlay::Current())
+    {
+        play->SpawnStartingCrowd();
+    }
 }
 
 void LevelManager::LevelFinished()

@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "game/crowd/PathManager.h"
 #include "game/session/GameManager.h"
+#include "game/session/ISessionPlay.h"
 
 void LevelPrefab::Init()
 {
@@ -34,7 +34,10 @@ void LevelPrefab::SpawnFinalDestination()
         engine::Log::Error("LevelPrefab '" + GetGameObject().GetName() + "' has no destination location");
         return;
     }
-    PathManager::Instance()->SpawnFinalDestination(FinalDestPrefab, FinalDestinationPosition());
+    if (ISessionPlay* play = ISessionPlay::Current())
+    {
+        play->SpawnFinalDestination(FinalDestPrefab, FinalDestinationPosition());
+    }
 }
 
 engine::Vector3 LevelPrefab::FinalDestinationPosition() const

@@ -2,22 +2,22 @@
 
 #include "engine/tween/Ease.h"
 #include "game/audio/AudioManager.h"
-#include "game/crowd/Pickup.h"
 #include "game/framework/InitProtocol.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GameStatistics.h"
+#include "game/session/PlayEvents.h"
 
 #include <limits>
 
 void ScoringSystem::Init(std::function<void()> callBack)
 {
-    Pickup::onPickup.Unsubscribe(m_pickup);
-    m_pickup = Pickup::onPickup.Subscribe([this](PickupType type, int amount, engine::Vector3 pos)
-                                          { Pickup_onPickup(type, amount, pos); });
+    PlayEvents::onPickup.Unsubscribe(m_pickup);
+    m_pickup = PlayEvents::onPickup.Subscribe([this](PickupType type, int amount, engine::Vector3 pos)
+                                              { Pickup_onPickup(type, amount, pos); });
     CompleteInit(GetGameObject(), callBack, InitOrder::CallbackThenUnregister);
 }
 
-void ScoringSystem::OnDestroy() { Pickup::onPickup.Unsubscribe(m_pickup); }
+void ScoringSystem::OnDestroy() { PlayEvents::onPickup.Unsubscribe(m_pickup); }
 
 int32_t ScoringSystem::SaturatingAdd(int32_t a, int64_t b)
 {

@@ -6,8 +6,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "game/crowd/PickupType.h"
 #include "game/framework/IInitCallBack.h"
+#include "game/framework/PickupType.h"
 #include "game/framework/QAV_Singleton.h"
 
 #include <cstdint>

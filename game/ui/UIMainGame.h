@@ -11,8 +11,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/TweenService.h"
-#include "game/crowd/PickupType.h"
 #include "game/framework/IInitCallBack.h"
+#include "game/framework/PickupType.h"
 #include "game/session/SessionDetails.h"
 
 #include <cstdint>

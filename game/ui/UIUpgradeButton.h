@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/tween/TweenService.h"
-#include "game/crowd/UpgradeType.h"
+#include "game/framework/UpgradeType.h"
 
 namespace engine::ui
 {

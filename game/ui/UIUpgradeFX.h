@@ -6,7 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "game/crowd/UpgradeType.h"
+#include "game/framework/UpgradeType.h"
 
 namespace engine::ui
 {

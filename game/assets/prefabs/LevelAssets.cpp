@@ -16,6 +16,7 @@
 #include "game/assets/look/LookPalette.h"
 #include "game/assets/look/PlayLook.h"
 #include "game/assets/prefabs/PlayPrefabs.h"
+#include "game/content/LevelDefinition.h"
 #include "game/crowd/Gate.h"
 #include "game/crowd/NavSurfaceHelper.h"
 #include "game/crowd/PickupGenerator.h"
@@ -24,7 +25,6 @@
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
 #include "game/framework/PoolItem.h"
-#include "game/session/LevelDefinition.h"
 #include "game/session/LevelPrefab.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "game/content/ConnectablePlatform.h"
+#include "game/crowd/ConnectablePlatform.h"
 #include "game/crowd/GateType.h"
 #include "game/crowd/TransformManipulatorSettings.h"
 

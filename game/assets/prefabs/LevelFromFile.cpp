@@ -6,9 +6,9 @@
 #include "engine/spline/Spline.h"
 #include "game/assets/prefabs/LevelAssets.h"
 #include "game/assets/prefabs/PickupPrefabs.h"
+#include "game/content/LevelDefinition.h"
+#include "game/content/LevelFileReader.h"
 #include "game/crowd/DynamicObstacle.h"
-#include "game/session/LevelDefinition.h"
-#include "game/session/LevelFileReader.h"
 #include "game/session/LevelPrefab.h"
 #include "game/ui/TutorialSpline.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "game/crowd/PickupType.h"
+#include "game/framework/PickupType.h"
 
 namespace engine
 {

@@ -9,10 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/app/AutoPlayer.h"
 #include "game/app/GameRuntime.h"
+#include "game/content/LevelFileReader.h"
 #include "game/framework/ObjectPool.h"
 #include "game/session/CurrentGame.h"
 #include "game/session/GameManager.h"
-#include "game/session/LevelFileReader.h"
 #include "game/ui/UIScreenOpener.h"
 #include "tests/support/GameHarness.h"
 

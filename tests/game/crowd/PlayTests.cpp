@@ -1,6 +1,7 @@
 // Scripted plays of small code-built levels: the stroke through the real input path, the crowd
 // walking the drawn road, gates changing the crowd, the rocket launching and the level paying out.
 #include "game/assets/prefabs/LevelFromFile.h"
+#include "game/content/LevelFileReader.h"
 #include "game/crowd/Gate.h"
 #include "game/crowd/IncrementalManager.h"
 #include "game/crowd/PathManager.h"
@@ -8,7 +9,6 @@
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/GameDataManager.h"
 #include "game/session/CurrentGame.h"
-#include "game/session/LevelFileReader.h"
 #include "game/session/ScoringSystem.h"
 #include "game/session/StartOptions.h"
 #include "tests/game/crowd/PlayTestLevel.h"

@@ -3,10 +3,10 @@
 // are built from it. Positions are world units on the ground plane (x right, z away from the player).
 #pragma once
 
-#include "game/content/ConnectablePlatformType.h"
+#include "game/crowd/ConnectablePlatformType.h"
 #include "game/crowd/GateType.h"
-#include "game/crowd/PickupType.h"
 #include "game/crowd/TransformManipulatorSettings.h"
+#include "game/framework/PickupType.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/content/ConnectablePlatformType.h"
+#include "game/crowd/ConnectablePlatformType.h"
 
 class ConnectablePlatform : public engine::Component
 {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/io/Result.h"
-#include "game/session/LevelDefinition.h"
+#include "game/content/LevelDefinition.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Level files: a file with every element read completely, a table of broken files each giving
 // its one message, warnings for unknown names, the level folder (sorted by id, broken files and
 // repeated ids left out, a clear failure when nothing is readable) and the stroke text.
-#include "game/session/LevelFileReader.h"
+#include "game/content/LevelFileReader.h"
 #include "tests/support/GameHarness.h"
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 
 namespace
 {
-const std::string kFixtures = std::string(SWARMLINE_SOURCE_DIR) + "/tests/game/session/levels";
+const std::string kFixtures = std::string(SWARMLINE_SOURCE_DIR) + "/tests/game/content/levels";
 
 /// A small good level whose body can be changed: `replace` swaps the first occurrence of `what`.
 std::string Level(const std::string& what = "", const std::string& with = "")

@@ -1,4 +1,4 @@
-#include "game/session/LevelFileReader.h"
+#include "game/content/LevelFileReader.h"
 
 #include "game/framework/DataFileReader.h"
 
