@@ -13,9 +13,9 @@
 #include "engine/ui/EventSystem.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
-#include "game/ui/UILevelsBar.h"
-#include "game/ui/UIMainGame.h"
-#include "game/ui/prefabs/PlayScreens.h"
+#include "game/ui/play/UILevelsBar.h"
+#include "game/ui/play/UIMainGame.h"
+#include "game/ui/play/prefabs/PlayScreens.h"
 
 #include <filesystem>
 #include <string>

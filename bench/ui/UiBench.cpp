@@ -17,8 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ui/UICoinDynamic.h"
 #include "game/ui/UIComponentAnimator.h"
+#include "game/ui/play/UICoinDynamic.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

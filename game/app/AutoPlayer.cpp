@@ -6,7 +6,7 @@
 #include "game/app/StrokeInput.h"
 #include "game/framework/LevelLoader.h"
 #include "game/session/GameManager.h"
-#include "game/ui/UIMainMenu.h"
+#include "game/ui/play/UIMainMenu.h"
 
 void AutoPlayer::Start() { StartRoutine(Play()); }
 

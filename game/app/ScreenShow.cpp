@@ -6,8 +6,8 @@
 #include "game/app/AutoPlayer.h"
 #include "game/framework/GameTags.h"
 #include "game/framework/ObjectPool.h"
-#include "game/ui/UICheatMenu.h"
 #include "game/ui/UIScreenOpener.h"
+#include "game/ui/shell/UICheatMenu.h"
 
 #include <algorithm>
 #include <cstdio>

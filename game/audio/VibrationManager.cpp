@@ -5,7 +5,7 @@
 #include "game/crowd/IncrementalManager.h"
 #include "game/framework/InitProtocol.h"
 #include "game/session/GameManager.h"
-#include "game/ui/UISettingsMenu.h"
+#include "game/ui/shell/UISettingsMenu.h"
 
 using namespace engine;
 

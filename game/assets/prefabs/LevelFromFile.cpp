@@ -10,7 +10,7 @@
 #include "game/content/LevelFileReader.h"
 #include "game/crowd/DynamicObstacle.h"
 #include "game/session/LevelPrefab.h"
-#include "game/ui/TutorialSpline.h"
+#include "game/ui/shell/TutorialSpline.h"
 
 using namespace engine;
 

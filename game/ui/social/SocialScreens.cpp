@@ -9,8 +9,8 @@
 #include "game/ui/UIAnimator.h"
 #include "game/ui/UIScreenOpener.h"
 #include "game/ui/prefabs/PrefabParts.h"
-#include "game/ui/prefabs/ScreenLook.h"
 #include "game/ui/prefabs/UiPrefabs.h"
+#include "game/ui/shell/prefabs/ScreenLook.h"
 #include "game/ui/social/UIAchievementsMenu.h"
 #include "game/ui/social/UILeaderboardMenu.h"
 

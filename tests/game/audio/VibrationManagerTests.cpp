@@ -6,7 +6,7 @@
 #include "game/audio/VibrationManager.h"
 #include "game/crowd/IncrementalManager.h"
 #include "game/session/GameManager.h"
-#include "game/ui/UISettingsMenu.h"
+#include "game/ui/shell/UISettingsMenu.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include "bench/ui/InGameDisplayScene.h"
 #include "engine/render/UiBatcher.h"
 #include "game/crowd/PathManager.h"
-#include "game/ui/UICoinDynamic.h"
+#include "game/ui/play/UICoinDynamic.h"
 #include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>

@@ -11,10 +11,10 @@
 #include "game/progress/records/PickupWordsData.h"
 #include "game/session/GameManager.h"
 #include "game/session/PickupWordProgress.h"
-#include "game/ui/UIPickupWordProcessor.h"
-#include "game/ui/UIPickupWordProcessorBasic.h"
-#include "game/ui/UIPickupWordProcessorLauncher.h"
-#include "game/ui/UIPickupWordProcessorScreens.h"
+#include "game/ui/play/UIPickupWordProcessor.h"
+#include "game/ui/play/UIPickupWordProcessorBasic.h"
+#include "game/ui/play/UIPickupWordProcessorLauncher.h"
+#include "game/ui/play/UIPickupWordProcessorScreens.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "game/framework/ObjectPool.h"
 #include "game/session/GameManager.h"
 #include "game/session/SessionDetails.h"
-#include "game/ui/UIVirtualCurrencyReward.h"
-#include "game/ui/UIWatchRewardedVideo.h"
+#include "game/ui/play/UIVirtualCurrencyReward.h"
+#include "game/ui/play/UIWatchRewardedVideo.h"
 
 #include <cstdio>
 #include <cstdlib>

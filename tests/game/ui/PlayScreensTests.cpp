@@ -26,11 +26,11 @@
 #include "game/session/ScoringSystem.h"
 #include "game/ui/IVirtualCurrencyRewardScreen.h"
 #include "game/ui/UIAnimator.h"
-#include "game/ui/UIGameOver.h"
-#include "game/ui/UIMainGame.h"
-#include "game/ui/UIMainMenu.h"
-#include "game/ui/UIScoreCoins.h"
-#include "game/ui/UIUpgradeButton.h"
+#include "game/ui/play/UIGameOver.h"
+#include "game/ui/play/UIMainGame.h"
+#include "game/ui/play/UIMainMenu.h"
+#include "game/ui/play/UIScoreCoins.h"
+#include "game/ui/play/UIUpgradeButton.h"
 #include "tests/game/ui/UiTestScene.h"
 
 #include <gtest/gtest.h>

@@ -12,9 +12,9 @@
 #include "game/framework/ObjectPool.h"
 #include "game/ui/UIAnimator.h"
 #include "game/ui/UIButton.h"
-#include "game/ui/UICheatMenu.h"
 #include "game/ui/UIScreenOpener.h"
 #include "game/ui/prefabs/PrefabParts.h"
+#include "game/ui/shell/UICheatMenu.h"
 #include "tests/game/ui/UiTestScene.h"
 
 #include <gtest/gtest.h>
