@@ -4,7 +4,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformArena.h"
 
+#include <cstdint>
 #include <gmock/gmock.h>
 
 using namespace engine;
@@ -150,6 +152,57 @@ TEST_F(Objects, ChangesToAStaleHierarchyReachEveryDescendant)
     other.SetPosition({0, 20, 0});
     EXPECT_NE(c.Version(), seen);
     ExpectNear(c.GetPosition(), {0, 22, 1});
+}
+
+// Moves reach a transform's children through the links the transforms keep to them: those links
+// must follow every change of parent and every destroyed child, whatever the order.
+TEST_F(Objects, MovesReachTheChildrenLeftAfterReparentingAndDestroying)
+{
+    Transform& p = GameObject::Create("P")->GetTransform();
+    Transform& q = GameObject::Create("Q")->GetTransform();
+    Transform* kids[4] = {};
+    Transform* grandkids[4] = {};
+    for (int i = 0; i < 4; ++i)
+    {
+        kids[i] = &GameObject::Create("Kid", &p)->GetTransform();
+        kids[i]->SetLocalPosition({float(i), 0, 0});
+        grandkids[i] = &GameObject::Create("Grandkid", kids[i])->GetTransform();
+        grandkids[i]->SetLocalPosition({0, 1, 0});
+    }
+    const std::size_t liveBefore = TransformArena::LiveSlots();
+    // Take out the first, a middle one and the last linked, each while everything is fresh.
+    ExpectNear(grandkids[3]->GetPosition(), {3, 1, 0});
+    Object::Destroy(&kids[1]->GetGameObject());
+    Step();
+    EXPECT_EQ(TransformArena::LiveSlots(), liveBefore - 2) << "the child and its own child gave back their slots";
+    ExpectNear(grandkids[0]->GetPosition(), {0, 1, 0});
+    kids[3]->SetParent(&q, false);
+    ExpectNear(grandkids[2]->GetPosition(), {2, 1, 0});
+    kids[0]->SetParent(nullptr, true);
+
+    p.SetPosition({0, 0, 10});
+    // The one child left under P follows it:
+    ExpectNear(grandkids[2]->GetPosition(), {2, 1, 10});
+    // A child moved to the scene root stays:
+    ExpectNear(grandkids[0]->GetPosition(), {0, 1, 0});
+    // A child moved under Q stays:
+    ExpectNear(grandkids[3]->GetPosition(), {3, 1, 0});
+    q.SetPosition({0, 5, 0});
+    ExpectNear(grandkids[3]->GetPosition(), {3, 6, 0});
+    ExpectNear(grandkids[2]->GetPosition(), {2, 1, 10});
+    kids[0]->SetParent(&p, false);
+    p.SetPosition({0, 0, 20});
+    // And a child put back follows again:
+    ExpectNear(grandkids[0]->GetPosition(), {0, 1, 20});
+    EXPECT_EQ(p.GetChildCount(), 2);
+
+    // Destroying the parent with its children gives every slot back.
+    Object::Destroy(&p.GetGameObject());
+    Object::Destroy(&q.GetGameObject());
+    Step();
+    EXPECT_EQ(TransformArena::LiveSlots(), liveBefore - 10);
+    EXPECT_EQ(
+        reinterpret_cast<std::uintptr_t>(&GameObject::Create("Next")->GetTransform()) % TransformArena::kSlotAlign, 0u);
 }
 
 TEST_F(Objects, ChildWorldPoseFollowsParentPositionRotationAndScale)
