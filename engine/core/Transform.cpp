@@ -4,6 +4,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TransformMath.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -91,12 +92,13 @@ std::uint64_t Transform::Version() const
 
 void Transform::Recompute() const
 {
-    Matrix4 local = glm::translate(Matrix4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                    glm::scale(Matrix4(1.0f), m_localScale);
+    const Matrix4 local = MultiplyMatrices(
+        MultiplyMatrices(glm::translate(Matrix4(1.0f), m_localPosition), glm::mat4_cast(m_localRotation)),
+        glm::scale(Matrix4(1.0f), m_localScale));
     if (const Transform* parent = m_parent)
     {
         const Transform& p = *parent;
-        m_localToWorld = p.LocalToWorld() * local;
+        m_localToWorld = MultiplyMatrices(p.LocalToWorld(), local);
         m_worldRotation = p.GetRotation() * m_localRotation;
     }
     else
@@ -105,6 +107,19 @@ void Transform::Recompute() const
         m_worldRotation = m_localRotation;
     }
     m_dirty = false;
+}
+
+void Transform::RefreshWorldMatrices()
+{
+    TransformArena::ForEachLive(
+        [](void* slot)
+        {
+            const Transform& t = *static_cast<const Transform*>(slot);
+            if (t.m_dirty)
+            {
+                t.Recompute();
+            }
+        });
 }
 
 const Matrix4& Transform::LocalToWorld() const

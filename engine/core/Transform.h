@@ -95,6 +95,11 @@ public:
         }
     }
 
+    /// Brings the world values of every stale transform up to date in one pass through the arena,
+    /// in memory order (what LocalToWorld would compute on demand, computed ahead of a walk that
+    /// reads many of them).
+    static void RefreshWorldMatrices();
+
     /// Changes whenever this transform or one of its ancestors moves (never repeats a value).
     std::uint64_t Version() const;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,11 +28,17 @@ constexpr std::size_t RoundUp(std::size_t bytes, std::size_t to) { return (bytes
 /// Every slot has the size of a Transform, rounded up to whole cache lines.
 constexpr std::size_t kSlotBytes = RoundUp(sizeof(Transform), TransformArena::kSlotAlign);
 
+struct Block
+{
+    std::byte* slots = nullptr;
+    std::vector<std::uint8_t> live; ///< one flag per slot, kept apart so the walk needs no freed slot
+};
+
 struct Arena
 {
     std::mutex mutex;
-    std::vector<std::byte*> blocks;
-    std::vector<void*> freed; ///< given back, the latest last (handed out first)
+    std::vector<Block> blocks; ///< in address order
+    std::vector<void*> freed;  ///< given back, the latest last (handed out first)
     std::byte* next = nullptr; ///< the first slot never handed out in the newest block
     std::byte* end = nullptr;
     std::size_t live = 0;
@@ -42,6 +49,16 @@ Arena& TheArena()
     // Never destroyed: transforms of objects that outlive main's return still give their slots back.
     static Arena* arena = new Arena;
     return *arena;
+}
+
+/// The flag of `slot`, which lies in one of the blocks.
+std::uint8_t& LiveFlag(Arena& a, void* slot)
+{
+    auto* at = static_cast<std::byte*>(slot);
+    auto it = std::upper_bound(a.blocks.begin(), a.blocks.end(), at,
+                               [](const std::byte* p, const Block& b) { return p < b.slots; });
+    Block& block = *(it - 1);
+    return block.live[static_cast<std::size_t>(at - block.slots) / kSlotBytes];
 }
 } // namespace
 
@@ -63,9 +80,12 @@ void* TransformArena::Allocate(std::size_t bytes)
     {
         if (a.next == a.end)
         {
-            auto* block = static_cast<std::byte*>(
-                ::operator new(kSlotBytes * kSlotsPerBlock, std::align_val_t{kSlotAlign}));
-            a.blocks.push_back(block);
+            auto* block =
+                static_cast<std::byte*>(::operator new (kSlotBytes* kSlotsPerBlock, std::align_val_t{kSlotAlign}));
+            Block entry{block, std::vector<std::uint8_t>(kSlotsPerBlock, 0)};
+            const auto at = std::upper_bound(a.blocks.begin(), a.blocks.end(), block,
+                                             [](const std::byte* p, const Block& b) { return p < b.slots; });
+            a.blocks.insert(at, std::move(entry));
             a.next = block;
             a.end = block + kSlotBytes * kSlotsPerBlock;
             SWARMLINE_POISON(block, kSlotBytes * kSlotsPerBlock);
@@ -74,6 +94,7 @@ void* TransformArena::Allocate(std::size_t bytes)
         a.next += kSlotBytes;
     }
     SWARMLINE_UNPOISON(slot, kSlotBytes);
+    LiveFlag(a, slot) = 1;
     ++a.live;
     return slot;
 }
@@ -92,6 +113,7 @@ void TransformArena::Release(void* slot, std::size_t bytes) noexcept
     Arena& a = TheArena();
     std::lock_guard lock(a.mutex);
     SWARMLINE_POISON(slot, kSlotBytes);
+    LiveFlag(a, slot) = 0;
     --a.live;
     try
     {
@@ -108,6 +130,23 @@ std::size_t TransformArena::LiveSlots()
     Arena& a = TheArena();
     std::lock_guard lock(a.mutex);
     return a.live;
+}
+
+void TransformArena::ForEachLive(void (*visit)(void* slot))
+{
+    Arena& a = TheArena();
+    std::lock_guard lock(a.mutex);
+    for (const Block& block : a.blocks)
+    {
+        const std::uint8_t* live = block.live.data();
+        for (std::size_t i = 0; i < kSlotsPerBlock; ++i)
+        {
+            if (live[i])
+            {
+                visit(block.slots + i * kSlotBytes);
+            }
+        }
+    }
 }
 
 } // namespace engine

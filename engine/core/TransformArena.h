@@ -24,6 +24,9 @@ public:
     static void Release(void* slot, std::size_t bytes) noexcept;
     /// Slots handed out and not yet given back (for tests).
     static std::size_t LiveSlots();
+    /// Calls `visit(slot)` for every slot handed out and not given back, in address order within
+    /// each block. `visit` must not allocate or release slots.
+    static void ForEachLive(void (*visit)(void* slot));
 };
 
 } // namespace engine
