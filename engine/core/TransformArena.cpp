@@ -32,6 +32,7 @@ struct Block
 {
     std::byte* slots = nullptr;
     std::vector<std::uint8_t> live; ///< one flag per slot, kept apart so the walk needs no freed slot
+    std::size_t liveCount = 0;      ///< a block without live slots is passed over whole
 };
 
 struct Arena
@@ -51,14 +52,15 @@ Arena& TheArena()
     return *arena;
 }
 
-/// The flag of `slot`, which lies in one of the blocks.
-std::uint8_t& LiveFlag(Arena& a, void* slot)
+/// Sets the flag of `slot`, which lies in one of the blocks.
+void SetLive(Arena& a, void* slot, bool live)
 {
     auto* at = static_cast<std::byte*>(slot);
     auto it = std::upper_bound(a.blocks.begin(), a.blocks.end(), at,
                                [](const std::byte* p, const Block& b) { return p < b.slots; });
     Block& block = *(it - 1);
-    return block.live[static_cast<std::size_t>(at - block.slots) / kSlotBytes];
+    block.live[static_cast<std::size_t>(at - block.slots) / kSlotBytes] = live ? 1 : 0;
+    block.liveCount += live ? 1 : std::size_t(-1);
 }
 } // namespace
 
@@ -94,7 +96,7 @@ void* TransformArena::Allocate(std::size_t bytes)
         a.next += kSlotBytes;
     }
     SWARMLINE_UNPOISON(slot, kSlotBytes);
-    LiveFlag(a, slot) = 1;
+    SetLive(a, slot, true);
     ++a.live;
     return slot;
 }
@@ -113,7 +115,7 @@ void TransformArena::Release(void* slot, std::size_t bytes) noexcept
     Arena& a = TheArena();
     std::lock_guard lock(a.mutex);
     SWARMLINE_POISON(slot, kSlotBytes);
-    LiveFlag(a, slot) = 0;
+    SetLive(a, slot, false);
     --a.live;
     try
     {
@@ -138,6 +140,10 @@ void TransformArena::ForEachLive(void (*visit)(void* slot))
     std::lock_guard lock(a.mutex);
     for (const Block& block : a.blocks)
     {
+        if (block.liveCount == 0)
+        {
+            continue;
+        }
         const std::uint8_t* live = block.live.data();
         for (std::size_t i = 0; i < kSlotsPerBlock; ++i)
         {
