@@ -150,7 +150,7 @@ static void BM_BatchGatherOnly(benchmark::State& state)
 }
 
 // The part of BM_BatchSubmission that is the transforms' own work: bringing the world matrices
-// of moved joints up to date (any renderer pays it once per frame).
+// of moved joints up to date, as the batch builder does first (one pass through the transforms).
 static void BM_WorldMatricesOnly(benchmark::State& state)
 {
     BenchScene s = MakeScene(static_cast<int>(state.range(0)));
@@ -160,10 +160,11 @@ static void BM_WorldMatricesOnly(benchmark::State& state)
         state.PauseTiming();
         s.engine->Step(1.0f / 60.0f);
         state.ResumeTiming();
-        for (MeshRenderer* r : MeshRenderer::All())
-        {
-            sink += r->GetTransform().LocalToWorld()[3][0];
-        }
+        Transform::RefreshWorldMatrices();
+    }
+    for (MeshRenderer* r : MeshRenderer::All())
+    {
+        sink += r->GetTransform().LocalToWorld()[3][0];
     }
     benchmark::DoNotOptimize(sink);
 }

@@ -62,7 +62,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent)
     {
         GameObject& p = parent->GetGameObject();
         raw->m_parent = &p;
-        raw->m_transform->m_parent = parent;
+        raw->m_transform->LinkUnder(parent);
         p.m_children.push_back(std::move(object));
     }
     else
@@ -115,7 +115,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child)
     std::unique_ptr<GameObject> owned = std::move(*it);
     m_children.erase(it);
     owned->m_parent = nullptr;
-    owned->m_transform->m_parent = nullptr;
+    owned->m_transform->LinkUnder(nullptr);
     return owned;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TransformMath.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,13 +30,51 @@ void Transform::MarkDirty()
 void Transform::MarkSubtreeDirty()
 {
     m_dirty = true;
-    for (const auto& child : GetGameObject().m_children)
+    for (Transform* child = m_firstChild; child; child = child->m_nextSibling)
     {
-        Transform& t = child->GetTransform();
-        if (!t.m_dirty)
+        if (!child->m_dirty)
         {
-            t.MarkSubtreeDirty();
+            child->MarkSubtreeDirty();
         }
+    }
+}
+
+Transform::~Transform()
+{
+    // An object's children go before its components, so only a transform detached from its
+    // object by hand could still have children here: they forget it.
+    for (Transform* child = m_firstChild; child;)
+    {
+        Transform* next = child->m_nextSibling;
+        child->m_parent = nullptr;
+        child->m_nextSibling = child->m_prevSibling = nullptr;
+        child = next;
+    }
+    m_firstChild = nullptr;
+    LinkUnder(nullptr);
+}
+
+void Transform::LinkUnder(Transform* parent)
+{
+    if (m_parent)
+    {
+        (m_prevSibling ? m_prevSibling->m_nextSibling : m_parent->m_firstChild) = m_nextSibling;
+        if (m_nextSibling)
+        {
+            m_nextSibling->m_prevSibling = m_prevSibling;
+        }
+    }
+    m_prevSibling = nullptr;
+    m_nextSibling = nullptr;
+    m_parent = parent;
+    if (parent)
+    {
+        m_nextSibling = parent->m_firstChild;
+        if (m_nextSibling)
+        {
+            m_nextSibling->m_prevSibling = this;
+        }
+        parent->m_firstChild = this;
     }
 }
 
@@ -53,12 +92,13 @@ std::uint64_t Transform::Version() const
 
 void Transform::Recompute() const
 {
-    Matrix4 local = glm::translate(Matrix4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                    glm::scale(Matrix4(1.0f), m_localScale);
+    const Matrix4 local = MultiplyMatrices(
+        MultiplyMatrices(glm::translate(Matrix4(1.0f), m_localPosition), glm::mat4_cast(m_localRotation)),
+        glm::scale(Matrix4(1.0f), m_localScale));
     if (const Transform* parent = m_parent)
     {
         const Transform& p = *parent;
-        m_localToWorld = p.LocalToWorld() * local;
+        m_localToWorld = MultiplyMatrices(p.LocalToWorld(), local);
         m_worldRotation = p.GetRotation() * m_localRotation;
     }
     else
@@ -67,6 +107,19 @@ void Transform::Recompute() const
         m_worldRotation = m_localRotation;
     }
     m_dirty = false;
+}
+
+void Transform::RefreshWorldMatrices()
+{
+    TransformArena::ForEachLive(
+        [](void* slot)
+        {
+            const Transform& t = *static_cast<const Transform*>(slot);
+            if (t.m_dirty)
+            {
+                t.Recompute();
+            }
+        });
 }
 
 const Matrix4& Transform::LocalToWorld() const
@@ -199,7 +252,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (newParent)
     {
         owned->m_parent = newParent;
-        m_parent = parent;
+        LinkUnder(parent);
         owned->SetSceneRecursive(newParent->m_scene);
         newParent->m_children.push_back(std::move(owned));
     }
@@ -207,7 +260,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     {
         Scene* scene = self.m_scene;
         scene->AddRoot(std::move(owned));
-        m_parent = nullptr;
+        LinkUnder(nullptr);
     }
 
     if (worldPositionStays)

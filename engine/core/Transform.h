@@ -1,12 +1,15 @@
 // Position, rotation and scale of a GameObject, local to its parent, and the hierarchy API.
 // World values are derived from the parent chain and cached until something up the chain moves;
-// a change marks the subtree stale once (an already stale subtree is left alone). Every change also
+// a change marks the subtree stale once (an already stale subtree is left alone), following links
+// the transforms keep to their children. Transforms live in their own arena (TransformArena), so
+// the transforms of one hierarchy built together lie together in memory. Every change also
 // changes Version() for this transform and its descendants, so other systems (physics, navigation,
 // rendering) can tell cheaply whether an object moved. Transforms belong to the main thread.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/TransformArena.h"
 
 #include <cstdint>
 #include <string_view>
@@ -17,6 +20,13 @@ namespace engine
 class Transform final : public Component
 {
 public:
+    Transform() = default;
+    ~Transform() override;
+    /// Transforms are made in the transform arena.
+    static void* operator new(std::size_t bytes) { return TransformArena::Allocate(bytes); }
+    /// Gives the slot back to the arena.
+    static void operator delete(void* slot, std::size_t bytes) noexcept { TransformArena::Release(slot, bytes); }
+
     Vector3 GetLocalPosition() const { return m_localPosition; }
     void SetLocalPosition(const Vector3& p);
     Quaternion GetLocalRotation() const { return m_localRotation; }
@@ -77,13 +87,18 @@ public:
     /// Asks the processor to fetch what a change of `t` writes (a hint for loops over many objects).
     static void Prefetch(const Transform& t)
     {
-        const char* from = reinterpret_cast<const char*>(&t.m_version);
+        const char* from = reinterpret_cast<const char*>(&t.m_dirty);
         const char* end = reinterpret_cast<const char*>(&t.m_worldRotation + 1);
         for (; from < end; from += 64)
         {
             __builtin_prefetch(from, 1);
         }
     }
+
+    /// Brings the world values of every stale transform up to date in one pass through the arena,
+    /// in memory order (what LocalToWorld would compute on demand, computed ahead of a walk that
+    /// reads many of them).
+    static void RefreshWorldMatrices();
 
     /// Changes whenever this transform or one of its ancestors moves (never repeats a value).
     std::uint64_t Version() const;
@@ -94,16 +109,22 @@ private:
     void MarkDirty();
     void MarkSubtreeDirty();
     void Recompute() const;
+    /// Moves this transform from its parent's child links to `parent`'s (null: none).
+    void LinkUnder(Transform* parent);
 
-    // What a change writes sits together, ahead of the cached world values.
+    // The links and what a change writes sit together, ahead of the cached world values; the flag
+    // comes first so that it takes the spare bytes at the end of the component's fields.
+    mutable bool m_dirty = true;       ///< when set, every descendant is set too
+    Transform* m_parent = nullptr;     ///< the parent object's transform, kept by GameObject and SetParent
+    Transform* m_firstChild = nullptr; ///< child links in no particular order (the object keeps the order)
+    Transform* m_nextSibling = nullptr;
+    Transform* m_prevSibling = nullptr;
     std::uint64_t m_version = 1; ///< stamp of this transform's own last change; Version() takes the chain's latest
-    mutable bool m_dirty = true; ///< when set, every descendant is set too
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localPosition{0, 0, 0};
     Vector3 m_localScale{1, 1, 1};
     mutable Matrix4 m_localToWorld{1.0f};
     mutable Quaternion m_worldRotation{1, 0, 0, 0};
-    Transform* m_parent = nullptr; ///< the parent object's transform, kept by GameObject and SetParent
 };
 
 } // namespace engine

@@ -33,6 +33,9 @@ void PrefetchBytes(const void* at, std::size_t bytes)
 
 void BatchBuilder::Build(const Camera& camera)
 {
+    // Stale world matrices are brought up to date in one pass in memory order, not one renderer
+    // after another through a crowd scattered over the heap.
+    Transform::RefreshWorldMatrices();
     // Forget old batches now and then so the index does not grow without bound.
     if (m_batches.size() > 4096)
     {

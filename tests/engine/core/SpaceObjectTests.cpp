@@ -3,9 +3,16 @@
 #include "CoreFixture.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformArena.h"
+#include "engine/core/TransformMath.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gmock/gmock.h>
+#include <limits>
 
 using namespace engine;
 using coretest::Journal;
@@ -103,6 +110,47 @@ TEST(Space, LookRotationTurnsForwardToTheDirectionAndKeepsUpUp)
     ExpectSameRotation(LookRotation(Vec3::Zero), Quaternion(1, 0, 0, 0));
 }
 
+// World matrices are composed with MultiplyMatrices: its every result must be glm's, bit for bit,
+// signed zeros, infinities, tiny and huge values included, or drawn frames and saved poses change.
+TEST(Space, TheTransformsMatrixProductIsGlmsBitForBit)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 3e38f, -3e38f, tiny, -tiny, 1e-30f, inf, -inf};
+    RandomStream random(7);
+    for (int round = 0; round < 200; ++round)
+    {
+        Matrix4 a, b;
+        for (int i = 0; i < 16; ++i)
+        {
+            // Mostly ordinary values with a special one now and then, in either matrix.
+            const auto pick = [&]
+            {
+                const float r = random.Value();
+                return r < 0.25f ? specials[int(random.Value() * 11.99f)] : (r - 0.6f) * 40.0f;
+            };
+            a[i / 4][i % 4] = pick();
+            b[i / 4][i % 4] = pick();
+        }
+        const Matrix4 expected = a * b;
+        const Matrix4 actual = MultiplyMatrices(a, b);
+        for (int i = 0; i < 16; ++i)
+        {
+            const float e = expected[i / 4][i % 4];
+            const float g = actual[i / 4][i % 4];
+            if (std::isnan(e))
+            {
+                EXPECT_TRUE(std::isnan(g)) << "round " << round << ", element " << i;
+            }
+            else
+            {
+                EXPECT_EQ(std::memcmp(&e, &g, sizeof e), 0)
+                    << "round " << round << ", element " << i << ": " << e << " against " << g;
+            }
+        }
+    }
+}
+
 // --- Objects ----------------------------------------------------------------------------------
 
 using Objects = JournalTest;
@@ -150,6 +198,97 @@ TEST_F(Objects, ChangesToAStaleHierarchyReachEveryDescendant)
     other.SetPosition({0, 20, 0});
     EXPECT_NE(c.Version(), seen);
     ExpectNear(c.GetPosition(), {0, 22, 1});
+}
+
+// Moves reach a transform's children through the links the transforms keep to them: those links
+// must follow every change of parent and every destroyed child, whatever the order.
+TEST_F(Objects, MovesReachTheChildrenLeftAfterReparentingAndDestroying)
+{
+    Transform& p = GameObject::Create("P")->GetTransform();
+    Transform& q = GameObject::Create("Q")->GetTransform();
+    Transform* kids[4] = {};
+    Transform* grandkids[4] = {};
+    for (int i = 0; i < 4; ++i)
+    {
+        kids[i] = &GameObject::Create("Kid", &p)->GetTransform();
+        kids[i]->SetLocalPosition({float(i), 0, 0});
+        grandkids[i] = &GameObject::Create("Grandkid", kids[i])->GetTransform();
+        grandkids[i]->SetLocalPosition({0, 1, 0});
+    }
+    const std::size_t liveBefore = TransformArena::LiveSlots();
+    // Take out the first, a middle one and the last linked, each while everything is fresh.
+    ExpectNear(grandkids[3]->GetPosition(), {3, 1, 0});
+    Object::Destroy(&kids[1]->GetGameObject());
+    Step();
+    EXPECT_EQ(TransformArena::LiveSlots(), liveBefore - 2) << "the child and its own child gave back their slots";
+    ExpectNear(grandkids[0]->GetPosition(), {0, 1, 0});
+    kids[3]->SetParent(&q, false);
+    ExpectNear(grandkids[2]->GetPosition(), {2, 1, 0});
+    kids[0]->SetParent(nullptr, true);
+
+    p.SetPosition({0, 0, 10});
+    // The one child left under P follows it:
+    ExpectNear(grandkids[2]->GetPosition(), {2, 1, 10});
+    // A child moved to the scene root stays:
+    ExpectNear(grandkids[0]->GetPosition(), {0, 1, 0});
+    // A child moved under Q stays:
+    ExpectNear(grandkids[3]->GetPosition(), {3, 1, 0});
+    q.SetPosition({0, 5, 0});
+    ExpectNear(grandkids[3]->GetPosition(), {3, 6, 0});
+    ExpectNear(grandkids[2]->GetPosition(), {2, 1, 10});
+    kids[0]->SetParent(&p, false);
+    p.SetPosition({0, 0, 20});
+    // And a child put back follows again:
+    ExpectNear(grandkids[0]->GetPosition(), {0, 1, 20});
+    EXPECT_EQ(p.GetChildCount(), 2);
+
+    // Destroying the parent with its children gives every slot back.
+    Object::Destroy(&p.GetGameObject());
+    Object::Destroy(&q.GetGameObject());
+    Step();
+    EXPECT_EQ(TransformArena::LiveSlots(), liveBefore - 10);
+    EXPECT_EQ(
+        reinterpret_cast<std::uintptr_t>(&GameObject::Create("Next")->GetTransform()) % TransformArena::kSlotAlign, 0u);
+}
+
+// The one-pass refresh computes what reading each transform would, bit for bit, children made
+// before or after their parents alike, and passes over the slots of destroyed transforms.
+TEST_F(Objects, RefreshingAllWorldMatricesGivesWhatReadingEachGives)
+{
+    const auto build = [](const char* name)
+    {
+        std::vector<Transform*> chain;
+        Transform& root = GameObject::Create(name)->GetTransform();
+        Transform& later = GameObject::Create("Later")->GetTransform(); // made before its parent
+        chain = {&root, &GameObject::Create("Mid", &root)->GetTransform(), &later};
+        later.SetParent(chain[1], false);
+        chain.push_back(&GameObject::Create("Leaf", &later)->GetTransform());
+        for (std::size_t i = 0; i < chain.size(); ++i)
+        {
+            const float f = float(i) + 0.37f;
+            chain[i]->SetLocalPosition({f, -0.5f * f, 2.0f / f});
+            chain[i]->SetLocalEulerAngles({13.0f * f, -41.0f * f, 7.0f});
+            chain[i]->SetLocalScale({1.1f, 0.9f, 1.0f + 0.01f * f});
+        }
+        return chain;
+    };
+    const std::vector<Transform*> read = build("Read");
+    const std::vector<Transform*> refreshed = build("Refreshed");
+    Object::Destroy(GameObject::Create("Gone"));
+    Step();
+    for (std::size_t i = read.size(); i-- > 0;)
+    {
+        read[i]->LocalToWorld(); // leaf first: each reads its parents on the way
+    }
+    Transform::RefreshWorldMatrices();
+    for (std::size_t i = 0; i < read.size(); ++i)
+    {
+        const Matrix4 expected = read[i]->LocalToWorld();
+        const Quaternion expectedRotation = read[i]->GetRotation();
+        EXPECT_EQ(std::memcmp(&expected, &refreshed[i]->LocalToWorld(), sizeof expected), 0) << "transform " << i;
+        const Quaternion rotation = refreshed[i]->GetRotation();
+        EXPECT_EQ(std::memcmp(&expectedRotation, &rotation, sizeof rotation), 0) << "transform " << i;
+    }
 }
 
 TEST_F(Objects, ChildWorldPoseFollowsParentPositionRotationAndScale)
