@@ -26,6 +26,7 @@
 #include "game/progress/GameStatistics.h"
 #include "game/progress/VirtualStorage.h"
 #include "game/progress/records/PickupWordsData.h"
+#include "game/services/QAV_AdManager.h"
 #include "game/session/CurrentGame.h"
 #include "game/session/GameTuningFiles.h"
 #include "game/session/ISessionPlay.h"
@@ -352,8 +353,9 @@ void GameManager::ProcessScoreAndReward(int score, bool levelSuccess, std::funct
     details.afterRVCoinsGained = k * score;
     details.RVMsg = std::to_string(k) + "X";
     details.RVTimer = 8.0f;
-    details.canShowRV = false; // no advertisement network: the rewarded video is never available
-    (void)levelSuccess;
+    // The offer only after a won level, and only when a video is there to show.
+    details.canShowRV =
+        levelSuccess && QAV_AdManager::Instance() != nullptr && QAV_AdManager::Instance()->IsRewardedVideoAvailable();
     details.onAnimCompleteCB = [oncomplete, score]
     {
         if (oncomplete)

@@ -657,3 +657,29 @@ TEST_F(PlayScreensFlowTest, TheTutorialHandWaitsASecondThenTracesThePathInTwoSec
     hud.StopTutorialHand();
     EXPECT_FALSE(hud.TutorialHand->ActiveSelf());
 }
+
+TEST_F(PlayScreensFlowTest, TheScoreScreenOffersTheVideoOnlyAfterAWonLevelWithAVideoToShow)
+{
+    struct Case
+    {
+        bool won;
+        bool available;
+        bool offered;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}})
+    {
+        SCOPED_TRACE(std::string(c.won ? "won" : "lost") + (c.available ? ", a video there" : ", no video"));
+        QAV_AdManager::Network network;
+        network.isRewardedVideoAvailable = [&] { return c.available; };
+        QAV_AdManager::Instance()->SetNetwork(network);
+        GameManager::Instance()->ProcessScoreAndReward(40, c.won, nullptr);
+        GameObject* screen = Active("UI_ScoreCoins");
+        ASSERT_NE(screen, nullptr);
+        auto* panel = screen->GetComponent<UICoinsPanel>();
+        EXPECT_EQ(panel->cd.canShowRV, c.offered);
+        game.Step(Frames(1.8)); // the opening timer, after which an allowed offer shows
+        EXPECT_EQ(panel->RVObj->ActiveSelf(), c.offered);
+        ObjectPool::Instance()->ReturnItemToPool(screen);
+        game.Step(Frames(0.5));
+    }
+}
