@@ -95,31 +95,10 @@ void BuildBanner(GameObject& root)
     banner->RewardFillImage = RewardBar(*pill, {0, -48}, {440, 34});
 }
 
-struct Entry
-{
-    const char* name;
-    void (*build)(GameObject&);
-};
-constexpr Entry kEntries[] = {{PickupWordScreens::kPanelName, BuildPanel},
-                              {PickupWordScreens::kBannerName, BuildBanner}};
+constexpr UiPrefabEntry kEntries[] = {{PickupWordScreens::kPanelName, BuildPanel},
+                                      {PickupWordScreens::kBannerName, BuildBanner}};
 } // namespace
 
-std::vector<std::string> PickupWordScreens::Paths()
-{
-    std::vector<std::string> out;
-    for (const Entry& e : kEntries)
-    {
-        out.push_back(std::string(kUiPrefabFolder) + e.name);
-    }
-    return out;
-}
+std::vector<std::string> PickupWordScreens::Paths() { return UiPrefabPathsOf(kEntries); }
 
-void PickupWordScreens::Register(ObjectPool& pool)
-{
-    for (const Entry& e : kEntries)
-    {
-        const std::string path = std::string(kUiPrefabFolder) + e.name;
-        Resources::RegisterPrefab(path, e.build);
-        pool.AddAsset(path);
-    }
-}
+void PickupWordScreens::Register(ObjectPool& pool) { RegisterUiPrefabEntries(pool, kEntries); }

@@ -184,43 +184,37 @@ void BuildBallSelector(GameObject& root)
     selector->BuyButton = buyButton;
 }
 
-struct Entry
-{
-    const char* name;
-    std::function<void(GameObject&)> build;
+constexpr UiPrefabEntry kEntries[] = {
+    {"UI_InfoPopUp", BuildInfoPopUp},
+    {"UI_ConfirmMenu", BuildConfirmMenu},
+    {"UI_GenericLoadingDisplay", BuildLoadingDisplay},
+    {"UI_InfoNotification", [](GameObject& r) { BuildNotification(r, false); }},
+    {"UI_InfoNotificationMiddle", [](GameObject& r) { BuildNotification(r, true); }},
+    {"UI_Cloud", BuildCloud},
+    {"UI_BallSelector", BuildBallSelector},
 };
-
-const std::vector<Entry>& Entries()
-{
-    static const std::vector<Entry> entries{
-        {"UI_InfoPopUp", BuildInfoPopUp},
-        {"UI_ConfirmMenu", BuildConfirmMenu},
-        {"UI_GenericLoadingDisplay", BuildLoadingDisplay},
-        {"UI_InfoNotification", [](GameObject& r) { BuildNotification(r, false); }},
-        {"UI_InfoNotificationMiddle", [](GameObject& r) { BuildNotification(r, true); }},
-        {"UI_Cloud", BuildCloud},
-        {"UI_BallSelector", BuildBallSelector},
-    };
-    return entries;
-}
 } // namespace
 
-std::vector<std::string> UiPrefabPaths()
+std::vector<std::string> UiPrefabPathsOf(std::span<const UiPrefabEntry> entries)
 {
     std::vector<std::string> out;
-    for (const Entry& e : Entries())
+    for (const UiPrefabEntry& e : entries)
     {
         out.push_back(std::string(kUiPrefabFolder) + e.name);
     }
     return out;
 }
 
-void RegisterUiPrefabs(ObjectPool& pool)
+void RegisterUiPrefabEntries(ObjectPool& pool, std::span<const UiPrefabEntry> entries)
 {
-    for (const Entry& e : Entries())
+    for (const UiPrefabEntry& e : entries)
     {
         std::string path = std::string(kUiPrefabFolder) + e.name;
         Resources::RegisterPrefab(path, e.build);
         pool.AddAsset(path);
     }
 }
+
+std::vector<std::string> UiPrefabPaths() { return UiPrefabPathsOf(kEntries); }
+
+void RegisterUiPrefabs(ObjectPool& pool) { RegisterUiPrefabEntries(pool, kEntries); }

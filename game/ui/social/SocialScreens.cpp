@@ -160,13 +160,7 @@ void PresentView(const LocalGamesService& service, LocalGamesService::View view)
     }
 }
 
-struct ScreenEntry
-{
-    const char* name;
-    void (*build)(GameObject&);
-};
-
-constexpr ScreenEntry kEntries[] = {
+constexpr UiPrefabEntry kEntries[] = {
     {SocialScreens::kLeaderboard, BuildLeaderboard},
     {SocialScreens::kAchievements, BuildAchievements},
 };
@@ -174,24 +168,11 @@ constexpr ScreenEntry kEntries[] = {
 
 namespace SocialScreens
 {
-std::vector<std::string> Paths()
-{
-    std::vector<std::string> out;
-    for (const ScreenEntry& e : kEntries)
-    {
-        out.push_back(std::string(kUiPrefabFolder) + e.name);
-    }
-    return out;
-}
+std::vector<std::string> Paths() { return UiPrefabPathsOf(kEntries); }
 
 void Register(ObjectPool& pool)
 {
-    for (const ScreenEntry& e : kEntries)
-    {
-        std::string path = std::string(kUiPrefabFolder) + e.name;
-        Resources::RegisterPrefab(path, e.build);
-        pool.AddAsset(path);
-    }
+    RegisterUiPrefabEntries(pool, kEntries);
     LocalGamesService::SetViewPresenter(PresentView);
 }
 } // namespace SocialScreens

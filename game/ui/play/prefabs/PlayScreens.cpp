@@ -558,13 +558,7 @@ void BuildResumeGame(GameObject& root)
     countdown->SetActive(false);
 }
 
-struct Entry
-{
-    const char* name;
-    void (*build)(GameObject&);
-};
-
-constexpr Entry kEntries[] = {
+constexpr UiPrefabEntry kEntries[] = {
     {"UI_MainMenu", BuildMainMenu},
     {"UI_MainGame", BuildMainGame},
     {"UI_ScoreCoins", BuildScoreCoins},
@@ -580,22 +574,6 @@ constexpr Entry kEntries[] = {
 };
 } // namespace
 
-std::vector<std::string> PlayScreenPaths()
-{
-    std::vector<std::string> out;
-    for (const Entry& e : kEntries)
-    {
-        out.push_back(std::string(kUiPrefabFolder) + e.name);
-    }
-    return out;
-}
+std::vector<std::string> PlayScreenPaths() { return UiPrefabPathsOf(kEntries); }
 
-void RegisterPlayScreens(ObjectPool& pool)
-{
-    for (const Entry& e : kEntries)
-    {
-        std::string path = std::string(kUiPrefabFolder) + e.name;
-        Resources::RegisterPrefab(path, e.build);
-        pool.AddAsset(path);
-    }
-}
+void RegisterPlayScreens(ObjectPool& pool) { RegisterUiPrefabEntries(pool, kEntries); }

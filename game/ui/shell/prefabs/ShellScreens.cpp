@@ -276,13 +276,7 @@ void BuildControlHint(GameObject& root)
     hint->HintObj = shown;
 }
 
-struct ScreenEntry
-{
-    const char* name;
-    void (*build)(GameObject&);
-};
-
-constexpr ScreenEntry kEntries[] = {
+constexpr UiPrefabEntry kEntries[] = {
     {"UI_SettingsMenu", BuildSettingsMenu},
     {"UI_CheatMenu", BuildCheatMenu},
     {"UI_OfflineGemsMenu", BuildOfflineGemsMenu},
@@ -293,22 +287,6 @@ constexpr ScreenEntry kEntries[] = {
 };
 } // namespace
 
-std::vector<std::string> ShellScreenPaths()
-{
-    std::vector<std::string> out;
-    for (const ScreenEntry& e : kEntries)
-    {
-        out.push_back(std::string(kUiPrefabFolder) + e.name);
-    }
-    return out;
-}
+std::vector<std::string> ShellScreenPaths() { return UiPrefabPathsOf(kEntries); }
 
-void RegisterShellScreens(ObjectPool& pool)
-{
-    for (const ScreenEntry& e : kEntries)
-    {
-        std::string path = std::string(kUiPrefabFolder) + e.name;
-        Resources::RegisterPrefab(path, e.build);
-        pool.AddAsset(path);
-    }
-}
+void RegisterShellScreens(ObjectPool& pool) { RegisterUiPrefabEntries(pool, kEntries); }

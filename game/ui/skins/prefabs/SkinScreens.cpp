@@ -273,13 +273,7 @@ void BuildItemSuggestMenu(GameObject& root)
               On(menu, &UIItemSuggestMenu::ShowMeClick));
 }
 
-struct ScreenEntry
-{
-    const char* name;
-    void (*build)(GameObject&);
-};
-
-constexpr ScreenEntry kEntries[] = {
+constexpr UiPrefabEntry kEntries[] = {
     {"UI_CharacterSelector", BuildCharacterSelector},
     {"UI_InGameItem", BuildInGameItem},
     {"UI_SkinBrowser", BuildSkinBrowser},
@@ -288,22 +282,6 @@ constexpr ScreenEntry kEntries[] = {
 };
 } // namespace
 
-std::vector<std::string> SkinScreenPaths()
-{
-    std::vector<std::string> out;
-    for (const ScreenEntry& e : kEntries)
-    {
-        out.push_back(std::string(kUiPrefabFolder) + e.name);
-    }
-    return out;
-}
+std::vector<std::string> SkinScreenPaths() { return UiPrefabPathsOf(kEntries); }
 
-void RegisterSkinScreens(ObjectPool& pool)
-{
-    for (const ScreenEntry& e : kEntries)
-    {
-        std::string path = std::string(kUiPrefabFolder) + e.name;
-        Resources::RegisterPrefab(path, e.build);
-        pool.AddAsset(path);
-    }
-}
+void RegisterSkinScreens(ObjectPool& pool) { RegisterUiPrefabEntries(pool, kEntries); }
