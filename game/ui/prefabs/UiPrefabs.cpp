@@ -19,7 +19,6 @@
 #include "game/ui/UIPopUpHelper.h"
 #include "game/ui/prefabs/PrefabParts.h"
 
-
 using namespace engine;
 
 namespace
