@@ -22,22 +22,20 @@ struct CastCache
     std::ptrdiff_t offsets[kSlots] = {};
 };
 
-/// `object` as a T (a class it derives from, or a cross-cast to another base), or null.
-template <class T, class From> T* CachedCast(From* object)
+/// `object`, whose dynamic type is `dynamicType`, as a T (a class it derives from, or a
+/// cross-cast to another base), or null. Callers that keep each object's dynamic type beside it
+/// (a game object's component list) pass it in, so a miss never reads the object itself.
+template <class T, class From> T* CachedCast(From* object, const std::type_info* dynamicType)
 {
     using Target = std::remove_cv_t<T>;
+    auto* mutableObject = const_cast<std::remove_cv_t<From>*>(object);
     if constexpr (std::is_base_of_v<Target, std::remove_cv_t<From>>)
     {
-        return object;
+        return mutableObject;
     }
     else
     {
-        if (!object)
-        {
-            return nullptr;
-        }
         static CastCache cache;
-        const std::type_info* dynamicType = &typeid(*object);
         std::size_t slot = (reinterpret_cast<std::uintptr_t>(dynamicType) >> 4) % CastCache::kSlots;
         for (std::size_t probe = 0; probe < CastCache::kSlots; ++probe, slot = (slot + 1) % CastCache::kSlots)
         {
@@ -48,20 +46,35 @@ template <class T, class From> T* CachedCast(From* object)
                 {
                     return nullptr;
                 }
-                auto* bytes = reinterpret_cast<char*>(const_cast<std::remove_cv_t<From>*>(object));
-                return reinterpret_cast<Target*>(bytes + offset);
+                return reinterpret_cast<Target*>(reinterpret_cast<char*>(mutableObject) + offset);
             }
             if (!cache.types[slot])
             {
-                Target* result = dynamic_cast<Target*>(const_cast<std::remove_cv_t<From>*>(object));
-                cache.offsets[slot] = result ? reinterpret_cast<char*>(result) -
-                                                   reinterpret_cast<char*>(const_cast<std::remove_cv_t<From>*>(object))
+                Target* result = dynamic_cast<Target*>(mutableObject);
+                cache.offsets[slot] = result ? reinterpret_cast<char*>(result) - reinterpret_cast<char*>(mutableObject)
                                              : CastCache::kNoCast;
                 cache.types[slot] = dynamicType;
                 return result;
             }
         }
-        return dynamic_cast<Target*>(const_cast<std::remove_cv_t<From>*>(object)); // more types than slots
+        return dynamic_cast<Target*>(mutableObject); // more types than slots
+    }
+}
+
+/// `object` as a T (a class it derives from, or a cross-cast to another base), or null.
+template <class T, class From> T* CachedCast(From* object)
+{
+    if (!object)
+    {
+        return nullptr;
+    }
+    if constexpr (std::is_base_of_v<std::remove_cv_t<T>, std::remove_cv_t<From>>)
+    {
+        return const_cast<std::remove_cv_t<From>*>(object);
+    }
+    else
+    {
+        return CachedCast<T>(object, &typeid(*object));
     }
 }
 

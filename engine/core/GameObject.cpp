@@ -34,6 +34,7 @@ GameObject::GameObject(std::string name, Scene* scene) : m_scene(scene)
     auto transform = std::make_unique<Transform>();
     m_transform = transform.get();
     transform->m_gameObject = this;
+    m_componentTypes.push_back(&typeid(Transform));
     m_components.push_back(std::move(transform));
 }
 
@@ -48,6 +49,7 @@ GameObject::~GameObject()
     while (!m_components.empty())
     {
         m_components.pop_back();
+        m_componentTypes.pop_back();
     }
 }
 
@@ -80,6 +82,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component)
 {
     Component& c = *component;
     c.m_gameObject = this;
+    m_componentTypes.push_back(&typeid(c));
     m_components.push_back(std::move(component));
     Lifecycle::Current().OnAttached(c);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace engine
@@ -41,9 +42,10 @@ public:
     /// The first component of type T (or derived from it), or null.
     template <class T> T* GetComponent() const
     {
-        for (const auto& c : m_components)
+        for (std::size_t i = 0; i < m_componentTypes.size(); ++i)
         {
-            if (auto* t = detail::CachedCast<T>(c.get()); t && !c->m_destroyed)
+            Component* c = m_components[i].get();
+            if (auto* t = detail::CachedCast<T>(c, m_componentTypes[i]); t && !c->m_destroyed)
             {
                 return t;
             }
@@ -54,9 +56,10 @@ public:
     template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> out;
-        for (const auto& c : m_components)
+        for (std::size_t i = 0; i < m_componentTypes.size(); ++i)
         {
-            if (auto* t = detail::CachedCast<T>(c.get()); t && !c->m_destroyed)
+            Component* c = m_components[i].get();
+            if (auto* t = detail::CachedCast<T>(c, m_componentTypes[i]); t && !c->m_destroyed)
             {
                 out.push_back(t);
             }
@@ -169,6 +172,9 @@ private:
     GameObject* m_parent = nullptr;
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
+    /// Each component's dynamic type, index for index with m_components: a lookup by type reads
+    /// this one list and touches a component only when its type answers.
+    std::vector<const std::type_info*> m_componentTypes;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::string m_tag = "Untagged";
     int m_layer = 0;

@@ -119,6 +119,7 @@ void ObjectDestroyer::DestroyNow(Component& component)
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
     if (it != list.end())
     {
+        owner.m_componentTypes.erase(owner.m_componentTypes.begin() + (it - list.begin()));
         list.erase(it);
     }
 }

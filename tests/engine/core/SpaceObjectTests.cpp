@@ -15,9 +15,11 @@
 #include <limits>
 
 using namespace engine;
+using coretest::Host;
 using coretest::Journal;
 using coretest::JournalTest;
 using coretest::Probe;
+using coretest::QuietProbe;
 using ::testing::ElementsAre;
 
 namespace
@@ -481,12 +483,18 @@ TEST_F(Objects, DestroyingAParentDisablesThenDestroysTheWholeSubtree)
 TEST_F(Objects, DestroyingOneComponentKeepsTheObject)
 {
     GameObject* object = GameObject::Create("Holder");
+    QuietProbe* before = object->AddComponent<QuietProbe>("q", journal);
     Probe* probe = object->AddComponent<Probe>("p", journal);
+    Host* after = object->AddComponent<Host>();
     journal.clear();
     Object::Destroy(probe);
     EXPECT_EQ(object->GetComponent<Probe>(), probe) << "still there until the end of the frame";
     Step();
     EXPECT_EQ(object->GetComponent<Probe>(), nullptr);
+    // The lookups still find the right component on each side of the one that went.
+    EXPECT_EQ(object->GetComponent<QuietProbe>(), before);
+    EXPECT_EQ(object->GetComponent<Host>(), after);
+    EXPECT_EQ(object->GetComponents<Component>().size(), 3u) << "the transform and the two left";
     EXPECT_THAT(Only(journal, "p.On"), ElementsAre("p.OnDisable", "p.OnDestroy"));
 
     LogCapture log;
