@@ -15,6 +15,7 @@
 #include "game/app/AssetsFolder.h"
 #include "game/app/CrowdSessionPlay.h"
 #include "game/app/GameVersion.h"
+#include "game/app/VibrationMoments.h"
 #include "game/assets/prefabs/LevelFromFile.h"
 #include "game/assets/scenes/GameContent.h"
 #include "game/crowd/UpgradesDataFile.h"
@@ -39,6 +40,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options)
     settings.screenHeight = options.screenHeight;
     m_engine = std::make_unique<engine::Engine>(settings);
     ISessionPlay::Install(std::make_unique<CrowdSessionPlay>()); // what the session asks of the play
+    FollowVibrationMoments();                                    // what the vibration manager follows
     engine::Input::Install(*m_engine);
     engine::ui::EventSystem::Install(*m_engine); // touches go to the interface first
     m_engine->Install(std::make_unique<engine::TweenService>(*m_engine));

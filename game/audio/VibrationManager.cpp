@@ -2,21 +2,17 @@
 
 #include "engine/core/PlayerPrefs.h"
 #include "engine/haptics/Haptics.h"
-#include "game/crowd/IncrementalManager.h"
 #include "game/framework/InitProtocol.h"
-#include "game/session/GameManager.h"
-#include "game/ui/shell/UISettingsMenu.h"
 
 using namespace engine;
 
 void VibrationManager::Init(std::function<void()> callBack)
 {
     m_CanVibrate = PlayerPrefs::GetInt("NoVibrateToggle", 0) == 0;
-    m_vibrationChange = Connection(UISettingsMenu::EventOnVibrationChange,
-                                   [this](bool canVibrate) { UISettingsMenu_EventOnVibrationChange(canVibrate); });
-    m_gameStart = Connection(GameManager::onGameStart, [this] { GameManager_onGameStart(); });
-    m_upgrade = Connection(IncrementalManager::onUpgradeType,
-                           [this](UpgradeType upgradeType) { IncrementalManager_onUpgradeType(upgradeType); });
+    if (followMoments())
+    {
+        m_moments = followMoments()(*this);
+    }
     CompleteInit(GetGameObject(), callBack, InitOrder::CallbackThenUnregister);
 }
 

@@ -1,16 +1,19 @@
 // The manager of tactile feedback: short haptic patterns by kind through the haptics service and,
 // for the biggest moments, the device's plain vibration; both silent while the player has
-// switched vibration off. It follows the settings switch, game start and upgrades bought; it never
-// decides what the device can feel (engine::Haptics answers that, asked once).
+// switched vibration off. It follows the settings switch, game start and upgrades bought, through
+// connections the runtime makes for it (those events belong to the libraries above this one); it
+// never decides what the device can feel (engine::Haptics answers that, asked once).
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/RunStatic.h"
 #include "engine/haptics/HapticTypes.h"
 #include "game/framework/IInitCallBack.h"
 #include "game/framework/QAV_Singleton.h"
 #include "game/framework/UpgradeType.h"
 
 #include <functional>
+#include <vector>
 
 /// The haptics service's kinds of pattern, as the game names them.
 using HapticTypes = engine::HapticTypes;
@@ -25,9 +28,15 @@ public:
     /// Support has been asked for (once, on the first haptic request).
     bool m_HapticsInit = false;
 
-    /// Reads "NoVibrateToggle", follows the settings switch, game start and upgrades, then calls back
-    /// (if given) and unregisters from the splash screen.
+    /// Reads "NoVibrateToggle", follows the settings switch, game start and upgrades (through
+    /// followMoments), then calls back (if given) and unregisters from the splash screen.
     void Init(std::function<void()> callBack) override;
+
+    /// Connects a manager to the moments it follows (the settings switch, game start, upgrades
+    /// bought): filled for each run by the runtime, which knows those events; Init calls it. Left
+    /// empty, the manager follows nothing.
+    using MomentConnector = std::function<std::vector<engine::Connection>(VibrationManager&)>;
+    static MomentConnector& followMoments() { return *s_followMoments; }
 
     /// Plays one haptic of `_VibrationType` if allowed and supported; `forceAndroid` has no effect.
     void HapticVibrate(HapticTypes _VibrationType, bool forceAndroid = false);
@@ -47,7 +56,6 @@ public:
     void IncrementalManager_onUpgradeType(UpgradeType upgradeType);
 
 private:
-    engine::Connection m_vibrationChange;
-    engine::Connection m_gameStart;
-    engine::Connection m_upgrade;
+    std::vector<engine::Connection> m_moments;
+    static inline engine::RunStatic<MomentConnector> s_followMoments;
 };

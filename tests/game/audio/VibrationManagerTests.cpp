@@ -1,8 +1,9 @@
 // The vibration manager: the stored switch and the settings event, the game's two subscribed
-// moments, devices without haptics, and the launch and landing thresholds.
+// moments (connected as the runtime connects them), devices without haptics, and the launch and landing thresholds.
 #include "AudioTestWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
+#include "game/app/VibrationMoments.h"
 #include "game/audio/VibrationManager.h"
 #include "game/crowd/IncrementalManager.h"
 #include "game/session/GameManager.h"
@@ -20,6 +21,7 @@ protected:
 
     VibrationManager* StartManager()
     {
+        FollowVibrationMoments(); // as the runtime does
         VibrationManager* manager = GameObject::Create("VibrationManager")->AddComponent<VibrationManager>();
         manager->Init([this] { ++m_callbacks; });
         return manager;
