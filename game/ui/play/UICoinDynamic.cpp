@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/framework/GameTags.h"
@@ -40,7 +41,8 @@ void UICoinDynamic::Arrived()
     ObjectPool::Instance()->ReturnItemToPool(&GetGameObject());
 }
 
-UICoinDynamic* UICoinDynamic::Spawn(GameObject& parent, Vector2 position, float scale, Vector2 target)
+UICoinDynamic* UICoinDynamic::Spawn(GameObject& parent, Vector2 position, float scale, Vector2 target,
+                                    std::shared_ptr<Texture> picture)
 {
     GameObject* icon = ObjectPool::Instance()->GetItemFromPool(GameTags::UI, "UI_CashDynamic");
     auto* coin = icon ? icon->GetComponent<UICoinDynamic>() : nullptr;
@@ -51,6 +53,15 @@ UICoinDynamic* UICoinDynamic::Spawn(GameObject& parent, Vector2 position, float 
     if (coin == nullptr || !coin->rt)
     {
         return nullptr;
+    }
+    if (!coin->image)
+    {
+        coin->image = icon->GetComponent<ui::Image>();
+        coin->cashIcon = coin->image ? coin->image->texture : nullptr;
+    }
+    if (coin->image)
+    {
+        coin->image->texture = picture ? std::move(picture) : coin->cashIcon; // a pooled icon may have shown gems
     }
     icon->GetTransform().SetParent(&parent.GetTransform(), false);
     coin->rt->anchoredPosition = position;

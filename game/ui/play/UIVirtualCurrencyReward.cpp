@@ -3,12 +3,14 @@
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/framework/ObjectPool.h"
 #include "game/progress/VirtualStorage.h"
 #include "game/ui/play/UICoinDynamic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,7 +18,22 @@ using namespace engine;
 
 void UIVirtualCurrencyReward::Initialize(std::int32_t amt, std::function<void()> onComplete)
 {
+    InitializeFor("Cash", amt, std::move(onComplete));
+}
+
+void UIVirtualCurrencyReward::InitializeFor(std::string_view currency, std::int32_t amt,
+                                            std::function<void()> onComplete)
+{
     m_returning = false;
+    m_currency = currency == "Gems" ? "Gems" : "Cash";
+    const std::shared_ptr<Texture> icon = m_currency == "Gems" ? GemIcon : CashIcon;
+    for (const Ref<ui::Image>& image : {AmountIcon, BalanceIcon})
+    {
+        if (image && icon)
+        {
+            image->texture = icon;
+        }
+    }
     if (canvas)
     {
         canvas->worldCamera = Camera::main();
@@ -37,11 +54,13 @@ void UIVirtualCurrencyReward::Initialize(std::int32_t amt, std::function<void()>
         callback();
     }
     // Whoever granted the reward has paid it by now: the balance counts up to it as icons land.
-    const std::int64_t balance = QAVVirtualStorage::VirtualStorage::GetItemBalance("Cash");
-    StartRoutine(Burst(balance - amt, balance));
+    // (A currency the storage does not hold reads 0; the count never starts below 0.)
+    const std::int64_t balance = QAVVirtualStorage::VirtualStorage::GetItemBalance(m_currency);
+    StopRoutine(m_burst); // a burst started again replaces the running one (which would return the screen)
+    m_burst = StartRoutine(Burst(std::max<std::int64_t>(0, balance - amt), balance, icon));
 }
 
-Routine UIVirtualCurrencyReward::Burst(std::int64_t fromBalance, std::int64_t toBalance)
+Routine UIVirtualCurrencyReward::Burst(std::int64_t fromBalance, std::int64_t toBalance, std::shared_ptr<Texture> icon)
 {
     TweenService::KillTweensOf(this);
     if (BalanceText)
@@ -75,7 +94,7 @@ Routine UIVirtualCurrencyReward::Burst(std::int64_t fromBalance, std::int64_t to
     while (m_iconsToGo > 0)
     {
         const Vector2 offset(static_cast<float>(Random::Range(-200, 200)), static_cast<float>(Random::Range(-10, 10)));
-        UICoinDynamic::Spawn(GetGameObject(), start + offset, Random::Range(1.0f, 1.25f), target);
+        UICoinDynamic::Spawn(GetGameObject(), start + offset, Random::Range(1.0f, 1.25f), target, icon);
         --m_iconsToGo;
         co_await WaitForSeconds{Random::Range(0.0f, 0.05f)};
     }

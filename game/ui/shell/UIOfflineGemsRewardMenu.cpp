@@ -77,7 +77,7 @@ void UIOfflineGemsRewardMenu::CollectReward()
         done();
         return;
     }
-    screen->Initialize(rewardAmt, done);
+    screen->InitializeFor("Gems", rewardAmt, done);
 }
 
 void UIOfflineGemsRewardMenu::Collected()

@@ -26,11 +26,13 @@
 #include "game/session/ScoringSystem.h"
 #include "game/ui/IVirtualCurrencyRewardScreen.h"
 #include "game/ui/UIAnimator.h"
+#include "game/ui/play/UICoinDynamic.h"
 #include "game/ui/play/UIGameOver.h"
 #include "game/ui/play/UIMainGame.h"
 #include "game/ui/play/UIMainMenu.h"
 #include "game/ui/play/UIScoreCoins.h"
 #include "game/ui/play/UIUpgradeButton.h"
+#include "game/ui/play/UIVirtualCurrencyReward.h"
 #include "tests/game/ui/UiTestScene.h"
 
 #include <gtest/gtest.h>
@@ -372,6 +374,46 @@ TEST_F(PlayScreensTest, TheMenusButtonsActOnceWhenPressedTwiceInAFrameOrWhileItC
     EXPECT_EQ(count("UI_MainGame"), 1);
     EXPECT_EQ(count("UI_SettingsMenu"), 0);
     EXPECT_EQ(count("UI_MainMenu"), 0);
+}
+
+TEST_F(PlayScreensTest, TheRewardBurstShowsTheCurrencyItIsGiven)
+{
+    SetCash(100);
+    GameObject* item = ObjectPool::Instance()->GetItemFromPool(GameTags::UI, "UI_VirtualCurrencyReward");
+    ASSERT_NE(item, nullptr);
+    auto* burst = item->GetComponent<UIVirtualCurrencyReward>();
+    ASSERT_NE(burst, nullptr);
+    ASSERT_TRUE(burst->CashIcon && burst->GemIcon && burst->AmountIcon && burst->BalanceIcon);
+    struct Case
+    {
+        const char* currency;
+        const char* startsAt; // the balance less the amount, which the granter has already paid
+        const char* endsAt;
+        std::shared_ptr<Texture> UIVirtualCurrencyReward::*icon;
+    };
+    // Gems before cash: the pooled flying icons that showed gems show cash again after. The storage
+    // holds no gems (they read 0), so their balance stays at 0 rather than counting up from -5.
+    for (const Case c : {Case{"Gems", "0", "0", &UIVirtualCurrencyReward::GemIcon},
+                         Case{"Cash", "95", "100", &UIVirtualCurrencyReward::CashIcon}})
+    {
+        burst->InitializeFor(c.currency, 5, {});
+        EXPECT_EQ(burst->Currency(), c.currency);
+        game.Step();
+        EXPECT_EQ(burst->BalanceText->text, c.startsAt) << c.currency;
+        EXPECT_EQ(burst->AmountIcon->texture, burst->*c.icon) << c.currency;
+        EXPECT_EQ(burst->BalanceIcon->texture, burst->*c.icon) << c.currency;
+        int flying = 0;
+        for (UICoinDynamic* coin : item->GetComponentsInChildren<UICoinDynamic>())
+        {
+            ++flying;
+            EXPECT_EQ(coin->image->texture, burst->*c.icon) << c.currency;
+        }
+        EXPECT_GT(flying, 0) << c.currency;
+        ASSERT_TRUE(game.StepUntil([&] { return burst->IconsToGo() == 0; }, 120));
+        game.Step(90); // the count ends 1.4 s after the start
+        EXPECT_EQ(burst->BalanceText->text, c.endsAt) << c.currency;
+    }
+    EXPECT_EQ(Cash(), 100) << "the burst pays nothing";
 }
 
 TEST_F(PlayScreensTest, TheRewardBurstClosesOnceOnATapAndPaysNothingWhateverTheTaps)

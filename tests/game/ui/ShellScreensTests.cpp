@@ -30,6 +30,7 @@
 #include "game/session/GameManager.h"
 #include "game/ui/UIAnimator.h"
 #include "game/ui/UIScreenOpener.h"
+#include "game/ui/play/UIVirtualCurrencyReward.h"
 #include "game/ui/prefabs/PrefabParts.h"
 #include "game/ui/shell/TutorialSpline.h"
 #include "game/ui/shell/UICheatMenu.h"
@@ -335,6 +336,13 @@ TEST_F(ShellScreensTest, OfflineRewardShowsItsAmountAndCollectsOnceThenCloses)
         Tap(*screen, "Container/CollectButton/Face");
         EXPECT_EQ(collected, 1) << c.amount;
         EXPECT_EQ(OpenCount("UI_VirtualCurrencyReward"), 1) << "the reward burst shows the collection";
+        for (auto& ref : ObjectPool::Instance()->poolItemReferences)
+        {
+            if (ref && ref->GetName() == "UI_VirtualCurrencyReward" && ref->ActiveSelf())
+            {
+                EXPECT_EQ(ref->GetComponent<UIVirtualCurrencyReward>()->Currency(), "Gems") << "gems, not cash";
+            }
+        }
         EXPECT_EQ(menu->AfterCollectAmtDisplayText->text, c.after);
         menu->CollectReward();
         EXPECT_EQ(collected, 1);

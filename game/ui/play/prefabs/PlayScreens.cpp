@@ -413,10 +413,16 @@ void BuildVirtualCurrencyReward(GameObject& root)
     reward->BurstFX = burst;
 
     Headline(root, "Title", {0, 380}, {1000, 140}, 96, "REWARD!");
-    IconImage(root, "Cash", {0, 170}, 220);
+    reward->AmountIcon = IconImage(root, "Cash", {0, 170}, 220);
     reward->AmountText = Headline(root, "Amount", {0, -20}, {1000, 200}, 170, "+0", kAccent);
     Label(root, "Hint", {0, -700}, {1000, 90}, 48, "TAP TO CONTINUE")->color = kSoft;
     reward->BalanceText = CashPill(root, "Balance", {0, 800}, {460, 130}, 76, "0");
+    if (Transform* pillIcon = root.GetTransform().Find("Balance/Cash"))
+    {
+        reward->BalanceIcon = pillIcon->GetGameObject().GetComponent<ui::Image>();
+    }
+    reward->CashIcon = reward->AmountIcon->texture;
+    reward->GemIcon = ui::Icons::MakeTexture("Gem", 256);
 }
 
 /// The rewarded-video offer: "+amount", a ring emptying over the offer's time, WATCH and skip.
