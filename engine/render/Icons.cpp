@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
 
 namespace engine::Icons
 {
@@ -321,57 +323,135 @@ const std::vector<std::string>& Names()
 
 bool Has(std::string_view name) { return Find(name) != nullptr; }
 
-engine::PixelImage Rasterize(std::string_view name, int sizePixels)
+namespace
 {
-    const Entry* entry = Find(name);
-    if (!entry)
-    {
-        Log::Warning("Icons: no icon named '" + std::string(name) + "'");
-        return {};
-    }
-    if (sizePixels < 1)
-    {
-        Log::Warning("Icons: icon '" + std::string(name) + "' asked for at " + std::to_string(sizePixels) + " pixels");
-        return {};
-    }
-    const std::vector<Layer> layers = entry->build();
+/// Where a layer stands over a square of pixels: wholly outside, wholly inside, or its edge crosses.
+enum class Reach
+{
+    Outside,
+    Inside,
+    Edge
+};
+
+constexpr int kTile = 8; ///< pixels per side of the squares a drawing classifies first
+
+/// The icon drawn pixel by pixel. With `byTiles`, each layer is first measured once at the centre
+/// of each kTile square: every shape is a distance that changes by at most one unit per unit of
+/// travel (circles, boxes, segments, polygons, turned, mirrored, offset, joined by min and max), so
+/// a centre farther from the edge than the square's half diagonal (and a pixel to spare) puts
+/// every pixel of the square on the same side, with the coverage the pixel itself would give
+/// (0 or 1). The picture is the same either way.
+engine::PixelImage Draw(const Entry& entry, int sizePixels, bool byTiles)
+{
+    const std::vector<Layer> layers = entry.build();
     const float size = static_cast<float>(sizePixels);
     engine::PixelImage image;
     image.width = sizePixels;
     image.height = sizePixels;
     image.rgba.assign(static_cast<std::size_t>(sizePixels) * static_cast<std::size_t>(sizePixels) * 4u, 0);
-    for (int y = 0; y < sizePixels; ++y)
+    const float reachPixels = 0.5f + static_cast<float>(kTile) * 0.5f * std::sqrt(2.0f) + 1.0f;
+    std::vector<Reach> reach(layers.size(), Reach::Edge);
+    for (int tileY = 0; tileY < sizePixels; tileY += kTile)
     {
-        for (int x = 0; x < sizePixels; ++x)
+        for (int tileX = 0; tileX < sizePixels; tileX += kTile)
         {
-            const V p((static_cast<float>(x) + 0.5f) / size, (static_cast<float>(y) + 0.5f) / size);
-            float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f; // premultiplied
-            for (const Layer& layer : layers)
+            const int endY = std::min(tileY + kTile, sizePixels);
+            const int endX = std::min(tileX + kTile, sizePixels);
+            if (byTiles)
             {
-                const float coverage = std::clamp(0.5f - layer.shape(p) * size, 0.0f, 1.0f) * layer.colour.a;
-                if (coverage <= 0.0f)
+                const V centre((static_cast<float>(tileX + endX) * 0.5f) / size,
+                               (static_cast<float>(tileY + endY) * 0.5f) / size);
+                for (std::size_t i = 0; i < layers.size(); ++i)
                 {
-                    continue;
+                    const float d = layers[i].shape(centre) * size;
+                    reach[i] = d >= reachPixels ? Reach::Outside : d <= -reachPixels ? Reach::Inside : Reach::Edge;
                 }
-                r = layer.colour.r * coverage + r * (1.0f - coverage);
-                g = layer.colour.g * coverage + g * (1.0f - coverage);
-                b = layer.colour.b * coverage + b * (1.0f - coverage);
-                a = coverage + a * (1.0f - coverage);
             }
-            std::uint8_t* px = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sizePixels) +
-                                            static_cast<std::size_t>(x)) *
-                                           4u];
-            const std::uint8_t alpha = ToByte(a);
-            if (alpha > 0)
+            for (int y = tileY; y < endY; ++y)
             {
-                px[0] = ToByte(r / a);
-                px[1] = ToByte(g / a);
-                px[2] = ToByte(b / a);
-                px[3] = alpha;
+                for (int x = tileX; x < endX; ++x)
+                {
+                    const V p((static_cast<float>(x) + 0.5f) / size, (static_cast<float>(y) + 0.5f) / size);
+                    float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f; // premultiplied
+                    for (std::size_t i = 0; i < layers.size(); ++i)
+                    {
+                        const Layer& layer = layers[i];
+                        if (reach[i] == Reach::Outside)
+                        {
+                            continue;
+                        }
+                        const float cover =
+                            reach[i] == Reach::Inside ? 1.0f : std::clamp(0.5f - layer.shape(p) * size, 0.0f, 1.0f);
+                        const float coverage = cover * layer.colour.a;
+                        if (coverage <= 0.0f)
+                        {
+                            continue;
+                        }
+                        r = layer.colour.r * coverage + r * (1.0f - coverage);
+                        g = layer.colour.g * coverage + g * (1.0f - coverage);
+                        b = layer.colour.b * coverage + b * (1.0f - coverage);
+                        a = coverage + a * (1.0f - coverage);
+                    }
+                    std::uint8_t* px = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sizePixels) +
+                                                    static_cast<std::size_t>(x)) *
+                                                   4u];
+                    const std::uint8_t alpha = ToByte(a);
+                    if (alpha > 0)
+                    {
+                        px[0] = ToByte(r / a);
+                        px[1] = ToByte(g / a);
+                        px[2] = ToByte(b / a);
+                        px[3] = alpha;
+                    }
+                }
             }
         }
     }
     return image;
+}
+
+/// The checks Rasterize makes before drawing; null (after a warning) when there is nothing to draw.
+const Entry* Drawable(std::string_view name, int sizePixels)
+{
+    const Entry* entry = Find(name);
+    if (!entry)
+    {
+        Log::Warning("Icons: no icon named '" + std::string(name) + "'");
+        return nullptr;
+    }
+    if (sizePixels < 1)
+    {
+        Log::Warning("Icons: icon '" + std::string(name) + "' asked for at " + std::to_string(sizePixels) + " pixels");
+        return nullptr;
+    }
+    return entry;
+}
+} // namespace
+
+engine::PixelImage Rasterize(std::string_view name, int sizePixels)
+{
+    const Entry* entry = Drawable(name, sizePixels);
+    if (!entry)
+    {
+        return {};
+    }
+    // The screens ask for the same few icons at the same sizes many times over (every boot builds
+    // every screen): each is drawn once per process and copied after.
+    static std::mutex drawnLock;
+    static std::map<std::pair<std::string, int>, engine::PixelImage, std::less<>> drawn;
+    const std::lock_guard<std::mutex> lock(drawnLock);
+    auto [at, isNew] = drawn.try_emplace({std::string(name), sizePixels});
+    if (isNew)
+    {
+        at->second = Draw(*entry, sizePixels, true);
+    }
+    return at->second;
+}
+
+engine::PixelImage detail::RasterizeEveryPixel(std::string_view name, int sizePixels)
+{
+    const Entry* entry = Drawable(name, sizePixels);
+    return entry ? Draw(*entry, sizePixels, false) : engine::PixelImage{};
 }
 
 } // namespace engine::Icons

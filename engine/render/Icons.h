@@ -24,6 +24,13 @@ bool Has(std::string_view name);
 /// top). Empty, with a warning naming the icon, for an unknown name or a size below 1.
 engine::PixelImage Rasterize(std::string_view name, int sizePixels);
 
+namespace detail
+{
+/// Rasterize's picture drawn with every pixel measured against every layer: what the quicker
+/// drawing must equal (for tests).
+engine::PixelImage RasterizeEveryPixel(std::string_view name, int sizePixels);
+} // namespace detail
+
 /// The icon as a clamped, mip-mapped texture; null (after Rasterize's warning) when it cannot be drawn.
 inline std::shared_ptr<Texture> MakeTexture(std::string_view name, int sizePixels)
 {

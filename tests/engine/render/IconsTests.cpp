@@ -1,5 +1,6 @@
 // Icons drawn in code: every named icon draws at small and large sizes with both opaque and clear
-// pixels and soft edges; the empty icon is clear; unknown names and bad sizes give nothing and warn.
+// pixels and soft edges, the same as measuring every pixel; the empty icon is clear; unknown names and bad sizes give
+// nothing and warn.
 #include "engine/core/Log.h"
 #include "engine/render/Icons.h"
 
@@ -52,6 +53,24 @@ TEST(IconsTest, EveryIconDrawsAtSmallAndLargeSizesWithSoftEdges)
             EXPECT_GT(c.partial, 0) << "anti-aliased edges";
             EXPECT_EQ(image.At(0, 0).a, 0) << "corners stay clear";
             EXPECT_EQ(image.At(size - 1, size - 1).a, 0);
+        }
+    }
+}
+
+// The drawing skips the squares a layer wholly covers or misses; that must never change a pixel.
+// Sizes that are not a multiple of the square's side leave partial squares at the edges.
+TEST(IconsTest, TheQuickDrawingEqualsMeasuringEveryPixel)
+{
+    for (const std::string& name : Icons::Names())
+    {
+        for (int size : {13, 96, 250, 768})
+        {
+            SCOPED_TRACE(name + " at " + std::to_string(size));
+            const PixelImage quick = Icons::Rasterize(name, size);
+            const PixelImage full = Icons::detail::RasterizeEveryPixel(name, size);
+            ASSERT_EQ(quick.rgba.size(), full.rgba.size());
+            EXPECT_TRUE(quick.rgba == full.rgba);
+            EXPECT_TRUE(Icons::Rasterize(name, size).rgba == full.rgba) << "drawn once, copied after";
         }
     }
 }
