@@ -14,18 +14,10 @@ namespace engine
 
 namespace
 {
-// How many renderers ahead the walk asks for a transform's world matrix: far enough that a fetch
-// from main memory lands before the walk gets there, near enough that it is still cached.
+// How many renderers ahead the walk asks for the lines of a transform that reading its world
+// matrix touches: far enough that a fetch from main memory lands before the walk gets there,
+// near enough that it is still cached.
 constexpr std::size_t kTransformAhead = 8;
-
-void PrefetchBytes(const void* at, std::size_t bytes)
-{
-    const char* from = static_cast<const char*>(at);
-    for (std::size_t offset = 0; offset < bytes; offset += 64)
-    {
-        __builtin_prefetch(from + offset);
-    }
-}
 } // namespace
 
 std::size_t BatchBuilder::RecentSlot(const Mesh* mesh, const Material* material)
@@ -75,7 +67,7 @@ void BatchBuilder::Build(const Camera& camera)
         // the same order but with other transforms between: ask for them a few entries ahead.
         if (i + kTransformAhead < count)
         {
-            PrefetchBytes(entries[i + kTransformAhead].transform, sizeof(Transform));
+            Transform::Prefetch(*entries[i + kTransformAhead].transform);
         }
         const MeshDrawEntry& e = entries[i];
         const Material* mat = e.material;
