@@ -108,7 +108,11 @@ void GameObject::SetLayer(int layer)
                    std::to_string(m_layer));
         return;
     }
-    m_layer = layer;
+    if (layer != m_layer)
+    {
+        m_layer = layer;
+        ++s_layerStamp;
+    }
 }
 
 std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child)

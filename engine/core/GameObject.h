@@ -8,6 +8,7 @@
 #include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,6 +120,8 @@ public:
     /// Physics layer, 0..31.
     int GetLayer() const { return m_layer; }
     void SetLayer(int layer);
+    /// Advances whenever any object's layer changes (never 0), so others may keep layers they read.
+    static std::uint64_t LayerStamp() { return s_layerStamp; }
 
     /// The scene this object belongs to (its root's scene).
     Scene* GetScene() const { return m_scene; }
@@ -177,6 +180,7 @@ private:
     std::vector<const std::type_info*> m_componentTypes;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::string m_tag = "Untagged";
+    static inline std::uint64_t s_layerStamp = 1;
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;

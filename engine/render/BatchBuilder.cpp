@@ -1,6 +1,5 @@
 #include "engine/render/BatchBuilder.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -15,21 +14,19 @@ namespace engine
 
 namespace
 {
-// How many renderers ahead each stage of the walk asks for its memory: far enough that a fetch
-// from main memory lands before the walk gets there, near enough that it is still cached.
-constexpr std::size_t kRendererAhead = 16;
-constexpr std::size_t kObjectAhead = 10;
-constexpr std::size_t kTransformAhead = 5;
-
-void PrefetchBytes(const void* at, std::size_t bytes)
-{
-    const char* from = static_cast<const char*>(at);
-    for (std::size_t offset = 0; offset < bytes; offset += 64)
-    {
-        __builtin_prefetch(from + offset);
-    }
-}
+// How many renderers ahead the walk asks for the lines of a transform that reading its world
+// matrix touches: far enough that a fetch from main memory lands before the walk gets there,
+// near enough that it is still cached.
+constexpr std::size_t kTransformAhead = 8;
 } // namespace
+
+std::size_t BatchBuilder::RecentSlot(const Mesh* mesh, const Material* material)
+{
+    const auto a = reinterpret_cast<std::uintptr_t>(mesh);
+    const auto b = reinterpret_cast<std::uintptr_t>(material);
+    return static_cast<std::size_t>(((a >> 4) * 0x9E3779B97F4A7C15ull ^ (b >> 4)) * 0xBF58476D1CE4E5B9ull >> 58) &
+           (kRecentSlots - 1);
+}
 
 void BatchBuilder::Build(const Camera& camera)
 {
@@ -48,73 +45,72 @@ void BatchBuilder::Build(const Camera& camera)
         b.depths.clear();
         b.mesh = nullptr;
     }
+    // Pairs of mesh and material seen this frame and their batch: most renderers find theirs here
+    // without hashing. A material's signature may have changed since the last frame, so this is
+    // forgotten each time.
+    for (Recent& r : m_recent)
+    {
+        r = Recent{};
+    }
     m_instances = 0;
-    Matrix4 view = camera.WorldToCameraMatrix();
-    Key lastKey{0, 0};
-    std::size_t lastIndex = static_cast<std::size_t>(-1);
-    const std::vector<MeshRenderer*>& all = MeshRenderer::All();
-    const std::size_t count = all.size();
+    const Matrix4 view = camera.WorldToCameraMatrix();
+    const auto cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
+    const std::vector<MeshDrawEntry>& entries = MeshRenderer::DrawEntries();
+    const std::size_t count = entries.size();
+    // The material of the renderer before: renderers of one figure mostly share one.
+    const Material* lastMaterial = nullptr;
+    Color tint;
+    bool transparent = false;
     for (std::size_t i = 0; i < count; ++i)
     {
-        // The renderers, their objects and transforms lie scattered in memory: ask for them a few
-        // renderers ahead, one hop per stage, so that a large crowd does not wait on each in turn.
-        if (i + kRendererAhead < count)
-        {
-            PrefetchBytes(all[i + kRendererAhead], sizeof(MeshRenderer));
-        }
-        if (i + kObjectAhead < count)
-        {
-            PrefetchBytes(&all[i + kObjectAhead]->GetGameObject(), sizeof(GameObject));
-        }
+        // The entries lie in one array; the transforms they point to lie in their arena, mostly in
+        // the same order but with other transforms between: ask for them a few entries ahead.
         if (i + kTransformAhead < count)
         {
-            Transform::Prefetch(all[i + kTransformAhead]->GetGameObject().GetTransform());
+            Transform::Prefetch(*entries[i + kTransformAhead].transform);
         }
-        MeshRenderer* r = all[i];
-        const Material* mat = r->ActiveMaterial();
-        const Mesh* drawn = r->DrawnMesh();
-        if (!mat || !drawn)
+        const MeshDrawEntry& e = entries[i];
+        const Material* mat = e.material;
+        const Mesh* drawn = e.mesh;
+        if (!mat || !drawn || (cullingMask & e.layerBit) == 0)
         {
             continue;
         }
-        const GameObject& go = r->GetGameObject();
-        if (!go.ActiveInHierarchy() || ((camera.cullingMask >> go.GetLayer()) & 1) == 0)
+        if (mat != lastMaterial)
         {
-            continue;
+            lastMaterial = mat;
+            tint = mat->InstanceColor();
+            transparent = mat->Queue() == RenderQueue::Transparent;
         }
-        const Mesh& mesh = *drawn;
-        Key key{mesh.Id(), mat->BatchSignature()};
-        if (!(key == lastKey) || lastIndex >= m_batches.size())
+        Recent& recent = m_recent[RecentSlot(drawn, mat)];
+        if (recent.mesh != drawn || recent.material != mat)
         {
-            // Renderers of one figure come in runs of the same batch: look up only on a change.
+            const Key key{drawn->Id(), mat->BatchSignature()};
             auto [it, inserted] = m_index.try_emplace(key, m_batches.size());
             if (inserted)
             {
                 m_batches.emplace_back();
             }
-            lastKey = key;
-            lastIndex = it->second;
+            recent = Recent{drawn, mat, it->second};
         }
-        MeshBatch& b = m_batches[lastIndex];
-        b.mesh = &mesh;
+        MeshBatch& b = m_batches[recent.batch];
+        b.mesh = drawn;
         b.material = mat;
-        b.transparent = mat->Queue() == RenderQueue::Transparent;
-        const Matrix4& m = r->GetTransform().LocalToWorld();
+        b.transparent = transparent;
+        const Matrix4& m = e.transform->LocalToWorld();
         InstanceData& d = b.instances.emplace_back();
         std::memcpy(d.model, &m[0][0], sizeof d.model);
-        Color c = mat->InstanceColor();
-        d.color[0] = c.r;
-        d.color[1] = c.g;
-        d.color[2] = c.b;
-        d.color[3] = c.a;
-        if (b.transparent)
+        d.color[0] = tint.r;
+        d.color[1] = tint.g;
+        d.color[2] = tint.b;
+        d.color[3] = tint.a;
+        if (transparent)
         {
             b.depths.push_back((view * m[3]).z);
         }
         ++m_instances;
     }
 }
-
 const std::vector<std::size_t>& BatchBuilder::Order(bool transparent)
 {
     m_order.clear();

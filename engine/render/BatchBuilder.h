@@ -1,11 +1,13 @@
 // Gathers what one camera sees into instanced batches: every enabled MeshRenderer on a layer the
 // camera draws is grouped by mesh and material signature, with its world matrix and tint, and
-// transparent batches are sorted back to front. CPU work only, shared by the OpenGL backend
-// and the benchmarks; it never calls a graphics API.
+// transparent batches are sorted back to front. It walks the renderers' draw entries (one array)
+// and their transforms, never the renderers or their objects. CPU work only, shared by the OpenGL
+// backend and the benchmarks; it never calls a graphics API.
 #pragma once
 
 #include "engine/core/Math.h"
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -27,7 +29,7 @@ struct InstanceData
 struct MeshBatch
 {
     const Mesh* mesh = nullptr;         ///< null when the batch is unused this frame
-    const Material* material = nullptr; ///< the first renderer's (all share its signature)
+    const Material* material = nullptr; ///< the last renderer's (all share its signature)
     std::vector<InstanceData> instances;
     std::vector<float> depths; ///< view depth per instance (transparent only)
     float sortDepth = 0.0f;
@@ -56,7 +58,18 @@ private:
     {
         std::size_t operator()(const Key& k) const { return std::hash<std::uint64_t>{}(k.mesh) * 31u ^ k.signature; }
     };
+    /// A mesh and material met this frame and the batch they go to.
+    struct Recent
+    {
+        const Mesh* mesh = nullptr;
+        const Material* material = nullptr;
+        std::size_t batch = 0;
+    };
+    static constexpr std::size_t kRecentSlots = 64;
+    static std::size_t RecentSlot(const Mesh* mesh, const Material* material);
+
     std::unordered_map<Key, std::size_t, KeyHash> m_index;
+    std::array<Recent, kRecentSlots> m_recent{};
     std::vector<MeshBatch> m_batches;
     std::vector<std::size_t> m_order;
     std::vector<std::size_t> m_sortScratch;

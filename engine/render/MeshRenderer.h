@@ -1,7 +1,9 @@
 // Draws the mesh of the MeshFilter on the same object with a material. The shared material is
 // common to many renderers; GetMaterial() gives this renderer its own instance (copied on first
 // call), as per-object colour changes need. Enabled renderers are listed for the renderer to
-// walk each frame; the component itself never calls a graphics API.
+// walk each frame, with what that walk reads of each (its transform, material, mesh and layer)
+// kept side by side in one array, so the walk visits neither the renderers nor their objects;
+// the component itself never calls a graphics API.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -9,11 +11,23 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace engine
 {
+
+class Transform;
+
+/// What the batch builder needs of one enabled renderer, kept in step with the renderer.
+struct MeshDrawEntry
+{
+    const Transform* transform = nullptr; ///< the object's transform (it never changes)
+    const Material* material = nullptr;   ///< the material drawn (may be null)
+    const Mesh* mesh = nullptr;           ///< the filter's mesh (may be null)
+    std::uint32_t layerBit = 1;           ///< 1 << the object's layer
+};
 
 class MeshRenderer : public Component
 {
@@ -32,29 +46,23 @@ public:
 
     /// The filter on the same object (looked up once and cached).
     MeshFilter* Filter();
-    /// The mesh the filter on the same object shows, or null; kept until a filter changes, so
-    /// the renderer's walk over every renderer need not visit the filters.
-    const Mesh* DrawnMesh()
-    {
-        if (m_meshStamp != MeshFilter::ChangeStamp())
-        {
-            RefreshMesh();
-        }
-        return m_mesh;
-    }
+    /// The mesh the filter on the same object shows, or null.
+    const Mesh* DrawnMesh();
 
     void OnEnable() override;
     void OnDisable() override;
 
     /// Every enabled renderer on an active object (unordered).
     static const std::vector<MeshRenderer*>& All();
+    /// What the walk reads of each renderer in All(), at the same index, brought up to date with
+    /// the filters and the objects' layers first (one pass over the renderers when a filter or a
+    /// layer changed since the last call, none otherwise).
+    static const std::vector<MeshDrawEntry>& DrawEntries();
 
 private:
-    void RefreshMesh();
+    void UpdateEntryMaterial();
 
     std::shared_ptr<Material> m_shared;
-    const Mesh* m_mesh = nullptr;  ///< the filter's mesh as of m_meshStamp
-    std::uint64_t m_meshStamp = 0; ///< MeshFilter::ChangeStamp() when m_mesh was found
     bool m_instanced = false;
     Ref<MeshFilter> m_filter;
     int m_listIndex = -1;
