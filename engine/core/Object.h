@@ -4,6 +4,8 @@
 // Raw pointers to objects last only for the length of one call; keep a Ref<T> across frames.
 #pragma once
 
+#include "engine/core/SlotPool.h"
+
 #include <compare>
 #include <cstdint>
 #include <functional>
@@ -29,6 +31,25 @@ struct ObjectHandle
     bool operator==(const ObjectHandle&) const = default;
     auto operator<=>(const ObjectHandle&) const = default;
 };
+
+namespace object_detail
+{
+/// Every live object's slot; an ObjectHandle names one of them. Here rather than in Object.cpp so
+/// that following a handle (every Ref, every frame) is a few loads, not a call.
+inline SlotPool<Object*>& Slots()
+{
+    static SlotPool<Object*> slots;
+    return slots;
+}
+} // namespace object_detail
+
+inline Object* ObjectHandle::Get() const
+{
+    Object* const* object = object_detail::Slots().Find({index, generation});
+    return object ? *object : nullptr;
+}
+
+inline bool ObjectHandle::IsValid() const { return Get() != nullptr; }
 
 /// Base of game objects and components: a name, an instance id and a registry slot.
 class Object

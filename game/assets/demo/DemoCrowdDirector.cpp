@@ -125,7 +125,6 @@ void DemoCrowdDirector::Update()
     {
         Agent& a = m_agents[i];
         Transform* t = transforms[i];
-        Animator* anim = a.animator.Get();
         if (!t)
         {
             continue;
@@ -177,7 +176,7 @@ void DemoCrowdDirector::Update()
             if (dist < 0.4f)
             {
                 a.rest = 1.0f + 3.0f * m_random.Value();
-                if (anim)
+                if (Animator* anim = a.animator.Get())
                 {
                     anim->SetFloat("IdleBlend", std::floor(m_random.Value() * 2.999f));
                     if (m_random.Value() < 0.2f)
@@ -205,7 +204,8 @@ void DemoCrowdDirector::Update()
         }
         t->SetPositionAndRotation(next, rot);
         bool walking = moving > 0.6f;
-        if (anim && walking != a.walking)
+        Animator* anim = walking != a.walking ? a.animator.Get() : nullptr; // only a change is told
+        if (anim)
         {
             anim->SetBool("Walk", walking);
             if (!walking)
