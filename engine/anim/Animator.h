@@ -86,6 +86,9 @@ public:
     /// Returns whether the trigger was set and clears it (for the pose system's transitions).
     bool ConsumeTrigger(int hash);
 
+    /// Asks the processor to fetch the parameters' values (a hint for loops over many animators).
+    void PrefetchParameters() const { __builtin_prefetch(m_params.data()); }
+
     /// Playback speed multiplier (1 = normal).
     float GetSpeed() const { return m_speed; }
     void SetSpeed(float speed) { m_speed = speed; }

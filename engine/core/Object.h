@@ -28,6 +28,8 @@ struct ObjectHandle
     bool IsValid() const;
     /// The object, or null once destroyed.
     Object* Get() const;
+    /// Asks the processor to fetch what Get reads (a hint for loops over many handles).
+    void Prefetch() const;
     bool operator==(const ObjectHandle&) const = default;
     auto operator<=>(const ObjectHandle&) const = default;
 };
@@ -50,6 +52,15 @@ inline Object* ObjectHandle::Get() const
 }
 
 inline bool ObjectHandle::IsValid() const { return Get() != nullptr; }
+
+inline void ObjectHandle::Prefetch() const
+{
+    const SlotPool<Object*>& slots = object_detail::Slots();
+    if (index < slots.SlotCount())
+    {
+        __builtin_prefetch(&slots[index]);
+    }
+}
 
 /// Base of game objects and components: a name, an instance id and a registry slot.
 class Object
@@ -91,6 +102,8 @@ public:
     Ref(T* object) : m_handle(object ? static_cast<const Object*>(object)->GetHandle() : ObjectHandle{}) {}
 
     T* Get() const { return static_cast<T*>(m_handle.Get()); }
+    /// Asks the processor to fetch what Get reads.
+    void Prefetch() const { m_handle.Prefetch(); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return m_handle.IsValid(); }

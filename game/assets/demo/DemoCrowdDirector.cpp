@@ -71,8 +71,13 @@ void DemoCrowdDirector::Update()
     // of cells holds every figure near enough to push. A crowd spread so thin that the grid would
     // have many more cells than figures gets wider cells instead.
     std::vector<Transform*> transforms(m_agents.size());
+    constexpr std::size_t kAhead = 8; // figures whose references are asked for before their turn
     for (std::size_t i = 0; i < m_agents.size(); ++i)
     {
+        if (i + kAhead < m_agents.size())
+        {
+            m_agents[i + kAhead].transform.Prefetch();
+        }
         transforms[i] = m_agents[i].transform.Get();
         if (transforms[i])
         {

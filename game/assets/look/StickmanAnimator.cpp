@@ -98,6 +98,13 @@ void StickmanAnimator::Awake()
 
 void StickmanAnimator::Update()
 {
+    // The references' slots lie apart: ask for them all before following the first.
+    m_animator.Prefetch();
+    for (const Ref<Transform>* joint :
+         {&joints.body, &joints.torso, &joints.head, &joints.shoulderL, &joints.shoulderR, &joints.hipL, &joints.hipR})
+    {
+        joint->Prefetch();
+    }
     // Update runs only while this poser is active in the hierarchy, and its animator is on this
     // object or above it, so the animator's objects are active too: only its own switch counts.
     Animator* animator = m_animator.Get();
@@ -327,6 +334,10 @@ void StickmanAnimator::Tick(float seconds)
 
 void StickmanAnimator::Advance(float seconds, Animator* animator)
 {
+    if (animator)
+    {
+        animator->PrefetchParameters(); // read first thing in ChooseState
+    }
     // Look the joints up first and ask for their memory, so that in a large crowd fetching them
     // overlaps the pose arithmetic below instead of stalling each write in turn.
     Transform* const bones[] = {joints.body.Get(),      joints.torso.Get(), joints.head.Get(), joints.shoulderL.Get(),
