@@ -37,7 +37,7 @@ struct ObjectHandle
 namespace object_detail
 {
 /// Every live object's slot; an ObjectHandle names one of them. Here rather than in Object.cpp so
-/// that following a handle (every Ref, every frame) is a few loads, not a call.
+/// that following a handle (every Ref, every frame) can be inlined where it is followed.
 inline SlotPool<Object*>& Slots()
 {
     static SlotPool<Object*> slots;
