@@ -68,6 +68,18 @@ bool Animator::HasParameter(int hash) const
     return std::any_of(m_params.begin(), m_params.end(), [hash](const Parameter& p) { return p.hash == hash; });
 }
 
+AnimatorParameterId Animator::ParameterId(int hash, AnimatorParameterType type) const
+{
+    for (std::size_t i = 0; i < m_params.size(); ++i)
+    {
+        if (m_params[i].hash == hash)
+        {
+            return m_params[i].type == type ? AnimatorParameterId{int(i)} : AnimatorParameterId{};
+        }
+    }
+    return {};
+}
+
 const Animator::Parameter* Animator::Find(int hash, AnimatorParameterType type, const char* op) const
 {
     for (const Parameter& p : m_params)

@@ -22,6 +22,15 @@ enum class AnimatorParameterType
     Trigger
 };
 
+/// A parameter's place in one animator, looked up once by hash (Animator::ParameterId) for a
+/// caller that reads it every frame. Parameters are never removed, so an id stays good for the
+/// animator's life; the default id names no parameter.
+struct AnimatorParameterId
+{
+    int slot = -1;
+    bool IsValid() const { return slot >= 0; }
+};
+
 class Animator final : public Component
 {
 public:
@@ -36,6 +45,23 @@ public:
     bool HasParameter(std::string_view name) const { return HasParameter(StringToHash(name)); }
     /// Number of declared parameters.
     int ParameterCount() const { return int(m_params.size()); }
+    /// The id of the parameter with that hash and type; an invalid id when there is none or it
+    /// has another type (nothing is logged: the by-hash calls report those).
+    AnimatorParameterId ParameterId(int hash, AnimatorParameterType type) const;
+    /// Reads (a bool's or a float's) and consumes (a trigger's) value by a valid id that
+    /// ParameterId gave for this animator, without a search.
+    bool GetBool(AnimatorParameterId id) const { return m_params[std::size_t(id.slot)].value != 0.0f; }
+    float GetFloat(AnimatorParameterId id) const { return m_params[std::size_t(id.slot)].value; }
+    bool ConsumeTrigger(AnimatorParameterId id)
+    {
+        float& value = m_params[std::size_t(id.slot)].value;
+        if (value == 0.0f)
+        {
+            return false;
+        }
+        value = 0.0f;
+        return true;
+    }
 
     void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
     void SetBool(int hash, bool value);
@@ -59,6 +85,9 @@ public:
     bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(StringToHash(name)); }
     /// Returns whether the trigger was set and clears it (for the pose system's transitions).
     bool ConsumeTrigger(int hash);
+
+    /// Asks the processor to fetch the parameters' values (a hint for loops over many animators).
+    void PrefetchParameters() const { __builtin_prefetch(m_params.data()); }
 
     /// Playback speed multiplier (1 = normal).
     float GetSpeed() const { return m_speed; }

@@ -9,42 +9,23 @@ namespace engine
 {
 namespace
 {
-/// Every live object's slot; an ObjectHandle is a handle of this pool.
-struct Registry
-{
-    SlotPool<Object*> slots;
-    std::int64_t nextInstanceId = 1;
-};
-
-Registry& GetRegistry()
-{
-    static Registry registry;
-    return registry;
-}
+std::int64_t g_nextInstanceId = 1;
 } // namespace
-
-bool ObjectHandle::IsValid() const { return Get() != nullptr; }
-
-Object* ObjectHandle::Get() const
-{
-    Object* const* object = GetRegistry().slots.Find({index, generation});
-    return object ? *object : nullptr;
-}
 
 Object::Object()
 {
-    Registry& r = GetRegistry();
-    const SlotPool<Object*>::Handle handle = r.slots.Acquire(this);
+    SlotPool<Object*>& slots = object_detail::Slots();
+    const SlotPool<Object*>::Handle handle = slots.Acquire(this);
     m_handle = {handle.index, handle.generation};
-    m_instanceId = r.nextInstanceId++;
+    m_instanceId = g_nextInstanceId++;
 }
 
 Object::~Object()
 {
-    Registry& r = GetRegistry();
-    assert(r.slots.IsCurrent({m_handle.index, m_handle.generation}) && r.slots[m_handle.index] == this);
-    r.slots[m_handle.index] = nullptr;
-    r.slots.Release(m_handle.index);
+    SlotPool<Object*>& slots = object_detail::Slots();
+    assert(slots.IsCurrent({m_handle.index, m_handle.generation}) && slots[m_handle.index] == this);
+    slots[m_handle.index] = nullptr;
+    slots.Release(m_handle.index);
 }
 
 void Object::Destroy(Object* object)
@@ -57,6 +38,6 @@ void Object::Destroy(Object* object)
     ObjectDestroyer::Enqueue(object->GetHandle());
 }
 
-std::size_t LiveObjectCount() { return GetRegistry().slots.LiveCount(); }
+std::size_t LiveObjectCount() { return object_detail::Slots().LiveCount(); }
 
 } // namespace engine

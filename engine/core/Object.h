@@ -4,6 +4,8 @@
 // Raw pointers to objects last only for the length of one call; keep a Ref<T> across frames.
 #pragma once
 
+#include "engine/core/SlotPool.h"
+
 #include <compare>
 #include <cstdint>
 #include <functional>
@@ -26,9 +28,39 @@ struct ObjectHandle
     bool IsValid() const;
     /// The object, or null once destroyed.
     Object* Get() const;
+    /// Asks the processor to fetch what Get reads (a hint for loops over many handles).
+    void Prefetch() const;
     bool operator==(const ObjectHandle&) const = default;
     auto operator<=>(const ObjectHandle&) const = default;
 };
+
+namespace object_detail
+{
+/// Every live object's slot; an ObjectHandle names one of them. Here rather than in Object.cpp so
+/// that following a handle (every Ref, every frame) can be inlined where it is followed.
+inline SlotPool<Object*>& Slots()
+{
+    static SlotPool<Object*> slots;
+    return slots;
+}
+} // namespace object_detail
+
+inline Object* ObjectHandle::Get() const
+{
+    Object* const* object = object_detail::Slots().Find({index, generation});
+    return object ? *object : nullptr;
+}
+
+inline bool ObjectHandle::IsValid() const { return Get() != nullptr; }
+
+inline void ObjectHandle::Prefetch() const
+{
+    const SlotPool<Object*>& slots = object_detail::Slots();
+    if (index < slots.SlotCount())
+    {
+        __builtin_prefetch(&slots[index]);
+    }
+}
 
 /// Base of game objects and components: a name, an instance id and a registry slot.
 class Object
@@ -70,6 +102,8 @@ public:
     Ref(T* object) : m_handle(object ? static_cast<const Object*>(object)->GetHandle() : ObjectHandle{}) {}
 
     T* Get() const { return static_cast<T*>(m_handle.Get()); }
+    /// Asks the processor to fetch what Get reads.
+    void Prefetch() const { m_handle.Prefetch(); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return m_handle.IsValid(); }

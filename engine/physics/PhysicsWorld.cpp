@@ -80,9 +80,23 @@ void PhysicsWorld::Impl::ApplyChanges()
 void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
 {
     ApplyChanges();
-    for (auto& pp : proxies)
+    // A crowd's proxies, objects and transforms lie apart in memory: ask for the ones a few turns
+    // ahead so that fetching them overlaps the work on the current one.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = proxies.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
-        PhysicsProxy& p = *pp;
+        if (i + kAhead < count)
+        {
+            __builtin_prefetch(proxies[i + kAhead].get());
+        }
+        if (i + kAhead / 2 < count)
+        {
+            const PhysicsProxy& next = *proxies[i + kAhead / 2];
+            __builtin_prefetch(next.gameObject);
+            __builtin_prefetch(next.transform);
+        }
+        PhysicsProxy& p = *proxies[i];
         if (!p.inWorld)
         {
             continue;
@@ -91,14 +105,19 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
         {
             // An object that changed layer moves to that layer's tree before pairs are sought
             // (queries read layers themselves).
-            broadphase.SetLayer(p.object->getBroadphaseHandle(), LayerOf(&p));
+            if (const int layer = p.gameObject->GetLayer(); layer != p.treeLayer)
+            {
+                broadphase.SetLayer(p.object->getBroadphaseHandle(), layer);
+                p.treeLayer = layer;
+            }
         }
-        const Transform& t = p.collider->GetTransform();
-        if (t.Version() == p.syncedVersion)
+        const Transform& t = *p.transform;
+        const std::uint64_t version = t.Version();
+        if (version == p.syncedVersion)
         {
             continue;
         }
-        p.syncedVersion = t.Version();
+        p.syncedVersion = version;
         const Vector3 s = glm::abs(t.GetLossyScale());
         if (glm::any(glm::greaterThan(glm::abs(s - p.syncedScale), Vector3(1e-5f))))
         {
@@ -106,15 +125,19 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
             world.removeCollisionObject(p.object.get());
             BuildShape(p);
             p.object->setCollisionShape(p.shape.get());
-            world.addCollisionObject(p.object.get());
+            AddToWorld(p);
             MarkBodyDirtyFor(p.dynamicBody ? p.rigidbody : nullptr);
         }
-        p.object->setWorldTransform(PoseOf(*p.collider));
+        p.object->setWorldTransform(PoseOf(*p.collider, t));
         if (forQuery)
         {
             world.updateSingleAabb(p.object.get());
         }
         Wake(p);
+    }
+    if (simulatedBodies == 0)
+    {
+        return; // kinematic bodies only: nothing of theirs is in the Bullet world
     }
     for (auto& b : bodies)
     {
@@ -137,8 +160,7 @@ void PhysicsWorld::Impl::Simulate(float dt)
 {
     dispatcher.touching.clear();
     dispatcher.resting.clear();
-    const bool anyDynamic = std::any_of(bodies.begin(), bodies.end(), [](const auto& b) { return b->body != nullptr; });
-    if (anyDynamic && dt > 0.0f)
+    if (simulatedBodies > 0 && dt > 0.0f)
     {
         world.stepSimulation(dt, 0);
         for (auto& b : bodies)

@@ -38,10 +38,16 @@ void PhysicsWorld::Impl::Insert(PhysicsProxy& p)
     }
     p.object->setCollisionFlags(flags);
     p.object->setWorldTransform(PoseOf(c));
-    p.syncedVersion = c.GetTransform().Version();
-    world.addCollisionObject(p.object.get());
+    p.syncedVersion = p.transform->Version();
+    AddToWorld(p);
     p.inWorld = true;
     Wake(p);
+}
+
+void PhysicsWorld::Impl::AddToWorld(PhysicsProxy& p)
+{
+    world.addCollisionObject(p.object.get());
+    p.treeLayer = static_cast<const LayeredProxy*>(p.object->getBroadphaseHandle())->layer;
 }
 
 void PhysicsWorld::Impl::Extract(PhysicsProxy& p)
@@ -125,6 +131,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsBody& b)
     }
     b.body->forceActivationState(DISABLE_DEACTIVATION);
     world.addRigidBody(b.body.get());
+    ++simulatedBodies;
     b.body->setGravity(rb.GetUseGravity() ? ToBt(Physics::Gravity()) : btVector3(0, 0, 0));
     b.body->setLinearVelocity(ToBt(rb.m_velocity));
     b.body->setAngularVelocity(ToBt(rb.m_angularVelocity));
@@ -136,6 +143,7 @@ void PhysicsWorld::Impl::DestroyBody(PhysicsBody& b)
     if (b.body)
     {
         world.removeRigidBody(b.body.get());
+        --simulatedBodies;
     }
     b.body.reset();
     b.compound.reset();
@@ -151,6 +159,8 @@ void PhysicsWorld::AddCollider(Collider& c)
     }
     auto proxy = std::make_unique<PhysicsProxy>();
     proxy->collider = &c;
+    proxy->gameObject = &c.GetGameObject();
+    proxy->transform = &c.GetTransform();
     proxy->ref = Ref<Collider>(&c);
     proxy->id = m_impl->nextId++;
     proxy->index = m_impl->proxies.size();

@@ -101,9 +101,10 @@ Vector3 PhysicsWorld::Impl::LocalCenter(const Collider& c)
     return Vec3::Zero;
 }
 
-btTransform PhysicsWorld::Impl::PoseOf(const Collider& c)
+btTransform PhysicsWorld::Impl::PoseOf(const Collider& c) { return PoseOf(c, c.GetTransform()); }
+
+btTransform PhysicsWorld::Impl::PoseOf(const Collider& c, const Transform& t)
 {
-    const Transform& t = c.GetTransform();
     return btTransform(ToBt(t.GetRotation()), ToBt(t.TransformPoint(LocalCenter(c))));
 }
 

@@ -95,19 +95,22 @@ void CharacterController::ResetToDefaults()
 
 void CharacterController::Update()
 {
-    if (!m_navAgent || !m_modelController)
+    // Each reference is followed once a frame.
+    NavMeshAgent* agent = m_navAgent.Get();
+    CharacterModel* model = m_modelController.Get();
+    if (!agent || !model)
     {
         return;
     }
-    const float speed = m_navAgent->IsEnabled() ? glm::length(m_navAgent->GetVelocity()) : 0.0f;
+    const float speed = agent->IsEnabled() ? glm::length(agent->GetVelocity()) : 0.0f;
     if (m_state == CharacterState::Idle && speed > 0.0f)
     {
-        m_modelController->Walk(true);
+        model->Walk(true);
         m_state = CharacterState::Moving;
     }
     if (m_state == CharacterState::Moving && speed < kStopSpeed)
     {
-        m_modelController->Walk(false);
+        model->Walk(false);
         m_state = CharacterState::Idle;
     }
 }

@@ -90,14 +90,15 @@ void CharacterModel::CycleIdleAnim()
         return;
     }
     const float pick = static_cast<float>(Random::Range(0, 3));
-    const float current = anim->GetFloat("IdleBlend");
+    static const int idleBlend = Animator::StringToHash("IdleBlend");
+    const float current = anim->GetFloat(idleBlend);
     Ref<Animator> a = anim;
     Tweens::Value(current, pick, 0.5f,
                   [a](float v)
                   {
-                      if (a)
+                      if (Animator* animator = a.Get())
                       {
-                          a->SetFloat("IdleBlend", v);
+                          animator->SetFloat(idleBlend, v);
                       }
                   })
         .SetTarget(this);
@@ -105,9 +106,10 @@ void CharacterModel::CycleIdleAnim()
 
 void CharacterModel::Walk(bool val)
 {
-    if (anim)
+    static const int walk = Animator::StringToHash("Walk");
+    if (Animator* a = anim.Get())
     {
-        anim->SetBool("Walk", val);
+        a->SetBool(walk, val);
     }
 }
 

@@ -38,6 +38,11 @@ inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x()
 struct PhysicsProxy
 {
     Collider* collider = nullptr;
+    // What the step reads of every proxy, kept here so that it follows no pointers for it: the
+    // collider's object and transform (they outlive the proxy) and the layer of its broadphase tree.
+    const GameObject* gameObject = nullptr;
+    const Transform* transform = nullptr;
+    int treeLayer = -1;
     Ref<Collider> ref;
     std::uint32_t id = 0;
     std::unique_ptr<btCollisionObject> object;
@@ -122,7 +127,8 @@ struct PhysicsWorld::Impl
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<PhysicsProxy*> awake; ///< proxies moved or rebuilt since the last step
     std::uint32_t nextId = 1;
-    bool bodiesDirty = false; ///< a body changed: rebuild dirty bodies and attached-body caches
+    bool bodiesDirty = false;        ///< a body changed: rebuild dirty bodies and attached-body caches
+    std::size_t simulatedBodies = 0; ///< bodies with a simulated Bullet body (not kinematic)
     bool anyProxyDirty = false;
     Vector3 appliedGravity{0, 0, 0};
 
@@ -156,11 +162,15 @@ struct PhysicsWorld::Impl
     std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& s, PhysicsProxy* meshOwner);
     static Vector3 LocalCenter(const Collider& c);
     static btTransform PoseOf(const Collider& c);
+    /// The same, given the collider's transform.
+    static btTransform PoseOf(const Collider& c, const Transform& t);
 
     // --- proxies and bodies (PhysicsWorldBodies.cpp) ---------------------------------------------
     void Insert(PhysicsProxy& p);
     void Extract(PhysicsProxy& p);
     void Wake(PhysicsProxy& p);
+    /// Adds the proxy's object to the Bullet world and notes the layer its broadphase tree took.
+    void AddToWorld(PhysicsProxy& p);
     void MarkBodyDirtyFor(Rigidbody* rb);
     void BuildBody(PhysicsBody& b);
     void DestroyBody(PhysicsBody& b);

@@ -71,8 +71,13 @@ void DemoCrowdDirector::Update()
     // of cells holds every figure near enough to push. A crowd spread so thin that the grid would
     // have many more cells than figures gets wider cells instead.
     std::vector<Transform*> transforms(m_agents.size());
+    constexpr std::size_t kAhead = 8; // figures whose references are asked for before their turn
     for (std::size_t i = 0; i < m_agents.size(); ++i)
     {
+        if (i + kAhead < m_agents.size())
+        {
+            m_agents[i + kAhead].transform.Prefetch();
+        }
         transforms[i] = m_agents[i].transform.Get();
         if (transforms[i])
         {
@@ -125,7 +130,6 @@ void DemoCrowdDirector::Update()
     {
         Agent& a = m_agents[i];
         Transform* t = transforms[i];
-        Animator* anim = a.animator.Get();
         if (!t)
         {
             continue;
@@ -177,7 +181,7 @@ void DemoCrowdDirector::Update()
             if (dist < 0.4f)
             {
                 a.rest = 1.0f + 3.0f * m_random.Value();
-                if (anim)
+                if (Animator* anim = a.animator.Get())
                 {
                     anim->SetFloat("IdleBlend", std::floor(m_random.Value() * 2.999f));
                     if (m_random.Value() < 0.2f)
@@ -205,7 +209,8 @@ void DemoCrowdDirector::Update()
         }
         t->SetPositionAndRotation(next, rot);
         bool walking = moving > 0.6f;
-        if (anim && walking != a.walking)
+        Animator* anim = walking != a.walking ? a.animator.Get() : nullptr; // only a change is told
+        if (anim)
         {
             anim->SetBool("Walk", walking);
             if (!walking)

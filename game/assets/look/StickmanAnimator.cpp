@@ -12,21 +12,40 @@ using namespace engine;
 
 namespace
 {
-const int kWalk = Animator::StringToHash("Walk");
-const int kIdleBlend = Animator::StringToHash("IdleBlend");
-const int kIdle = Animator::StringToHash("Idle");
-const int kFall = Animator::StringToHash("Fall");
-const int kFalling = Animator::StringToHash("Falling");
-const int kSadIdle = Animator::StringToHash("SadIdle");
-const int kJumpReady = Animator::StringToHash("JumpReady");
-const int kJump = Animator::StringToHash("Jump");
-const int kLand = Animator::StringToHash("Land");
-const int kDance = Animator::StringToHash("Dance");
+// The parameters the poser reads, by index into StickmanAnimator::m_ids.
+enum Parameter
+{
+    kWalk,
+    kIdleBlend,
+    kIdle,
+    kFall,
+    kFalling,
+    kSadIdle,
+    kJumpReady,
+    kJump,
+    kLand,
+    kDance,
+    kParameters
+};
+struct ParameterName
+{
+    int hash;
+    AnimatorParameterType type;
+};
+const ParameterName kNames[kParameters] = {
+    {Animator::StringToHash("Walk"), AnimatorParameterType::Bool},
+    {Animator::StringToHash("IdleBlend"), AnimatorParameterType::Float},
+    {Animator::StringToHash("Idle"), AnimatorParameterType::Trigger},
+    {Animator::StringToHash("Fall"), AnimatorParameterType::Bool},
+    {Animator::StringToHash("Falling"), AnimatorParameterType::Bool},
+    {Animator::StringToHash("SadIdle"), AnimatorParameterType::Trigger},
+    {Animator::StringToHash("JumpReady"), AnimatorParameterType::Bool},
+    {Animator::StringToHash("Jump"), AnimatorParameterType::Trigger},
+    {Animator::StringToHash("Land"), AnimatorParameterType::Trigger},
+    {Animator::StringToHash("Dance"), AnimatorParameterType::Trigger},
+};
 
 constexpr float kLandSeconds = 0.35f;
-
-bool Consume(Animator& a, int hash) { return a.HasParameter(hash) && a.ConsumeTrigger(hash); }
-bool Flag(const Animator& a, int hash) { return a.HasParameter(hash) && a.GetBool(hash); }
 
 StickmanPose IdlePose(int which, float t)
 {
@@ -77,10 +96,59 @@ void StickmanAnimator::Awake()
     m_time = m_seed;
 }
 
-void StickmanAnimator::Update() { Tick(Time::DeltaTime()); }
+void StickmanAnimator::Update()
+{
+    // The references' slots lie apart: ask for them all before following the first.
+    m_animator.Prefetch();
+    for (const Ref<Transform>* joint :
+         {&joints.body, &joints.torso, &joints.head, &joints.shoulderL, &joints.shoulderR, &joints.hipL, &joints.hipR})
+    {
+        joint->Prefetch();
+    }
+    // Update runs only while this poser is active in the hierarchy, and its animator is on this
+    // object or above it, so the animator's objects are active too: only its own switch counts.
+    Animator* animator = m_animator.Get();
+    if (animator && !animator->IsEnabled())
+    {
+        return; // a disabled animator freezes the figure
+    }
+    Advance(Time::DeltaTime(), animator);
+}
+
+static_assert(kParameters == StickmanAnimator::kParameterCount);
+
+void StickmanAnimator::ResolveParameters(const Animator& a)
+{
+    if (&a == m_idsOf && a.ParameterCount() == m_idsForCount)
+    {
+        return;
+    }
+    m_idsOf = &a;
+    m_idsForCount = a.ParameterCount();
+    for (int i = 0; i < kParameters; ++i)
+    {
+        m_ids[i] = a.ParameterId(kNames[i].hash, kNames[i].type);
+    }
+}
+
+// A parameter of the wrong type has no id and goes by its hash, which reports it.
+bool StickmanAnimator::Flag(const Animator& a, int parameter) const
+{
+    const AnimatorParameterId id = m_ids[parameter];
+    const int hash = kNames[parameter].hash;
+    return id.IsValid() ? a.GetBool(id) : a.HasParameter(hash) && a.GetBool(hash);
+}
+
+bool StickmanAnimator::Consume(Animator& a, int parameter) const
+{
+    const AnimatorParameterId id = m_ids[parameter];
+    const int hash = kNames[parameter].hash;
+    return id.IsValid() ? a.ConsumeTrigger(id) : a.HasParameter(hash) && a.ConsumeTrigger(hash);
+}
 
 void StickmanAnimator::ChooseState(Animator& a)
 {
+    ResolveParameters(a);
     State before = m_state;
     bool falling = Flag(a, kFall) || Flag(a, kFalling);
     if (falling)
@@ -140,9 +208,13 @@ void StickmanAnimator::ChooseState(Animator& a)
     {
         m_stateTime = 0.0f;
     }
-    if (a.HasParameter(kIdleBlend))
+    if (const AnimatorParameterId id = m_ids[kIdleBlend]; id.IsValid())
     {
-        m_idleBlend = std::clamp(a.GetFloat(kIdleBlend), 0.0f, 2.0f);
+        m_idleBlend = std::clamp(a.GetFloat(id), 0.0f, 2.0f);
+    }
+    else if (a.HasParameter(kNames[kIdleBlend].hash))
+    {
+        m_idleBlend = std::clamp(a.GetFloat(kNames[kIdleBlend].hash), 0.0f, 2.0f);
     }
 }
 
@@ -257,6 +329,15 @@ void StickmanAnimator::Tick(float seconds)
     {
         return; // a disabled animator freezes the figure
     }
+    Advance(seconds, animator);
+}
+
+void StickmanAnimator::Advance(float seconds, Animator* animator)
+{
+    if (animator)
+    {
+        animator->PrefetchParameters(); // read first thing in ChooseState
+    }
     // Look the joints up first and ask for their memory, so that in a large crowd fetching them
     // overlaps the pose arithmetic below instead of stalling each write in turn.
     Transform* const bones[] = {joints.body.Get(),      joints.torso.Get(), joints.head.Get(), joints.shoulderL.Get(),
@@ -284,27 +365,44 @@ void StickmanAnimator::Tick(float seconds)
     Apply(bones);
 }
 
+namespace
+{
+/// Turns a joint unless it already stands so: a pose that has settled (a held limb, an idle
+/// figure's legs) leaves the joint and what hangs below it as they are.
+void Turn(Transform& joint, const Quaternion& q)
+{
+    if (joint.GetLocalRotation() != glm::normalize(q)) // the rotation SetLocalRotation would store
+    {
+        joint.SetLocalRotation(q);
+    }
+}
+} // namespace
+
 void StickmanAnimator::Apply(Transform* const (&bones)[7])
 {
     const StickmanPose& p = m_pose;
     if (Transform* body = bones[0])
     {
         body->SetLocalPosition({0.0f, joints.restHipHeight + p.hipHeight, 0.0f});
-        body->SetLocalScale(
-            {1.0f / std::sqrt(std::max(p.squash, 0.1f)), p.squash, 1.0f / std::sqrt(std::max(p.squash, 0.1f))});
+        const float squash = std::max(p.squash, 0.1f);
+        const Vector3 scale(1.0f / std::sqrt(squash), p.squash, 1.0f / std::sqrt(squash));
+        if (body->GetLocalScale() != scale)
+        {
+            body->SetLocalScale(scale);
+        }
     }
     // Limbs hang along −Y: a swing forward turns them towards +Z (a negative angle about X in
     // this left-handed frame), a raise turns the left limb towards −X and the right towards +X.
     if (Transform* torso = bones[1])
-        torso->SetLocalRotation(StickmanPose::JointRotation(p.torsoPitch, p.torsoYaw, p.torsoRoll));
+        Turn(*torso, StickmanPose::JointRotation(p.torsoPitch, p.torsoYaw, p.torsoRoll));
     if (Transform* head = bones[2])
-        head->SetLocalRotation(StickmanPose::JointRotation(p.headPitch, p.headYaw, 0.0f));
+        Turn(*head, StickmanPose::JointRotation(p.headPitch, p.headYaw, 0.0f));
     if (Transform* s = bones[3])
-        s->SetLocalRotation(StickmanPose::JointRotation(-p.armLSwing, 0.0f, -p.armLRaise));
+        Turn(*s, StickmanPose::JointRotation(-p.armLSwing, 0.0f, -p.armLRaise));
     if (Transform* s = bones[4])
-        s->SetLocalRotation(StickmanPose::JointRotation(-p.armRSwing, 0.0f, p.armRRaise));
+        Turn(*s, StickmanPose::JointRotation(-p.armRSwing, 0.0f, p.armRRaise));
     if (Transform* h = bones[5])
-        h->SetLocalRotation(StickmanPose::JointRotation(-p.legLSwing, 0.0f, -p.legLSpread));
+        Turn(*h, StickmanPose::JointRotation(-p.legLSwing, 0.0f, -p.legLSpread));
     if (Transform* h = bones[6])
-        h->SetLocalRotation(StickmanPose::JointRotation(-p.legRSwing, 0.0f, p.legRSpread));
+        Turn(*h, StickmanPose::JointRotation(-p.legRSwing, 0.0f, p.legRSpread));
 }

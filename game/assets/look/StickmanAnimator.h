@@ -6,13 +6,13 @@
 // the figure's joints; it never moves the figure.
 #pragma once
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/assets/look/StickmanPose.h"
 
 namespace engine
 {
-class Animator;
 class Transform;
 } // namespace engine
 
@@ -42,6 +42,9 @@ public:
         Land
     };
 
+    /// The number of animator parameters the poser reads.
+    static constexpr int kParameterCount = 10;
+
     StickmanJoints joints;
     float walkCyclesPerSecond = 1.9f;
     float blendRate = 12.0f; ///< how fast poses cross-fade (1/s)
@@ -57,10 +60,19 @@ public:
 private:
     StickmanPose TargetPose() const;
     void ChooseState(engine::Animator& animator);
+    /// Looks the parameters' ids up again when the animator has gained parameters since.
+    void ResolveParameters(const engine::Animator& animator);
+    bool Flag(const engine::Animator& animator, int parameter) const;
+    bool Consume(engine::Animator& animator, int parameter) const;
+    /// Tick's work once the animator (null: none) is known to be on.
+    void Advance(float seconds, engine::Animator* animator);
     /// Turns the joints, resolved in StickmanJoints order (body, torso, head, shoulders, hips).
     void Apply(engine::Transform* const (&bones)[7]);
 
     engine::Ref<engine::Animator> m_animator;
+    engine::AnimatorParameterId m_ids[kParameterCount]; ///< an invalid id: missing or of another type
+    const engine::Animator* m_idsOf = nullptr;          ///< compared only, never followed
+    int m_idsForCount = -1;                             ///< that animator's parameter count then
     State m_state = State::Idle;
     StickmanPose m_pose;
     float m_phase = 0.0f;     ///< walk cycle, radians

@@ -82,4 +82,30 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreReportedOnceAndChangeNothing)
     EXPECT_EQ(m_anim->ParameterCount(), 4);
 }
 
+TEST_F(AnimatorTest, IdsReadAndConsumeWhatTheHashesName)
+{
+    const AnimatorParameterId walk = m_anim->ParameterId(Animator::StringToHash("Walk"), AnimatorParameterType::Bool);
+    const AnimatorParameterId blend =
+        m_anim->ParameterId(Animator::StringToHash("IdleBlend"), AnimatorParameterType::Float);
+    const AnimatorParameterId jump =
+        m_anim->ParameterId(Animator::StringToHash("Jump"), AnimatorParameterType::Trigger);
+    ASSERT_TRUE(walk.IsValid() && blend.IsValid() && jump.IsValid());
+    m_anim->SetBool("Walk", true);
+    EXPECT_TRUE(m_anim->GetBool(walk));
+    EXPECT_FLOAT_EQ(m_anim->GetFloat(blend), 0.5f);
+    m_anim->SetTrigger("Jump");
+    EXPECT_TRUE(m_anim->ConsumeTrigger(jump));
+    EXPECT_FALSE(m_anim->ConsumeTrigger(jump));
+    EXPECT_FALSE(m_anim->IsTriggerSet("Jump"));
+
+    // Ids stay good as parameters are added; a missing or mistyped name has none, quietly.
+    LogCapture log;
+    m_anim->AddParameter("Dance", AnimatorParameterType::Trigger);
+    EXPECT_TRUE(m_anim->GetBool(walk));
+    EXPECT_FALSE(m_anim->ParameterId(Animator::StringToHash("Walk"), AnimatorParameterType::Trigger).IsValid());
+    EXPECT_FALSE(m_anim->ParameterId(Animator::StringToHash("Missing"), AnimatorParameterType::Bool).IsValid());
+    EXPECT_TRUE(m_anim->ParameterId(Animator::StringToHash("Dance"), AnimatorParameterType::Trigger).IsValid());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
 } // namespace engine::test

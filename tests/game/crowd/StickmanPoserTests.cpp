@@ -1,0 +1,89 @@
+// The figure poser's reading of its animator: parameters it looks up once by id and again when
+// the animator gains more, and parameters of the wrong type, which it reports and leaves alone.
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/assets/look/StickmanAnimator.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace
+{
+class StickmanPoser : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("swarmline-poser-" + std::to_string(::getpid()));
+        EngineSettings settings;
+        settings.dataFolder = m_dir.string();
+        m_engine = std::make_unique<Engine>(settings);
+        GameObject* figure = GameObject::Create("Figure");
+        m_anim = figure->AddComponent<Animator>();
+        m_poser = figure->AddComponent<StickmanAnimator>(); // no joints: only its state is watched
+    }
+    void TearDown() override
+    {
+        m_engine.reset();
+        std::filesystem::remove_all(m_dir);
+    }
+    void Step(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            m_engine->Step(1.0f / 60.0f);
+        }
+    }
+    std::filesystem::path m_dir;
+    std::unique_ptr<Engine> m_engine;
+    Animator* m_anim = nullptr;
+    StickmanAnimator* m_poser = nullptr;
+};
+
+TEST_F(StickmanPoser, FollowsParametersDeclaredAfterItStarted)
+{
+    Step(3);
+    EXPECT_EQ(m_poser->CurrentState(), StickmanAnimator::State::Idle);
+    m_anim->AddParameter("Walk", AnimatorParameterType::Bool);
+    m_anim->SetBool("Walk", true);
+    Step(1);
+    EXPECT_EQ(m_poser->CurrentState(), StickmanAnimator::State::Walk);
+    m_anim->SetBool("Walk", false);
+    m_anim->AddParameter("Dance", AnimatorParameterType::Trigger);
+    m_anim->SetTrigger("Dance");
+    Step(1);
+    EXPECT_EQ(m_poser->CurrentState(), StickmanAnimator::State::Dance);
+    EXPECT_FALSE(m_anim->IsTriggerSet("Dance")); // consumed
+}
+
+TEST_F(StickmanPoser, AParameterOfTheWrongTypeIsReportedOnceAndIgnored)
+{
+    LogCapture log;
+    m_anim->AddParameter("Walk", AnimatorParameterType::Trigger);
+    m_anim->AddParameter("Dance", AnimatorParameterType::Bool);
+    m_anim->SetTrigger("Walk");
+    m_anim->SetBool("Dance", true);
+    Step(5);
+    EXPECT_EQ(m_poser->CurrentState(), StickmanAnimator::State::Idle);
+    EXPECT_TRUE(m_anim->IsTriggerSet("Walk")); // left as it was
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+}
+
+TEST_F(StickmanPoser, HoldsStillWhileItsAnimatorIsOff)
+{
+    m_anim->AddParameter("Walk", AnimatorParameterType::Bool);
+    m_anim->SetBool("Walk", true);
+    m_anim->SetEnabled(false);
+    Step(3);
+    EXPECT_EQ(m_poser->CurrentState(), StickmanAnimator::State::Idle);
+    m_anim->SetEnabled(true);
+    Step(1);
+    EXPECT_EQ(m_poser->CurrentState(), StickmanAnimator::State::Walk);
+}
+} // namespace
