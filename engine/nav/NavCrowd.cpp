@@ -349,13 +349,14 @@ void NavCrowd::Prepare(int i)
 void NavCrowd::Steer(int i, float seconds)
 {
     // From the velocities every agent had when the update began: agents may be steered in any order.
+    // On the ground plane only: x and z, as the agents never steer up or down.
     Agent& a = m_agents[std::size_t(i)];
     if (!a.active)
     {
         return;
     }
     const NavCrowdAgentParams& p = a.params;
-    Vector3 desired(0.0f);
+    float desiredX = 0.0f, desiredZ = 0.0f;
     float speed = 0.0f;
     if (a.group >= 0 && a.hasCorner && p.maxSpeed > 0.0f)
     {
@@ -372,100 +373,138 @@ void NavCrowd::Steer(int i, float seconds)
             const float beyond = remaining - PackedRadius(a, kLooseDensity) - p.radius;
             speed = beyond > 0.0f ? std::min(0.5f * p.maxSpeed, beyond) : 0.0f;
         }
-        Vector3 dir(a.corner.x - a.pos.x, 0.0f, a.corner.z - a.pos.z);
-        const float len = glm::length(dir);
-        desired = len > 1e-4f ? dir * (speed / len) : Vector3(0.0f);
+        const float dirX = a.corner.x - a.pos.x, dirZ = a.corner.z - a.pos.z;
+        const float len = std::sqrt(dirX * dirX + dirZ * dirZ);
+        if (len > 1e-4f)
+        {
+            const float scale = speed / len;
+            desiredX = dirX * scale;
+            desiredZ = dirZ * scale;
+        }
     }
     if (speed > 0.0f)
     {
-        Vector3 separation(0.0f), avoidance(0.0f);
+        const int* gathered = &m_neighbours[std::size_t(i) * kMaxNeighbours];
+        const int count = m_neighbourCount[std::size_t(i)];
+        const float ax = a.pos.x, az = a.pos.z, avx = a.vel.x, avz = a.vel.z;
+        float sepX = 0.0f, sepZ = 0.0f, avoidX = 0.0f, avoidZ = 0.0f;
         const float horizon = p.avoidanceSeconds;
-        ForGathered(i,
-                    [&](int j)
+        for (int k = 0; k < count; ++k)
+        {
+            const int j = gathered[k];
+            const Mover& b = m_movers[std::size_t(j)];
+            if (b.priority > p.priority)
+            {
+                continue; // less important neighbours make way themselves
+            }
+            const float dx = ax - b.x, dz = az - b.z;
+            const float reach = p.radius + b.radius;
+            const float distSq = dx * dx + dz * dz;
+            if (distSq > (reach + kLookAhead) * (reach + kLookAhead))
+            {
+                continue;
+            }
+            if (distSq < (reach + kSeparationGap) * (reach + kSeparationGap))
+            {
+                const float dist = std::sqrt(distSq);
+                const float gap = dist - reach;
+                const float weight = std::min(2.0f, (kSeparationGap - gap) / kSeparationGap);
+                if (dist > 1e-4f)
+                {
+                    sepX += dx / dist * weight;
+                    sepZ += dz / dist * weight;
+                }
+                else
+                {
+                    const Vector3 away = PartingDirection(i, j);
+                    sepX += away.x * weight;
+                    sepZ += away.z * weight;
+                }
+            }
+            if (horizon > 0.0f && distSq > reach * reach)
+            {
+                // Time until the two touch if both keep their velocities.
+                const float vx = avx - b.vx, vz = avz - b.vz;
+                const float dv = dx * vx + dz * vz;
+                if (dv >= 0.0f)
+                {
+                    continue; // moving apart
+                }
+                const float vv = vx * vx + vz * vz;
+                const float disc = dv * dv - vv * (distSq - reach * reach);
+                if (vv > 1e-6f && disc > 0.0f)
+                {
+                    const float t = (-dv - std::sqrt(disc)) / vv;
+                    if (t < horizon)
                     {
-                        const Mover& b = m_movers[std::size_t(j)];
-                        if (b.priority > p.priority)
+                        float sideX = dx + vx * t, sideZ = dz + vz * t;
+                        const float len = std::sqrt(sideX * sideX + sideZ * sideZ);
+                        if (len > 1e-4f)
                         {
-                            return; // less important neighbours make way themselves
+                            sideX /= len;
+                            sideZ /= len;
                         }
-                        const Vector3 d(a.pos.x - b.x, 0.0f, a.pos.z - b.z);
-                        const float reach = p.radius + b.radius;
-                        const float distSq = d.x * d.x + d.z * d.z;
-                        if (distSq > (reach + kLookAhead) * (reach + kLookAhead))
+                        else
                         {
-                            return;
+                            const Vector3 side = PartingDirection(i, j);
+                            sideX = side.x;
+                            sideZ = side.z;
                         }
-                        if (distSq < (reach + kSeparationGap) * (reach + kSeparationGap))
-                        {
-                            const float dist = std::sqrt(distSq);
-                            const float gap = dist - reach;
-                            const Vector3 away = dist > 1e-4f ? d / dist : PartingDirection(i, j);
-                            separation += away * std::min(2.0f, (kSeparationGap - gap) / kSeparationGap);
-                        }
-                        if (horizon > 0.0f && distSq > reach * reach)
-                        {
-                            // Time until the two touch if both keep their velocities.
-                            const Vector3 v(a.vel.x - b.vx, 0.0f, a.vel.z - b.vz);
-                            const float vv = v.x * v.x + v.z * v.z;
-                            const float dv = d.x * v.x + d.z * v.z;
-                            const float disc = dv * dv - vv * (distSq - reach * reach);
-                            if (vv > 1e-6f && dv < 0.0f && disc > 0.0f)
-                            {
-                                const float t = (-dv - std::sqrt(disc)) / vv;
-                                if (t < horizon)
-                                {
-                                    Vector3 side = d + v * t;
-                                    const float len = glm::length(side);
-                                    side = len > 1e-4f ? side / len : PartingDirection(i, j);
-                                    avoidance += side * ((horizon - t) / horizon);
-                                }
-                            }
-                        }
-                    });
-        desired += (separation * kSeparationWeight + avoidance * 0.5f) * speed;
-        const float len = glm::length(desired);
+                        const float weight = (horizon - t) / horizon;
+                        avoidX += sideX * weight;
+                        avoidZ += sideZ * weight;
+                    }
+                }
+            }
+        }
+        desiredX += (sepX * kSeparationWeight + avoidX * 0.5f) * speed;
+        desiredZ += (sepZ * kSeparationWeight + avoidZ * 0.5f) * speed;
+        const float len = std::sqrt(desiredX * desiredX + desiredZ * desiredZ);
         if (len > speed)
         {
-            desired *= speed / len;
+            const float scale = speed / len;
+            desiredX *= scale;
+            desiredZ *= scale;
         }
         // Never close in on a walking neighbour faster than the gap allows, so a pressing crowd
         // does not squeeze into itself; agents at rest, and less important ones, give way to
         // walkers pressing on.
         const float closeIn = speed * kCloseSeconds;
-        ForGathered(i,
-                    [&](int j)
-                    {
-                        const Mover& b = m_movers[std::size_t(j)];
-                        if ((b.arrived && !a.arrived) || b.priority > p.priority)
-                        {
-                            return;
-                        }
-                        const Vector3 d(b.x - a.pos.x, 0.0f, b.z - a.pos.z);
-                        const float reach = p.radius + b.radius;
-                        const float distSq = d.x * d.x + d.z * d.z;
-                        if (distSq > (reach + closeIn) * (reach + closeIn) || distSq < 1e-8f)
-                        {
-                            return;
-                        }
-                        const float dist = std::sqrt(distSq);
-                        const Vector3 u = d / dist;
-                        const float allowed =
-                            std::max(0.0f, dist - reach) / kCloseSeconds + std::max(0.0f, b.vx * u.x + b.vz * u.z);
-                        const float along = desired.x * u.x + desired.z * u.z;
-                        if (along > allowed)
-                        {
-                            desired -= u * (along - allowed);
-                        }
-                    });
+        for (int k = 0; k < count; ++k)
+        {
+            const Mover& b = m_movers[std::size_t(gathered[k])];
+            if ((b.arrived && !a.arrived) || b.priority > p.priority)
+            {
+                continue;
+            }
+            const float dx = b.x - ax, dz = b.z - az;
+            const float reach = p.radius + b.radius;
+            const float distSq = dx * dx + dz * dz;
+            if (distSq > (reach + closeIn) * (reach + closeIn) || distSq < 1e-8f)
+            {
+                continue;
+            }
+            const float dist = std::sqrt(distSq);
+            const float ux = dx / dist, uz = dz / dist;
+            const float allowed = std::max(0.0f, dist - reach) / kCloseSeconds + std::max(0.0f, b.vx * ux + b.vz * uz);
+            const float along = desiredX * ux + desiredZ * uz;
+            if (along > allowed)
+            {
+                desiredX -= ux * (along - allowed);
+                desiredZ -= uz * (along - allowed);
+            }
+        }
     }
-    Vector3 dv(desired.x - a.vel.x, 0.0f, desired.z - a.vel.z);
+    float dvX = desiredX - a.vel.x, dvZ = desiredZ - a.vel.z;
     const float maxDv = p.maxAcceleration * seconds;
-    const float dvLen = glm::length(dv);
+    const float dvLen = std::sqrt(dvX * dvX + dvZ * dvZ);
     if (dvLen > maxDv)
     {
-        dv *= maxDv / dvLen;
+        const float scale = maxDv / dvLen;
+        dvX *= scale;
+        dvZ *= scale;
     }
-    a.vel = Vector3(a.vel.x + dv.x, 0.0f, a.vel.z + dv.z);
+    a.vel = Vector3(a.vel.x + dvX, 0.0f, a.vel.z + dvZ);
     m_newPos[std::size_t(i)] = a.pos + a.vel * seconds;
 }
 
