@@ -211,6 +211,7 @@ void NavCrowd::BuildGrid()
     m_newPos.resize(n);
     m_pushedPos.resize(n);
     m_arriving.assign(n, 0);
+    m_heading.resize(n, Quaternion(1, 0, 0, 0));
     m_neighbours.resize(n * kMaxNeighbours);
     m_neighbourDistSq.resize(n * kMaxNeighbours);
     m_neighbourCount.assign(n, 0);
@@ -621,7 +622,14 @@ void NavCrowd::Update(float seconds)
     }
     // Arrivals: each agent decides from the arrivals the update began with; then they are counted
     // in index order.
-    ForEachAgent([&](int i, int) { m_arriving[std::size_t(i)] = Arrives(i, seconds) ? 1 : 0; });
+    ForEachAgent(
+        [&](int i, int)
+        {
+            m_arriving[std::size_t(i)] = Arrives(i, seconds) ? 1 : 0;
+            const Vector3& v = m_agents[std::size_t(i)].vel;
+            const Vector3 flat(v.x, 0.0f, v.z);
+            m_heading[std::size_t(i)] = glm::dot(flat, flat) > 0.01f ? LookRotation(flat) : Quaternion(1, 0, 0, 0);
+        });
     const int n = int(m_agents.size());
     for (int i = 0; i < n; ++i)
     {

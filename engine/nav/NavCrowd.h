@@ -66,6 +66,9 @@ public:
     Vector3 Position(int index) const { return m_agents[std::size_t(index)].pos; }
     /// The velocity it steers with, world units per second.
     Vector3 Velocity(int index) const { return m_agents[std::size_t(index)].vel; }
+    /// LookRotation of the velocity on the ground plane, as of the last update (worked out on the
+    /// worker threads with the rest of it); the identity while the agent moves slower than 0.1.
+    Quaternion Heading(int index) const { return m_heading[std::size_t(index)]; }
     /// True while the agent has a target.
     bool HasTarget(int index) const { return m_agents[std::size_t(index)].group >= 0; }
     /// True once the agent has arrived (within its stopping distance, or packed against agents
@@ -155,6 +158,7 @@ private:
     std::vector<Vector3> m_newPos;        ///< per agent, the position being solved this update
     std::vector<Vector3> m_pushedPos;     ///< per agent, the position after an overlap pass
     std::vector<char> m_arriving;         ///< per agent, 1 when it arrives in this update
+    std::vector<Quaternion> m_heading;    ///< per agent, see Heading()
 
     // Worker threads, and a query object of its own for each worker (queries keep scratch state).
     std::unique_ptr<WorkerPool> m_pool;
