@@ -290,6 +290,7 @@ void NavCrowd::GatherNeighbours(int index)
     int* slots = &m_neighbours[std::size_t(index) * kMaxNeighbours];
     float* dists = &m_neighbourDistSq[std::size_t(index) * kMaxNeighbours];
     int count = 0;
+    int far = -1; // once the list is full, the first slot of the farthest in it
     const int cell = m_agentCell[std::size_t(index)];
     const int cx = cell % m_gridCols, cz = cell / m_gridCols;
     const int x0 = std::max(0, cx - 1), x1 = std::min(m_gridCols - 1, cx + 1);
@@ -313,18 +314,25 @@ void NavCrowd::GatherNeighbours(int index)
                 slots[count] = slot.index;
                 dists[count] = distSq;
                 ++count;
+                if (count < kMaxNeighbours)
+                {
+                    continue;
+                }
+            }
+            else if (distSq < dists[far])
+            {
+                // Full: the nearest ones matter, so this one replaces the farthest.
+                slots[far] = slot.index;
+                dists[far] = distSq;
+            }
+            else
+            {
                 continue;
             }
-            // Full: the nearest ones matter, so this one replaces the farthest if it is nearer.
-            int far = 0;
+            far = 0;
             for (int k = 1; k < count; ++k)
             {
                 far = dists[k] > dists[far] ? k : far;
-            }
-            if (distSq < dists[far])
-            {
-                slots[far] = slot.index;
-                dists[far] = distSq;
             }
         }
     }
