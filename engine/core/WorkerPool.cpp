@@ -1,6 +1,7 @@
 #include "engine/core/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine
 {
@@ -17,7 +18,7 @@ WorkerPool::~WorkerPool()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
+        m_stopping.store(true);
     }
     m_wake.notify_all();
     for (std::thread& w : m_workers)
@@ -39,17 +40,26 @@ void WorkerPool::RunSlices(int thread)
 
 void WorkerPool::WorkerLoop(int thread)
 {
+    constexpr auto kSpin = std::chrono::microseconds(100); // the gap between one frame's loops
     std::uint64_t seen = 0;
     for (;;)
     {
+        const auto spinUntil = std::chrono::steady_clock::now() + kSpin;
+        while (m_generation.load(std::memory_order_relaxed) == seen && !m_stopping.load(std::memory_order_relaxed) &&
+               std::chrono::steady_clock::now() < spinUntil)
+        {
+            std::this_thread::yield();
+        }
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stopping || m_generation != seen; });
-            if (m_stopping)
+            m_wake.wait(lock, [&] { return m_stopping.load() || m_generation.load() != seen; });
+            if (m_stopping.load())
             {
                 return;
             }
-            seen = m_generation;
+            // Joins the loop handed out last; one that is over already has no slice left.
+            seen = m_generation.load();
+            ++m_busy;
         }
         RunSlices(thread);
         {
@@ -76,13 +86,14 @@ void WorkerPool::ParallelFor(int count, int grain, const std::function<void(int,
         return;
     }
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // A worker that joined the last loop after it ended has still to leave it.
+        m_done.wait(lock, [&] { return m_busy == 0; });
         m_body = &body;
         m_count = count;
         m_grain = grain;
         m_nextSlice.store(0, std::memory_order_relaxed);
-        m_busy = static_cast<int>(m_workers.size());
-        ++m_generation;
+        m_generation.fetch_add(1);
     }
     m_wake.notify_all();
     RunSlices(0);

@@ -2,6 +2,8 @@
 // fixed size, runs them on the workers and on the calling thread, and returns when all are done.
 // Which slices exist depends only on the count and the slice size, never on timing, so a loop
 // whose every index writes only its own results gives the same results for any number of threads.
+// Workers spin briefly after a loop before they sleep, so that loops handed out one after another
+// start without waking them, and a loop waits only for the workers that joined it.
 #pragma once
 
 #include <atomic>
@@ -40,9 +42,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
-    std::uint64_t m_generation = 0; ///< bumped for every loop handed to the workers
-    bool m_stopping = false;
-    int m_busy = 0; ///< workers still inside the current loop
+    std::atomic<std::uint64_t> m_generation{0}; ///< bumped (under m_mutex) for every loop handed out
+    std::atomic<bool> m_stopping{false};
+    int m_busy = 0; ///< workers that joined the current loop and are still inside it
     // The current loop (set under m_mutex before the generation is bumped).
     const std::function<void(int, int, int)>* m_body = nullptr;
     int m_count = 0;

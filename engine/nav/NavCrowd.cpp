@@ -31,8 +31,6 @@ float Dist2D(const Vector3& a, const Vector3& b)
     return std::sqrt(dx * dx + dz * dz);
 }
 
-std::uint32_t HashCell(int x, int z) { return std::uint32_t(x) * 73856093u ^ std::uint32_t(z) * 19349663u; }
-
 /// A fixed sideways direction for two agents standing on one point, so they part.
 Vector3 PartingDirection(int i, int j)
 {
@@ -191,31 +189,56 @@ void NavCrowd::BuildGrid()
 {
     const std::size_t n = m_agents.size();
     float maxRadius = 0.0f;
+    float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
+    int active = 0;
     for (const Agent& a : m_agents)
     {
-        if (a.active)
+        if (!a.active)
         {
-            maxRadius = std::max(maxRadius, a.params.radius);
+            continue;
         }
+        maxRadius = std::max(maxRadius, a.params.radius);
+        if (std::isfinite(a.pos.x) && std::isfinite(a.pos.z))
+        {
+            minX = active == 0 ? a.pos.x : std::min(minX, a.pos.x);
+            maxX = active == 0 ? a.pos.x : std::max(maxX, a.pos.x);
+            minZ = active == 0 ? a.pos.z : std::min(minZ, a.pos.z);
+            maxZ = active == 0 ? a.pos.z : std::max(maxZ, a.pos.z);
+        }
+        ++active;
     }
-    m_cellSize = 2.0f * maxRadius + kLookAhead;
-    std::uint32_t buckets = 64;
-    while (buckets < 2 * n)
-    {
-        buckets *= 2;
-    }
-    m_hashMask = buckets - 1;
-    m_cellStart.assign(buckets + 1, 0);
-    m_sorted.resize(n);
-    m_cellX.resize(n);
-    m_cellZ.resize(n);
+    m_agentCell.resize(n);
     m_newPos.resize(n);
+    m_pushedPos.resize(n);
+    m_arriving.assign(n, 0);
+    m_heading.resize(n, Quaternion(1, 0, 0, 0));
     m_neighbours.resize(n * kMaxNeighbours);
     m_neighbourDistSq.resize(n * kMaxNeighbours);
     m_neighbourCount.assign(n, 0);
-    m_push.resize(n);
     m_movers.resize(n);
+
+    // A dense grid over the crowd's extent, its cells at least as wide as any agent's reach so that
+    // every neighbour is in the agent's cell or one next to it. Cells grow when the crowd is spread
+    // so thinly that they would far outnumber its agents.
+    m_cellSize = 2.0f * maxRadius + kLookAhead;
+    const double spanX = double(maxX) - double(minX), spanZ = double(maxZ) - double(minZ);
+    const double maxCells = 4.0 * double(active) + 1024.0;
+    for (int grow = 0;
+         grow < 64 && (std::floor(spanX / m_cellSize) + 1.0) * (std::floor(spanZ / m_cellSize) + 1.0) > maxCells;
+         ++grow)
+    {
+        m_cellSize *= 2.0f;
+    }
+    m_gridCols = int(std::floor(spanX / m_cellSize)) + 1;
+    m_gridRows = int(std::floor(spanZ / m_cellSize)) + 1;
+    const int cells = m_gridCols * m_gridRows;
     const float inv = 1.0f / m_cellSize;
+    const auto cellOf = [](float offset, int count)
+    {
+        // Non-finite or out-of-range offsets land in an edge cell (their distance tests all fail).
+        return offset >= 0.0f ? std::min(count - 1, int(std::min(offset, float(count)))) : 0;
+    };
+    m_cellStart.assign(std::size_t(cells) + 1, 0);
     for (std::size_t i = 0; i < n; ++i)
     {
         const Agent& a = m_agents[i];
@@ -224,40 +247,32 @@ void NavCrowd::BuildGrid()
             continue;
         }
         m_movers[i] = {a.pos.x, a.pos.z, a.vel.x, a.vel.z, a.params.radius, a.params.priority, a.arrived};
-        m_cellX[i] = int(std::floor(a.pos.x * inv));
-        m_cellZ[i] = int(std::floor(a.pos.z * inv));
-        ++m_cellStart[(HashCell(m_cellX[i], m_cellZ[i]) & m_hashMask) + 1];
+        const int cell =
+            cellOf((a.pos.z - minZ) * inv, m_gridRows) * m_gridCols + cellOf((a.pos.x - minX) * inv, m_gridCols);
+        m_agentCell[i] = cell;
+        ++m_cellStart[std::size_t(cell) + 1];
     }
-    for (std::uint32_t b = 0; b < buckets; ++b)
+    for (int c = 0; c < cells; ++c)
     {
-        m_cellStart[b + 1] += m_cellStart[b];
+        m_cellStart[std::size_t(c) + 1] += m_cellStart[std::size_t(c)];
     }
-    // Fill by counting down from each bucket's end, then the starts are the bucket starts again.
-    std::vector<int>& start = m_cellStart;
-    for (std::size_t i = 0; i < n; ++i)
+    // Filled from each cell's end, last agent first, so that a cell holds its agents in index order and
+    // the starts end up where they began.
+    m_slots.resize(std::size_t(active));
+    for (std::size_t i = n; i-- > 0;)
     {
-        if (m_agents[i].active)
+        const Agent& a = m_agents[i];
+        if (a.active)
         {
-            const std::uint32_t b = HashCell(m_cellX[i], m_cellZ[i]) & m_hashMask;
-            m_sorted[std::size_t(start[b + 1] - 1)] = int(i);
-            --start[b + 1];
+            int& end = m_cellStart[std::size_t(m_agentCell[i]) + 1];
+            m_slots[std::size_t(--end)] = {a.pos.x, a.pos.z, a.params.radius, int(i)};
         }
     }
-    // start[b + 1] now holds bucket b's first slot; shift so that bucket b spans [start[b], start[b+1]).
-    for (std::uint32_t b = 0; b < buckets; ++b)
+    for (int c = 0; c < cells; ++c)
     {
-        start[b] = start[b + 1];
+        m_cellStart[std::size_t(c)] = m_cellStart[std::size_t(c) + 1];
     }
-    const int active = int(std::count_if(m_agents.begin(), m_agents.end(), [](const Agent& a) { return a.active; }));
-    start[buckets] = active;
-    m_slots.resize(std::size_t(active));
-    for (int k = 0; k < active; ++k)
-    {
-        const int i = m_sorted[std::size_t(k)];
-        const Agent& a = m_agents[std::size_t(i)];
-        m_slots[std::size_t(k)] = {a.pos.x, a.pos.z, a.params.radius, m_cellX[std::size_t(i)], m_cellZ[std::size_t(i)],
-                                   i};
-    }
+    m_cellStart[std::size_t(cells)] = active;
 }
 
 template <class F> void NavCrowd::ForGathered(int index, F&& visit) const
@@ -275,46 +290,49 @@ void NavCrowd::GatherNeighbours(int index)
     int* slots = &m_neighbours[std::size_t(index) * kMaxNeighbours];
     float* dists = &m_neighbourDistSq[std::size_t(index) * kMaxNeighbours];
     int count = 0;
-    const int cx = m_cellX[std::size_t(index)], cz = m_cellZ[std::size_t(index)];
+    int far = -1; // once the list is full, the first slot of the farthest in it
+    const int cell = m_agentCell[std::size_t(index)];
+    const int cx = cell % m_gridCols, cz = cell / m_gridCols;
+    const int x0 = std::max(0, cx - 1), x1 = std::min(m_gridCols - 1, cx + 1);
     const float ax = a.pos.x, az = a.pos.z, ar = a.params.radius + kLookAhead;
-    for (int dz = -1; dz <= 1; ++dz)
+    for (int z = std::max(0, cz - 1), z1 = std::min(m_gridRows - 1, cz + 1); z <= z1; ++z)
     {
-        for (int dx = -1; dx <= 1; ++dx)
+        // The three cells of a row are adjacent in the slots: one run.
+        const int row = z * m_gridCols;
+        for (int s = m_cellStart[std::size_t(row + x0)], e = m_cellStart[std::size_t(row + x1) + 1]; s < e; ++s)
         {
-            const std::uint32_t b = HashCell(cx + dx, cz + dz) & m_hashMask;
-            for (int s = m_cellStart[b], e = m_cellStart[b + 1]; s < e; ++s)
+            const Slot& slot = m_slots[std::size_t(s)];
+            const float ddx = ax - slot.x, ddz = az - slot.z;
+            const float distSq = ddx * ddx + ddz * ddz;
+            const float reach = ar + slot.radius;
+            if (distSq > reach * reach || slot.index == index)
             {
-                const Slot& slot = m_slots[std::size_t(s)];
-                const float ddx = ax - slot.x, ddz = az - slot.z;
-                const float distSq = ddx * ddx + ddz * ddz;
-                const float reach = ar + slot.radius;
-                if (distSq > reach * reach || slot.cellX != cx + dx || slot.cellZ != cz + dz)
-                {
-                    continue;
-                }
-                const int j = slot.index;
-                if (j == index)
-                {
-                    continue;
-                }
+                continue;
+            }
+            if (count < kMaxNeighbours)
+            {
+                slots[count] = slot.index;
+                dists[count] = distSq;
+                ++count;
                 if (count < kMaxNeighbours)
                 {
-                    slots[count] = j;
-                    dists[count] = distSq;
-                    ++count;
                     continue;
                 }
-                // Full: the nearest ones matter, so this one replaces the farthest if it is nearer.
-                int far = 0;
-                for (int k = 1; k < count; ++k)
-                {
-                    far = dists[k] > dists[far] ? k : far;
-                }
-                if (distSq < dists[far])
-                {
-                    slots[far] = j;
-                    dists[far] = distSq;
-                }
+            }
+            else if (distSq < dists[far])
+            {
+                // Full: the nearest ones matter, so this one replaces the farthest.
+                slots[far] = slot.index;
+                dists[far] = distSq;
+            }
+            else
+            {
+                continue;
+            }
+            far = 0;
+            for (int k = 1; k < count; ++k)
+            {
+                far = dists[k] > dists[far] ? k : far;
             }
         }
     }
@@ -339,14 +357,15 @@ void NavCrowd::Prepare(int i)
 
 void NavCrowd::Steer(int i, float seconds)
 {
-    // Agents are steered in index order: each sees the new velocities of the agents before it.
+    // From the velocities every agent had when the update began: agents may be steered in any order.
+    // On the ground plane only: x and z, as the agents never steer up or down.
     Agent& a = m_agents[std::size_t(i)];
     if (!a.active)
     {
         return;
     }
     const NavCrowdAgentParams& p = a.params;
-    Vector3 desired(0.0f);
+    float desiredX = 0.0f, desiredZ = 0.0f;
     float speed = 0.0f;
     if (a.group >= 0 && a.hasCorner && p.maxSpeed > 0.0f)
     {
@@ -363,107 +382,142 @@ void NavCrowd::Steer(int i, float seconds)
             const float beyond = remaining - PackedRadius(a, kLooseDensity) - p.radius;
             speed = beyond > 0.0f ? std::min(0.5f * p.maxSpeed, beyond) : 0.0f;
         }
-        Vector3 dir(a.corner.x - a.pos.x, 0.0f, a.corner.z - a.pos.z);
-        const float len = glm::length(dir);
-        desired = len > 1e-4f ? dir * (speed / len) : Vector3(0.0f);
+        const float dirX = a.corner.x - a.pos.x, dirZ = a.corner.z - a.pos.z;
+        const float len = std::sqrt(dirX * dirX + dirZ * dirZ);
+        if (len > 1e-4f)
+        {
+            const float scale = speed / len;
+            desiredX = dirX * scale;
+            desiredZ = dirZ * scale;
+        }
     }
     if (speed > 0.0f)
     {
-        Vector3 separation(0.0f), avoidance(0.0f);
+        const int* gathered = &m_neighbours[std::size_t(i) * kMaxNeighbours];
+        const int count = m_neighbourCount[std::size_t(i)];
+        const float ax = a.pos.x, az = a.pos.z, avx = a.vel.x, avz = a.vel.z;
+        float sepX = 0.0f, sepZ = 0.0f, avoidX = 0.0f, avoidZ = 0.0f;
         const float horizon = p.avoidanceSeconds;
-        ForGathered(i,
-                    [&](int j)
+        for (int k = 0; k < count; ++k)
+        {
+            const int j = gathered[k];
+            const Mover& b = m_movers[std::size_t(j)];
+            if (b.priority > p.priority)
+            {
+                continue; // less important neighbours make way themselves
+            }
+            const float dx = ax - b.x, dz = az - b.z;
+            const float reach = p.radius + b.radius;
+            const float distSq = dx * dx + dz * dz;
+            if (distSq > (reach + kLookAhead) * (reach + kLookAhead))
+            {
+                continue;
+            }
+            if (distSq < (reach + kSeparationGap) * (reach + kSeparationGap))
+            {
+                const float dist = std::sqrt(distSq);
+                const float gap = dist - reach;
+                const float weight = std::min(2.0f, (kSeparationGap - gap) / kSeparationGap);
+                if (dist > 1e-4f)
+                {
+                    sepX += dx / dist * weight;
+                    sepZ += dz / dist * weight;
+                }
+                else
+                {
+                    const Vector3 away = PartingDirection(i, j);
+                    sepX += away.x * weight;
+                    sepZ += away.z * weight;
+                }
+            }
+            if (horizon > 0.0f && distSq > reach * reach)
+            {
+                // Time until the two touch if both keep their velocities.
+                const float vx = avx - b.vx, vz = avz - b.vz;
+                const float dv = dx * vx + dz * vz;
+                if (dv >= 0.0f)
+                {
+                    continue; // moving apart
+                }
+                const float vv = vx * vx + vz * vz;
+                const float disc = dv * dv - vv * (distSq - reach * reach);
+                if (vv > 1e-6f && disc > 0.0f)
+                {
+                    const float t = (-dv - std::sqrt(disc)) / vv;
+                    if (t < horizon)
                     {
-                        const Mover& b = m_movers[std::size_t(j)];
-                        if (b.priority > p.priority)
+                        float sideX = dx + vx * t, sideZ = dz + vz * t;
+                        const float len = std::sqrt(sideX * sideX + sideZ * sideZ);
+                        if (len > 1e-4f)
                         {
-                            return; // less important neighbours make way themselves
+                            sideX /= len;
+                            sideZ /= len;
                         }
-                        const Vector3 d(a.pos.x - b.x, 0.0f, a.pos.z - b.z);
-                        const float reach = p.radius + b.radius;
-                        const float distSq = d.x * d.x + d.z * d.z;
-                        if (distSq > (reach + kLookAhead) * (reach + kLookAhead))
+                        else
                         {
-                            return;
+                            const Vector3 side = PartingDirection(i, j);
+                            sideX = side.x;
+                            sideZ = side.z;
                         }
-                        if (distSq < (reach + kSeparationGap) * (reach + kSeparationGap))
-                        {
-                            const float dist = std::sqrt(distSq);
-                            const float gap = dist - reach;
-                            const Vector3 away = dist > 1e-4f ? d / dist : PartingDirection(i, j);
-                            separation += away * std::min(2.0f, (kSeparationGap - gap) / kSeparationGap);
-                        }
-                        if (horizon > 0.0f && distSq > reach * reach)
-                        {
-                            // Time until the two touch if both keep their velocities.
-                            const Vector3 v(a.vel.x - b.vx, 0.0f, a.vel.z - b.vz);
-                            const float vv = v.x * v.x + v.z * v.z;
-                            const float dv = d.x * v.x + d.z * v.z;
-                            const float disc = dv * dv - vv * (distSq - reach * reach);
-                            if (vv > 1e-6f && dv < 0.0f && disc > 0.0f)
-                            {
-                                const float t = (-dv - std::sqrt(disc)) / vv;
-                                if (t < horizon)
-                                {
-                                    Vector3 side = d + v * t;
-                                    const float len = glm::length(side);
-                                    side = len > 1e-4f ? side / len : PartingDirection(i, j);
-                                    avoidance += side * ((horizon - t) / horizon);
-                                }
-                            }
-                        }
-                    });
-        desired += (separation * kSeparationWeight + avoidance * 0.5f) * speed;
-        const float len = glm::length(desired);
+                        const float weight = (horizon - t) / horizon;
+                        avoidX += sideX * weight;
+                        avoidZ += sideZ * weight;
+                    }
+                }
+            }
+        }
+        desiredX += (sepX * kSeparationWeight + avoidX * 0.5f) * speed;
+        desiredZ += (sepZ * kSeparationWeight + avoidZ * 0.5f) * speed;
+        const float len = std::sqrt(desiredX * desiredX + desiredZ * desiredZ);
         if (len > speed)
         {
-            desired *= speed / len;
+            const float scale = speed / len;
+            desiredX *= scale;
+            desiredZ *= scale;
         }
         // Never close in on a walking neighbour faster than the gap allows, so a pressing crowd
         // does not squeeze into itself; agents at rest, and less important ones, give way to
         // walkers pressing on.
         const float closeIn = speed * kCloseSeconds;
-        ForGathered(i,
-                    [&](int j)
-                    {
-                        const Mover& b = m_movers[std::size_t(j)];
-                        if ((b.arrived && !a.arrived) || b.priority > p.priority)
-                        {
-                            return;
-                        }
-                        const Vector3 d(b.x - a.pos.x, 0.0f, b.z - a.pos.z);
-                        const float reach = p.radius + b.radius;
-                        const float distSq = d.x * d.x + d.z * d.z;
-                        if (distSq > (reach + closeIn) * (reach + closeIn) || distSq < 1e-8f)
-                        {
-                            return;
-                        }
-                        const float dist = std::sqrt(distSq);
-                        const Vector3 u = d / dist;
-                        const float allowed =
-                            std::max(0.0f, dist - reach) / kCloseSeconds + std::max(0.0f, b.vx * u.x + b.vz * u.z);
-                        const float along = desired.x * u.x + desired.z * u.z;
-                        if (along > allowed)
-                        {
-                            desired -= u * (along - allowed);
-                        }
-                    });
+        for (int k = 0; k < count; ++k)
+        {
+            const Mover& b = m_movers[std::size_t(gathered[k])];
+            if ((b.arrived && !a.arrived) || b.priority > p.priority)
+            {
+                continue;
+            }
+            const float dx = b.x - ax, dz = b.z - az;
+            const float reach = p.radius + b.radius;
+            const float distSq = dx * dx + dz * dz;
+            if (distSq > (reach + closeIn) * (reach + closeIn) || distSq < 1e-8f)
+            {
+                continue;
+            }
+            const float dist = std::sqrt(distSq);
+            const float ux = dx / dist, uz = dz / dist;
+            const float allowed = std::max(0.0f, dist - reach) / kCloseSeconds + std::max(0.0f, b.vx * ux + b.vz * uz);
+            const float along = desiredX * ux + desiredZ * uz;
+            if (along > allowed)
+            {
+                desiredX -= ux * (along - allowed);
+                desiredZ -= uz * (along - allowed);
+            }
+        }
     }
-    Vector3 dv(desired.x - a.vel.x, 0.0f, desired.z - a.vel.z);
+    float dvX = desiredX - a.vel.x, dvZ = desiredZ - a.vel.z;
     const float maxDv = p.maxAcceleration * seconds;
-    const float dvLen = glm::length(dv);
+    const float dvLen = std::sqrt(dvX * dvX + dvZ * dvZ);
     if (dvLen > maxDv)
     {
-        dv *= maxDv / dvLen;
+        const float scale = maxDv / dvLen;
+        dvX *= scale;
+        dvZ *= scale;
     }
-    a.vel = Vector3(a.vel.x + dv.x, 0.0f, a.vel.z + dv.z);
+    a.vel = Vector3(a.vel.x + dvX, 0.0f, a.vel.z + dvZ);
     m_newPos[std::size_t(i)] = a.pos + a.vel * seconds;
-    // Agents steered after this one see its new velocity.
-    m_movers[std::size_t(i)].vx = a.vel.x;
-    m_movers[std::size_t(i)].vz = a.vel.z;
 }
 
-void NavCrowd::MoveOntoMesh(int i, float seconds, const dtNavMeshQuery& query)
+void NavCrowd::MoveOntoMesh(int i, float seconds, const std::vector<Vector3>& solved, const dtNavMeshQuery& query)
 {
     Agent& a = m_agents[std::size_t(i)];
     if (!a.active)
@@ -473,7 +527,7 @@ void NavCrowd::MoveOntoMesh(int i, float seconds, const dtNavMeshQuery& query)
     float result[3];
     dtPolyRef visited[kMaxVisited];
     int nvisited = 0;
-    const Vector3 target = m_newPos[std::size_t(i)];
+    const Vector3 target = solved[std::size_t(i)];
     if (dtStatusSucceed(
             query.moveAlongSurface(a.poly, &a.pos.x, &target.x, m_filter, result, visited, &nvisited, kMaxVisited)) &&
         nvisited > 0)
@@ -515,9 +569,9 @@ void NavCrowd::SetThreadCount(int threads)
 
 template <class F> void NavCrowd::ForEachAgent(F&& body)
 {
-    constexpr int kSlice = 128; // agents per slice handed to a thread
+    constexpr int kSlice = 64; // agents per slice handed to a thread
     // Below this many agents waking the workers costs more than it saves (measured).
-    constexpr int kMinParallel = 1500;
+    constexpr int kMinParallel = 256;
     const int n = int(m_agents.size());
     if (!m_pool || n < kMinParallel)
     {
@@ -546,20 +600,53 @@ void NavCrowd::Update(float seconds)
     ++m_frame;
     BuildGrid();
     PrepareThreadQueries();
-    // Corners and neighbour lists first, on any thread: each agent's own.
-    ForEachAgent([&](int i, int) { Prepare(i); });
-    // Velocities in index order on this thread: each agent sees the new velocities before it.
+    // Each phase reads only what the update began with or what the phase before left, and writes
+    // only each agent's own results, so its agents may run on any thread in any order.
+    // Corners, neighbour lists and velocities.
+    ForEachAgent(
+        [&](int i, int)
+        {
+            Prepare(i);
+            Steer(i, seconds);
+        });
+    // Overlaps pushed apart, each pass from the positions the pass before left; the last pass
+    // slides the agent onto the mesh from the polygon it stands on.
+    static_assert(kOverlapPasses >= 1);
+    for (int pass = 0; pass < kOverlapPasses; ++pass)
+    {
+        const std::vector<Vector3>& from = pass % 2 == 0 ? m_newPos : m_pushedPos;
+        std::vector<Vector3>& to = pass % 2 == 0 ? m_pushedPos : m_newPos;
+        if (pass + 1 < kOverlapPasses)
+        {
+            ForEachAgent([&](int i, int) { OverlapPush(i, from, to); });
+            continue;
+        }
+        ForEachAgent(
+            [&](int i, int thread)
+            {
+                OverlapPush(i, from, to);
+                MoveOntoMesh(i, seconds, to, QueryFor(thread));
+            });
+    }
+    // Arrivals: each agent decides from the arrivals the update began with; then they are counted
+    // in index order.
+    ForEachAgent(
+        [&](int i, int)
+        {
+            m_arriving[std::size_t(i)] = Arrives(i, seconds) ? 1 : 0;
+            const Vector3& v = m_agents[std::size_t(i)].vel;
+            const Vector3 flat(v.x, 0.0f, v.z);
+            m_heading[std::size_t(i)] = glm::dot(flat, flat) > 0.01f ? LookRotation(flat) : Quaternion(1, 0, 0, 0);
+        });
     const int n = int(m_agents.size());
     for (int i = 0; i < n; ++i)
     {
-        Steer(i, seconds);
-    }
-    ResolveOverlaps();
-    // Onto the mesh: slide along it from the polygon the agent stands on.
-    ForEachAgent([&](int i, int thread) { MoveOntoMesh(i, seconds, QueryFor(thread)); });
-    for (int i = 0; i < n; ++i)
-    {
-        Settle(i, seconds);
+        if (m_arriving[std::size_t(i)] != 0)
+        {
+            Agent& a = m_agents[std::size_t(i)];
+            a.arrived = true;
+            ++m_groups[std::size_t(a.group)]->arrived;
+        }
     }
 }
 
@@ -579,37 +666,19 @@ void NavCrowd::PrepareThreadQueries()
     m_threadQueriesNav = m_nav;
 }
 
-void NavCrowd::ResolveOverlaps()
-{
-    // Every touching pair pushed apart, a couple of passes; each pass reads the positions of the
-    // one before, so agents may be pushed on any thread.
-    const int n = int(m_agents.size());
-    for (int pass = 0; pass < kOverlapPasses; ++pass)
-    {
-        ForEachAgent([&](int i, int) { OverlapPush(i); });
-        for (int i = 0; i < n; ++i)
-        {
-            if (m_agents[std::size_t(i)].active)
-            {
-                m_newPos[std::size_t(i)] += m_push[std::size_t(i)];
-            }
-        }
-    }
-}
-
-void NavCrowd::OverlapPush(int i)
+void NavCrowd::OverlapPush(int i, const std::vector<Vector3>& from, std::vector<Vector3>& to)
 {
     const Agent& a = m_agents[std::size_t(i)];
     if (!a.active)
     {
         return;
     }
-    const Vector3 pi = m_newPos[std::size_t(i)];
+    const Vector3 pi = from[std::size_t(i)];
     Vector3 push(0.0f);
     ForGathered(i,
                 [&](int j)
                 {
-                    const Vector3& pj = m_newPos[std::size_t(j)];
+                    const Vector3& pj = from[std::size_t(j)];
                     const Mover& b = m_movers[std::size_t(j)];
                     const Vector3 d(pi.x - pj.x, 0.0f, pi.z - pj.z);
                     const float reach = a.params.radius + b.radius;
@@ -636,18 +705,18 @@ void NavCrowd::OverlapPush(int i)
                 });
     const float len = glm::length(push);
     const float cap = a.params.radius * 0.5f;
-    m_push[std::size_t(i)] = len > cap ? push * (cap / len) : push;
+    to[std::size_t(i)] = pi + (len > cap ? push * (cap / len) : push);
 }
 
-void NavCrowd::Settle(int i, float seconds)
+bool NavCrowd::Arrives(int i, float seconds)
 {
     // Arrival: within the stopping distance, or held up against agents already resting at the same
-    // goal (so a crowd packs round its goal instead of squeezing onto one point). Agents settle in
-    // index order: each sees the arrivals before it.
+    // goal (so a crowd packs round its goal instead of squeezing onto one point). Agents decide from
+    // the arrivals the update began with.
     Agent& a = m_agents[std::size_t(i)];
     if (!a.active || a.arrived || a.group < 0 || !a.hasCorner)
     {
-        return;
+        return false;
     }
     const float remaining = Remaining(i);
     bool arrive = remaining <= std::max(a.params.stoppingDistance, a.params.radius);
@@ -659,8 +728,12 @@ void NavCrowd::Settle(int i, float seconds)
         ForGathered(i,
                     [&](int j)
                     {
+                        if (held || !m_movers[std::size_t(j)].arrived)
+                        {
+                            return;
+                        }
                         const Agent& b = m_agents[std::size_t(j)];
-                        if (held || !b.active || !b.arrived || b.group != a.group || b.part != a.part)
+                        if (b.group != a.group || b.part != a.part)
                         {
                             return;
                         }
@@ -675,10 +748,9 @@ void NavCrowd::Settle(int i, float seconds)
     arrive = arrive || (held && (remaining < PackedRadius(a, kTightDensity) || a.heldSeconds > kHeldSeconds));
     if (arrive)
     {
-        a.arrived = true;
         a.arrivedRemaining = remaining;
-        ++m_groups[std::size_t(a.group)]->arrived;
     }
+    return arrive;
 }
 
 } // namespace engine

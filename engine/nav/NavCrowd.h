@@ -1,6 +1,6 @@
 // The crowd that moves every navigation agent: per agent a position on the mesh, a velocity and a
 // steering corner; agents walking to one destination share a NavFlowField. Each update steers,
-// avoids neighbours (a spatial hash), resolves overlaps, keeps agents on the mesh; phases whose agents
+// avoids neighbours (a grid over the crowd), resolves overlaps, keeps agents on the mesh; phases whose agents
 // are independent run on worker threads, alike for any number. Owned by NavMeshWorld; no transforms.
 #pragma once
 
@@ -66,6 +66,9 @@ public:
     Vector3 Position(int index) const { return m_agents[std::size_t(index)].pos; }
     /// The velocity it steers with, world units per second.
     Vector3 Velocity(int index) const { return m_agents[std::size_t(index)].vel; }
+    /// LookRotation of the velocity on the ground plane, as of the last update (worked out on the
+    /// worker threads with the rest of it); the identity while the agent moves slower than 0.1.
+    Quaternion Heading(int index) const { return m_heading[std::size_t(index)]; }
     /// True while the agent has a target.
     bool HasTarget(int index) const { return m_agents[std::size_t(index)].group >= 0; }
     /// True once the agent has arrived (within its stopping distance, or packed against agents
@@ -110,10 +113,11 @@ private:
     void GatherNeighbours(int index);
     void Prepare(int index);
     void Steer(int index, float seconds);
-    void ResolveOverlaps();
-    void OverlapPush(int index);
-    void MoveOntoMesh(int index, float seconds, const dtNavMeshQuery& query);
-    void Settle(int index, float seconds);
+    /// One overlap pass for the agent: its position in `to` from every position in `from`.
+    void OverlapPush(int index, const std::vector<Vector3>& from, std::vector<Vector3>& to);
+    void MoveOntoMesh(int index, float seconds, const std::vector<Vector3>& solved, const dtNavMeshQuery& query);
+    /// True when the agent arrives in this update (it is marked once every agent has decided).
+    bool Arrives(int index, float seconds);
     void PrepareThreadQueries();
     const dtNavMeshQuery& QueryFor(int thread) const;
     /// Runs `body(i, thread)` for every agent index, on the worker threads when there are some.
@@ -128,20 +132,19 @@ private:
     std::vector<std::unique_ptr<Group>> m_groups;
     std::uint32_t m_frame = 0;
 
-    // Spatial hash, rebuilt every update without allocating once grown.
+    // A grid over the crowd's extent, rebuilt every update without allocating once grown; cells are
+    // numbered row by row and their agents stored cell after cell.
     float m_cellSize = 2.0f;
-    std::uint32_t m_hashMask = 0;
-    std::vector<int> m_cellStart;      ///< per bucket, first slot in m_sorted (size buckets + 1)
-    std::vector<int> m_sorted;         ///< agent indices ordered by bucket
-    std::vector<int> m_cellX, m_cellZ; ///< per agent, its cell
+    int m_gridCols = 0, m_gridRows = 0;
+    std::vector<int> m_cellStart; ///< per cell, its first slot in m_slots (one more: the end)
+    std::vector<int> m_agentCell; ///< per agent, its cell
     struct Slot
     {
         float x, z, radius; ///< the agent's position and radius, copied for a compact scan
-        int cellX, cellZ;
-        int index; ///< the agent's
+        int index;          ///< the agent's
     };
-    std::vector<Slot> m_slots; ///< in the order of m_sorted
-    /// What steering reads of a neighbour, per agent, packed: velocities change as agents are steered.
+    std::vector<Slot> m_slots;
+    /// What steering reads of a neighbour, per agent, packed, as the update began.
     struct Mover
     {
         float x, z, vx, vz, radius;
@@ -153,7 +156,9 @@ private:
     std::vector<float> m_neighbourDistSq; ///< squared distance of each of those slots
     std::vector<int> m_neighbourCount;    ///< per agent, slots used
     std::vector<Vector3> m_newPos;        ///< per agent, the position being solved this update
-    std::vector<Vector3> m_push;          ///< per agent, overlap correction of one pass
+    std::vector<Vector3> m_pushedPos;     ///< per agent, the position after an overlap pass
+    std::vector<char> m_arriving;         ///< per agent, 1 when it arrives in this update
+    std::vector<Quaternion> m_heading;    ///< per agent, see Heading()
 
     // Worker threads, and a query object of its own for each worker (queries keep scratch state).
     std::unique_ptr<WorkerPool> m_pool;

@@ -368,7 +368,8 @@ void NavMeshWorld::Step(float deltaSeconds)
             const Vector3 flat(vel.x, 0.0f, vel.z);
             if (a->m_updateRotation && glm::dot(flat, flat) > 0.01f)
             {
-                const Quaternion rot = RotateTowards(t.GetRotation(), LookRotation(flat), a->m_angularSpeed * tick);
+                const Quaternion rot =
+                    RotateTowards(t.GetRotation(), im.crowd.Heading(a->m_crowdIndex), a->m_angularSpeed * tick);
                 t.SetPositionAndRotation(pos, rot);
             }
             else

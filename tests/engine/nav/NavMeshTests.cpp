@@ -446,14 +446,25 @@ TEST_F(NavTest, AnUnreachableDestinationLeadsToTheNearestReachablePoint)
 
 namespace
 {
-/// Positions and velocities of 1,600 agents (enough for the update to use its threads) after `frames` frames, the crowd
-/// on `threads` threads. They walk through one another from both ends of a path, so avoidance, overlaps and arrivals
-/// all take part, and they are many enough to be split among threads.
-std::vector<float> CrowdAfter(int threads, int frames)
+/// A crowd on two platforms `length` apart joined by a path: `agents` agents, half on each platform walking through
+/// one another to the other (avoidance and overlaps take part), or all on the first walking to the second (they
+/// arrive and pack round the goal).
+struct ThreadedCrowd
+{
+    int agents;
+    float length;
+    int frames;
+    bool oneWay;
+};
+
+/// Positions, velocities and distances left of every agent after the crowd's frames, on `threads` threads; `arrived`
+/// counts those that have come to rest near their goal.
+std::vector<float> CrowdAfter(const ThreadedCrowd& crowd, int threads, int& arrived)
 {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("swarmline-test-nav-threads-" + std::to_string(::getpid()) + "-" + std::to_string(threads));
     std::vector<float> state;
+    arrived = 0;
     {
         EngineSettings settings;
         settings.dataFolder = dir.string();
@@ -461,26 +472,28 @@ std::vector<float> CrowdAfter(int threads, int frames)
         NavMeshWorld& world = NavMeshWorld::Install(engine);
         world.SetCrowdThreads(threads);
         EXPECT_EQ(world.GetCrowdThreads(), threads);
-        for (NavMeshSurface* s : {MakePlatform("West", {0, 0, 0}, 36.0f), MakePlatform("East", {0, 0, 70}, 36.0f),
-                                  MakePath(Stroke({0, 0, 0}, {0, 0, 70}, 140, 4.0f))})
+        const Vector3 west(0, 0, 0), east(0, 0, crowd.length);
+        for (NavMeshSurface* s : {MakePlatform("West", west, 36.0f), MakePlatform("East", east, 36.0f),
+                                  MakePath(Stroke(west, east, 140, 4.0f))})
         {
             s->BuildNavMesh();
         }
         std::vector<NavMeshAgent*> agents;
-        for (int i = 0; i < 1600; ++i)
+        for (int i = 0; i < crowd.agents; ++i)
         {
-            const int k = i / 2;
+            const bool first = crowd.oneWay || i % 2 == 0;
+            const int k = crowd.oneWay ? i : i / 2;
             GameObject* go = GameObject::Create("A" + std::to_string(i));
             go->GetTransform().SetPosition(
-                {-14.5f + 1.05f * float(k % 28), 0, (i % 2 == 0 ? -15.0f : 55.0f) + 1.05f * float(k / 28)});
+                {-14.5f + 1.05f * float(k % 28), 0, (first ? -15.0f : crowd.length - 15.0f) + 1.05f * float(k / 28)});
             agents.push_back(go->AddComponent<NavMeshAgent>());
         }
         engine.Step(1.0f / 60.0f);
         for (std::size_t i = 0; i < agents.size(); ++i)
         {
-            EXPECT_TRUE(agents[i]->SetDestination(i % 2 == 0 ? Vector3(0, 0, 70) : Vector3(0, 0, 0)));
+            EXPECT_TRUE(agents[i]->SetDestination(crowd.oneWay || i % 2 == 0 ? east : west));
         }
-        for (int f = 0; f < frames; ++f)
+        for (int f = 0; f < crowd.frames; ++f)
         {
             engine.Step(1.0f / 60.0f);
         }
@@ -488,6 +501,7 @@ std::vector<float> CrowdAfter(int threads, int frames)
         {
             const Vector3 p = a->GetTransform().GetPosition(), v = a->GetVelocity();
             state.insert(state.end(), {p.x, p.y, p.z, v.x, v.z, a->GetRemainingDistance()});
+            arrived += a->GetRemainingDistance() < 12.0f && glm::length(v) < 0.1f ? 1 : 0;
         }
     }
     std::error_code ec;
@@ -498,12 +512,24 @@ std::vector<float> CrowdAfter(int threads, int frames)
 
 TEST(NavThreads, AgentsMoveExactlyAlikeForAnyNumberOfThreads)
 {
-    const std::vector<float> one = CrowdAfter(1, 240);
-    for (int threads : {2, 4, 7})
+    // A small crowd that arrives (the workers join from a few hundred agents) and a large one still crossing.
+    for (const ThreadedCrowd& crowd : {ThreadedCrowd{300, 40.0f, 1200, true}, ThreadedCrowd{1600, 70.0f, 240, false}})
     {
-        const std::vector<float> many = CrowdAfter(threads, 240);
-        ASSERT_EQ(many.size(), one.size());
-        EXPECT_EQ(std::memcmp(many.data(), one.data(), one.size() * sizeof(float)), 0) << threads << " threads";
+        int arrivedOne = 0;
+        const std::vector<float> one = CrowdAfter(crowd, 1, arrivedOne);
+        if (crowd.oneWay)
+        {
+            EXPECT_GT(arrivedOne, 20) << "the first of the small crowd arrive, so arrivals are compared too";
+        }
+        for (int threads : {2, 4, 7})
+        {
+            int arrivedMany = 0;
+            const std::vector<float> many = CrowdAfter(crowd, threads, arrivedMany);
+            ASSERT_EQ(many.size(), one.size());
+            EXPECT_EQ(arrivedMany, arrivedOne);
+            EXPECT_EQ(std::memcmp(many.data(), one.data(), one.size() * sizeof(float)), 0)
+                << crowd.agents << " agents, " << threads << " threads";
+        }
     }
 }
 
