@@ -14,6 +14,7 @@ bool CheckFailed(const char* condition, const char* message, const char* file, i
     const std::string text = std::string("Programmer error: ") + message + " (" + condition + " is false at " + file +
                              ":" + std::to_string(line) + ")";
 #ifndef NDEBUG
+    (void)reported; // a debug build stops at the first failure
     Log::Error(text);
     std::fprintf(stderr, "%s\n", text.c_str());
     std::abort();
