@@ -20,7 +20,7 @@ void PhysicsWorld::Impl::Insert(PhysicsProxy& p)
 {
     Collider& c = *p.collider;
     p.isTrigger = c.IsTrigger();
-    p.rigidbody = c.AttachedRigidbody();
+    AttachTo(p, c.AttachedRigidbody());
     p.dynamicBody = p.rigidbody && !p.rigidbody->IsKinematic() && p.rigidbody->m_body;
     p.dirty = false;
     if (!BuildShape(p))
@@ -42,6 +42,31 @@ void PhysicsWorld::Impl::Insert(PhysicsProxy& p)
     AddToWorld(p);
     p.inWorld = true;
     Wake(p);
+}
+
+void PhysicsWorld::Impl::AttachTo(PhysicsProxy& p, Rigidbody* rb)
+{
+    if (p.rigidbody == rb)
+    {
+        return;
+    }
+    if (p.rigidbody)
+    {
+        auto named = proxiesOfBody.find(p.rigidbody);
+        if (named != proxiesOfBody.end())
+        {
+            std::erase(named->second, &p);
+            if (named->second.empty())
+            {
+                proxiesOfBody.erase(named);
+            }
+        }
+    }
+    p.rigidbody = rb;
+    if (rb)
+    {
+        proxiesOfBody[rb].push_back(&p);
+    }
 }
 
 void PhysicsWorld::Impl::AddToWorld(PhysicsProxy& p)
@@ -180,6 +205,7 @@ void PhysicsWorld::RemoveCollider(Collider& c)
     m_impl->MarkBodyDirtyFor(p->rigidbody);
     m_impl->DropPairsOf(*p);
     m_impl->Extract(*p);
+    m_impl->AttachTo(*p, nullptr);
     c.m_proxy = nullptr;
     auto& list = m_impl->proxies;
     const std::size_t i = p->index;
@@ -214,6 +240,18 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb)
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody& rb)
 {
+    // Colliders that named this body must drop it from their filters now: it is going away (also
+    // when it never got a body of its own).
+    if (auto named = m_impl->proxiesOfBody.find(&rb); named != m_impl->proxiesOfBody.end())
+    {
+        for (PhysicsProxy* p : named->second)
+        {
+            p->rigidbody = nullptr;
+            p->dirty = true;
+            m_impl->anyProxyDirty = true;
+        }
+        m_impl->proxiesOfBody.erase(named);
+    }
     PhysicsBody* b = rb.m_body;
     if (!b)
     {
@@ -227,16 +265,6 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb)
     list[i]->index = i;
     list.pop_back();
     m_impl->bodiesDirty = true;
-    // Colliders that named this body must drop it from their filters now: it is going away.
-    for (auto& p : m_impl->proxies)
-    {
-        if (p->rigidbody == &rb)
-        {
-            p->rigidbody = nullptr;
-            p->dirty = true;
-            m_impl->anyProxyDirty = true;
-        }
-    }
 }
 
 void PhysicsWorld::MarkRigidbodyDirty(Rigidbody& rb) { m_impl->MarkBodyDirtyFor(&rb); }

@@ -126,6 +126,9 @@ struct PhysicsWorld::Impl
     std::vector<std::unique_ptr<PhysicsProxy>> proxies;
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<PhysicsProxy*> awake; ///< proxies moved or rebuilt since the last step
+    /// The proxies naming each rigid body as theirs (PhysicsProxy::rigidbody), so a body that goes
+    /// away clears exactly those instead of every proxy of the world.
+    std::unordered_map<const Rigidbody*, std::vector<PhysicsProxy*>> proxiesOfBody;
     std::uint32_t nextId = 1;
     bool bodiesDirty = false;        ///< a body changed: rebuild dirty bodies and attached-body caches
     std::size_t simulatedBodies = 0; ///< bodies with a simulated Bullet body (not kinematic)
@@ -167,6 +170,8 @@ struct PhysicsWorld::Impl
 
     // --- proxies and bodies (PhysicsWorldBodies.cpp) ---------------------------------------------
     void Insert(PhysicsProxy& p);
+    /// Sets the rigid body `p` names as its own (null: none), keeping proxiesOfBody in step.
+    void AttachTo(PhysicsProxy& p, Rigidbody* rb);
     void Extract(PhysicsProxy& p);
     void Wake(PhysicsProxy& p);
     /// Adds the proxy's object to the Bullet world and notes the layer its broadphase tree took.

@@ -46,4 +46,28 @@ TEST_F(PhysicsTest, DynamicBodiesFallOntoSolidGroundAndObeyTheirSwitches)
     EXPECT_GT(falling->GetTransform().GetPosition().y, 7.5f);
 }
 
+// A collider names the rigid body above it even while that body is switched off and has no
+// simulated body; when the body goes, the collider must forget it (no dangling body for the next
+// rebuild), and one body going leaves the colliders of another alone.
+TEST_F(PhysicsTest, ABodyThatGoesIsForgottenByItsCollidersEvenIfItWasNeverSimulated)
+{
+    GameObject* idle = GameObject::Create("Idle");
+    Rigidbody* switchedOff = idle->AddComponent<Rigidbody>();
+    switchedOff->SetEnabled(false);
+    auto* idleCollider = idle->AddComponent<SphereCollider>();
+    GameObject* other = GameObject::Create("Other");
+    other->GetTransform().SetPosition({0, 5, 0});
+    other->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    Rigidbody* falling = other->AddComponent<Rigidbody>();
+    Step();
+
+    Object::Destroy(switchedOff);
+    Step();
+    idleCollider->SetEnabled(false); // reads the body it names, if it still names one
+    idleCollider->SetEnabled(true);
+    Step(30);
+    EXPECT_LT(falling->GetTransform().GetPosition().y, 4.9f) << "the other body still falls";
+    EXPECT_EQ(idleCollider->AttachedRigidbody(), nullptr);
+}
+
 } // namespace engine::test
