@@ -1,4 +1,5 @@
-// Physics figures: trigger detection for many moving bodies against many triggers, and ray casts.
+// Physics figures: trigger detection for many moving bodies against many triggers, ray casts, and
+// the frame in which a whole crowd of bodies is destroyed (a level ending).
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -127,5 +128,43 @@ void BM_Raycast10k(benchmark::State& state)
     state.counters["hit_share"] = double(hits) / double(origins.size() * state.iterations());
 }
 BENCHMARK(BM_Raycast10k)->Unit(benchmark::kMillisecond);
+
+/// A crowd of N character-sized kinematic bodies (a sphere and a rigid body each, moved the frame
+/// before, as a walking crowd is) destroyed at once, as when a level ends: the step that tears
+/// them down. Building the crowd is not timed.
+void BM_CrowdTearDown(benchmark::State& state)
+{
+    const int crowd = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto engine = MakeEngine();
+        PhysicsWorld::Install(*engine);
+        std::vector<GameObject*> bodies;
+        for (int i = 0; i < crowd; ++i)
+        {
+            GameObject* go = GameObject::Create("Character");
+            go->GetTransform().SetPosition({static_cast<float>(i % 100), 0.5f, static_cast<float>(i / 100)});
+            go->AddComponent<SphereCollider>()->SetRadius(0.3f);
+            go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            bodies.push_back(go);
+        }
+        engine->Step(1.0f / 60.0f);
+        for (GameObject* go : bodies)
+        {
+            go->GetTransform().SetPosition(go->GetTransform().GetPosition() + Vector3(0, 0, 0.1f));
+        }
+        state.ResumeTiming();
+        for (GameObject* go : bodies)
+        {
+            Object::Destroy(go);
+        }
+        engine->Step(1.0f / 60.0f);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CrowdTearDown)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
