@@ -108,6 +108,15 @@ ui::Button* MakeButton(GameObject& parent, const char* name, const char* label, 
     return button;
 }
 
+UIAnimator& PopAnimator(GameObject& root)
+{
+    auto* anim = root.AddComponent<UIAnimator>();
+    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
+    anim->smoothingCurveType = Ease::OutBack;
+    anim->animSpeed = 0.35f;
+    return *anim;
+}
+
 GameObject& ScreenFrame(GameObject& root, UIAnimator& animator, Vector2 containerSize)
 {
     auto* bg = Child(root, "FocusBG", {0, 0}, {0, 0});

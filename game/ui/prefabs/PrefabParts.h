@@ -52,6 +52,8 @@ engine::ui::Button* MakeTapArea(engine::GameObject& go, engine::ui::Image* image
 /// A rounded 320×120 button in the accent colour with a dark label.
 engine::ui::Button* MakeButton(engine::GameObject& parent, const char* name, const char* label, engine::Vector2 pos,
                                std::function<void()> onClick);
+/// The menus' opening animation on `root`: scaled up from small with a slight overshoot.
+UIAnimator& PopAnimator(engine::GameObject& root);
 /// Full-screen dimmed background that keeps touches from the game, and the moving container.
 engine::GameObject& ScreenFrame(engine::GameObject& root, UIAnimator& animator, engine::Vector2 containerSize);
 

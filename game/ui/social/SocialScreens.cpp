@@ -23,15 +23,6 @@ namespace
 constexpr int kMenuOrder = 40; ///< with the other menus: above play, below pop-ups
 constexpr int kRowCount = 6;
 
-UIAnimator& PopAnimator(GameObject& root)
-{
-    auto* anim = root.AddComponent<UIAnimator>();
-    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
-    anim->smoothingCurveType = Ease::OutBack;
-    anim->animSpeed = 0.35f;
-    return *anim;
-}
-
 ui::Text* SoftLabel(GameObject& parent, const char* name, Vector2 pos, Vector2 size, float fontSize, std::string text)
 {
     ui::Text* t = Label(parent, name, pos, size, fontSize, std::move(text));

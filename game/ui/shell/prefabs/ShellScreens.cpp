@@ -38,15 +38,6 @@ constexpr int kTutorialOrder = 45;
 constexpr int kStepOrder = 55;
 constexpr int kDebugOrder = 80;
 
-UIAnimator& PopAnimator(GameObject& root)
-{
-    auto* anim = root.AddComponent<UIAnimator>();
-    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
-    anim->smoothingCurveType = Ease::OutBack;
-    anim->animSpeed = 0.35f;
-    return *anim;
-}
-
 /// One state of a switch: a face in `face` with an icon and ON or OFF.
 GameObject* SwitchFace(GameObject& parent, const char* name, Color face, const char* icon, const char* text)
 {

@@ -36,15 +36,6 @@ const Color kBadge{0.93f, 0.22f, 0.27f, 1.0f};
 const Color kFigure{0.10f, 0.12f, 0.20f, 0.85f};
 const Color kBarBack{0.10f, 0.11f, 0.17f, 1.0f};
 
-UIAnimator& PopAnimator(GameObject& root)
-{
-    auto* anim = root.AddComponent<UIAnimator>();
-    anim->animType = UIAnimator::AnimationType::ScaleSmalToBig;
-    anim->smoothingCurveType = Ease::OutBack;
-    anim->animSpeed = 0.35f;
-    return *anim;
-}
-
 /// The holder of a ScreenLook button (its face's parent): what is shown and hidden.
 GameObject* HolderOf(ui::Button* button)
 {
