@@ -95,20 +95,32 @@ void CharacterController::ResetToDefaults()
 
 void CharacterController::Update()
 {
-    // Each reference is followed once a frame.
+    // The agent is followed once a frame; the model only when the walk starts or stops (in a
+    // large crowd each reference followed is a trip to memory).
     NavMeshAgent* agent = m_navAgent.Get();
-    CharacterModel* model = m_modelController.Get();
-    if (!agent || !model)
+    if (!agent)
     {
         return;
     }
     const float speed = agent->IsEnabled() ? glm::length(agent->GetVelocity()) : 0.0f;
-    if (m_state == CharacterState::Idle && speed > 0.0f)
+    const bool starts = m_state == CharacterState::Idle && speed > 0.0f;
+    // A walk that starts this frame stops again at once if the speed is still below the stop speed.
+    const bool stops = (m_state == CharacterState::Moving || starts) && speed < kStopSpeed;
+    if (!starts && !stops)
+    {
+        return;
+    }
+    CharacterModel* model = m_modelController.Get();
+    if (!model)
+    {
+        return;
+    }
+    if (starts)
     {
         model->Walk(true);
         m_state = CharacterState::Moving;
     }
-    if (m_state == CharacterState::Moving && speed < kStopSpeed)
+    if (stops)
     {
         model->Walk(false);
         m_state = CharacterState::Idle;
