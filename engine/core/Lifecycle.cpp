@@ -160,7 +160,16 @@ void Lifecycle::RunStarts()
         }
         if (!c->IsActiveAndEnabled())
         {
-            m_startQueue.push_back(c); // Start waits until it is enabled again
+            if (c->m_enabledCalled)
+            {
+                m_startQueue.push_back(c); // disabled without OnDisable: Start waits here
+            }
+            else
+            {
+                // Put to sleep (a pooled object made and put away, say): it is queued again when it
+                // wakes, so thousands of sleeping components cost nothing per frame.
+                c->m_startQueued = false;
+            }
             continue;
         }
         c->m_startQueued = false;

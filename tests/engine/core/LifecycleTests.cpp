@@ -76,6 +76,29 @@ TEST_F(Lifecycles, StartWaitsWhileTheComponentIsDisabled)
     EXPECT_THAT(journal, ElementsAre("late.Awake")) << "Awake runs for a disabled component of an active object";
 }
 
+TEST_F(Lifecycles, AnObjectPutAwayBeforeItsStartStartsOnceWhenItIsTakenOut)
+{
+    // As a pool does: made active, put away in the same frame, taken out frames later.
+    GameObject* pooled = GameObject::Create("Pooled");
+    pooled->AddComponent<Probe>("p", journal);
+    pooled->SetActive(false);
+    Step(3);
+    journal.clear();
+
+    pooled->SetActive(true);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"));
+
+    // Put away and taken out again within one frame, before its first Start: Start still runs once.
+    GameObject* again = GameObject::Create("Again");
+    again->AddComponent<Probe>("a", journal);
+    again->SetActive(false);
+    again->SetActive(true);
+    journal.clear();
+    Step(2);
+    EXPECT_THAT(Only(journal, "a"), ElementsAre("a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"));
+}
+
 TEST_F(Lifecycles, AComponentWithoutUpdateLeavesTheUpdateList)
 {
     const std::size_t before = Lifecycle::Current().UpdateListSize();
