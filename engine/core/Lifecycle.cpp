@@ -32,8 +32,10 @@ void Lifecycle::OnAttached(Component& c)
 {
     c.m_updateIndex = static_cast<int>(m_updates.size());
     m_updates.push_back(&c);
+    m_updateReady.push_back(0);
     c.m_lateUpdateIndex = static_cast<int>(m_lateUpdates.size());
     m_lateUpdates.push_back(&c);
+    m_lateUpdateReady.push_back(0);
     if (!InConstruction() && c.GetGameObject().ActiveInHierarchy())
     {
         Wake(c);
@@ -50,6 +52,7 @@ void Lifecycle::Wake(Component& c)
     if (c.m_enabled && !c.m_enabledCalled && !c.m_destroyed && c.GetGameObject().ActiveInHierarchy())
     {
         c.m_enabledCalled = true;
+        SetReady(c);
         if (!c.m_started && !c.m_startQueued)
         {
             c.m_startQueued = true;
@@ -64,7 +67,23 @@ void Lifecycle::Sleep(Component& c)
     if (c.m_enabledCalled)
     {
         c.m_enabledCalled = false;
+        SetReady(c);
         c.OnDisable();
+    }
+}
+
+void Lifecycle::SetReady(Component& c)
+{
+    const std::uint8_t ready = c.m_started && c.m_enabledCalled ? 1 : 0;
+    if (c.m_updateIndex >= 0 && c.m_updateIndex < static_cast<int>(m_updates.size()) &&
+        m_updates[std::size_t(c.m_updateIndex)] == &c)
+    {
+        m_updateReady[std::size_t(c.m_updateIndex)] = ready;
+    }
+    if (c.m_lateUpdateIndex >= 0 && c.m_lateUpdateIndex < static_cast<int>(m_lateUpdates.size()) &&
+        m_lateUpdates[std::size_t(c.m_lateUpdateIndex)] == &c)
+    {
+        m_lateUpdateReady[std::size_t(c.m_lateUpdateIndex)] = ready;
     }
 }
 
@@ -174,23 +193,26 @@ void Lifecycle::RunStarts()
         }
         c->m_startQueued = false;
         c->m_started = true;
+        SetReady(*c);
         c->Start();
     }
     m_startScratch.clear();
 }
 
-void Lifecycle::Compact(std::vector<Component*>& list, bool late)
+void Lifecycle::Compact(std::vector<Component*>& list, std::vector<std::uint8_t>& ready, bool late)
 {
     std::size_t out = 0;
-    for (Component* c : list)
+    for (std::size_t i = 0; i < list.size(); ++i)
     {
-        if (c != nullptr)
+        if (Component* c = list[i])
         {
             (late ? c->m_lateUpdateIndex : c->m_updateIndex) = static_cast<int>(out);
+            ready[out] = ready[i];
             list[out++] = c;
         }
     }
     list.resize(out);
+    ready.resize(out);
 }
 
 void Lifecycle::RunUpdates()
@@ -199,9 +221,13 @@ void Lifecycle::RunUpdates()
     constexpr std::size_t kAhead = 4; // components whose memory is asked for before their turn
     for (std::size_t i = 0; i < count; ++i)
     {
-        if (i + kAhead < count)
+        if (i + kAhead < count && m_updateReady[i + kAhead])
         {
             __builtin_prefetch(m_updates[i + kAhead]); // a hint only: null is harmless
+        }
+        if (!m_updateReady[i])
+        {
+            continue;
         }
         Component* c = m_updates[i];
         if (c == nullptr || !c->m_started || !c->m_enabledCalled)
@@ -218,7 +244,7 @@ void Lifecycle::RunUpdates()
     }
     if (m_updatesDirty)
     {
-        Compact(m_updates, false);
+        Compact(m_updates, m_updateReady, false);
         m_updatesDirty = false;
     }
 }
@@ -228,6 +254,10 @@ void Lifecycle::RunLateUpdates()
     const std::size_t count = m_lateUpdates.size();
     for (std::size_t i = 0; i < count; ++i)
     {
+        if (!m_lateUpdateReady[i])
+        {
+            continue;
+        }
         Component* c = m_lateUpdates[i];
         if (c == nullptr || !c->m_started || !c->m_enabledCalled)
         {
@@ -243,7 +273,7 @@ void Lifecycle::RunLateUpdates()
     }
     if (m_lateUpdatesDirty)
     {
-        Compact(m_lateUpdates, true);
+        Compact(m_lateUpdates, m_lateUpdateReady, true);
         m_lateUpdatesDirty = false;
     }
 }

@@ -3,6 +3,7 @@
 // being so. Internal to the core; game code never calls it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace engine
@@ -47,9 +48,15 @@ public:
 private:
     void Wake(Component& c);
     void Sleep(Component& c);
-    void Compact(std::vector<Component*>& list, bool late);
+    void Compact(std::vector<Component*>& list, std::vector<std::uint8_t>& ready, bool late);
+    /// Keeps the component's flags in the update lists in step with whether it may update now.
+    void SetReady(Component& c);
 
     std::vector<Component*> m_updates, m_lateUpdates, m_startQueue, m_startScratch;
+    /// Beside each update list, one flag per entry: set while its component has started and is
+    /// enabled, so the frame's walk passes over sleeping components (pooled objects put away)
+    /// without touching them. A set flag is only a hint; the walk checks the component too.
+    std::vector<std::uint8_t> m_updateReady, m_lateUpdateReady;
     bool m_updatesDirty = false, m_lateUpdatesDirty = false;
 };
 

@@ -76,7 +76,7 @@ TEST_F(Lifecycles, StartWaitsWhileTheComponentIsDisabled)
     EXPECT_THAT(journal, ElementsAre("late.Awake")) << "Awake runs for a disabled component of an active object";
 }
 
-TEST_F(Lifecycles, AnObjectPutAwayBeforeItsStartStartsOnceWhenItIsTakenOut)
+TEST_F(Lifecycles, AnObjectPutAwayAndTakenOutStartsOnceAndUpdatesOnlyWhileOut)
 {
     // As a pool does: made active, put away in the same frame, taken out frames later.
     GameObject* pooled = GameObject::Create("Pooled");
@@ -88,6 +88,15 @@ TEST_F(Lifecycles, AnObjectPutAwayBeforeItsStartStartsOnceWhenItIsTakenOut)
     pooled->SetActive(true);
     Step();
     EXPECT_THAT(journal, ElementsAre("p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"));
+
+    // Put away after its Start and taken out again: it updates again, without a second Start.
+    pooled->SetActive(false);
+    journal.clear();
+    Step(2);
+    EXPECT_THAT(journal, IsEmpty());
+    pooled->SetActive(true);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("p.OnEnable", "p.Update", "p.LateUpdate"));
 
     // Put away and taken out again within one frame, before its first Start: Start still runs once.
     GameObject* again = GameObject::Create("Again");
