@@ -107,25 +107,45 @@ void DemoCrowdDirector::Update()
     }
     const int cols = static_cast<int>((hi.x - lo.x) / cell) + 3;
     const int rows = static_cast<int>((hi.y - lo.y) / cell) + 3;
-    m_cellHeads.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), -1);
-    m_next.assign(m_agents.size(), -1);
     auto cellOf = [&](const Vector3& p)
     {
         int cx = std::clamp(static_cast<int>((p.x - lo.x) / cell) + 1, 0, cols - 1);
         int cz = std::clamp(static_cast<int>((p.z - lo.y) / cell) + 1, 0, rows - 1);
         return std::pair{cx, cz};
     };
+    // The figures sorted by cell, each cell's run holding its figures' ground positions, the last
+    // added first; a figure's neighbours are then read from a few runs in order.
+    const std::size_t cellCount = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows);
+    m_cellStart.assign(cellCount + 1, 0);
+    m_agentCell.assign(m_agents.size(), -1);
     for (std::size_t i = 0; i < m_agents.size(); ++i)
     {
-        if (!transforms[i])
+        if (transforms[i])
         {
-            continue;
+            auto [cx, cz] = cellOf(positions[i]);
+            m_agentCell[i] = cz * cols + cx;
+            ++m_cellStart[static_cast<std::size_t>(m_agentCell[i]) + 1];
         }
-        auto [cx, cz] = cellOf(positions[i]);
-        int& head = m_cellHeads[static_cast<std::size_t>(cz * cols + cx)];
-        m_next[i] = head;
-        head = static_cast<int>(i);
     }
+    for (std::size_t c = 0; c < cellCount; ++c)
+    {
+        m_cellStart[c + 1] += m_cellStart[c];
+    }
+    m_slots.resize(static_cast<std::size_t>(m_cellStart[cellCount]));
+    m_cellFill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (std::size_t i = m_agents.size(); i-- > 0;)
+    {
+        if (m_agentCell[i] >= 0)
+        {
+            const Vector3& p = positions[i];
+            m_slots[static_cast<std::size_t>(m_cellFill[static_cast<std::size_t>(m_agentCell[i])]++)] = {
+                p.x, p.y, p.z, static_cast<int>(i)};
+        }
+    }
+    // A little beyond the separation squared, so that rounding never skips a figure inside it.
+    const float farSq = separation * separation * 1.001f;
+    const float follow = 1.0f - std::exp(-6.0f * dt); // how far a velocity moves towards the desired one
+    const float turn = 1.0f - std::exp(-10.0f * dt);  // how far a heading turns towards the walk
     for (std::size_t i = 0; i < m_agents.size(); ++i)
     {
         Agent& a = m_agents[i];
@@ -136,7 +156,7 @@ void DemoCrowdDirector::Update()
         }
         Vector3 pos = positions[i];
         Vector3 push(0.0f);
-        auto [cx, cz] = cellOf(pos);
+        const int cx = m_agentCell[i] % cols, cz = m_agentCell[i] / cols;
         for (int dz = -1; dz <= 1; ++dz)
         {
             for (int dx = -1; dx <= 1; ++dx)
@@ -146,15 +166,20 @@ void DemoCrowdDirector::Update()
                 {
                     continue;
                 }
-                for (int j = m_cellHeads[static_cast<std::size_t>(z * cols + x)]; j >= 0;
-                     j = m_next[static_cast<std::size_t>(j)])
+                const std::size_t c = static_cast<std::size_t>(z * cols + x);
+                for (int s = m_cellStart[c], e = m_cellStart[c + 1]; s < e; ++s)
                 {
-                    if (static_cast<std::size_t>(j) == i)
+                    const Slot& other = m_slots[static_cast<std::size_t>(s)];
+                    if (static_cast<std::size_t>(other.index) == i)
                     {
                         continue;
                     }
-                    Vector3 d = pos - positions[static_cast<std::size_t>(j)];
+                    Vector3 d = pos - Vector3(other.x, other.y, other.z);
                     d.y = 0.0f;
+                    if (d.x * d.x + d.z * d.z > farSq)
+                    {
+                        continue; // surely beyond the separation: no root needed
+                    }
                     float dist = glm::length(d);
                     if (dist < separation && dist > 1e-4f)
                     {
@@ -196,7 +221,7 @@ void DemoCrowdDirector::Update()
             }
         }
         desired += push * speed * 1.5f;
-        a.velocity = Lerp(a.velocity, desired, 1.0f - std::exp(-6.0f * dt));
+        a.velocity = Lerp(a.velocity, desired, follow);
         Vector3 next = pos + a.velocity * dt;
         next.x = std::clamp(next.x, areaMin.x, areaMax.x);
         next.z = std::clamp(next.z, areaMin.y, areaMax.y);
@@ -205,7 +230,7 @@ void DemoCrowdDirector::Update()
         Quaternion rot = t->GetRotation();
         if (moving > 0.3f)
         {
-            rot = Slerp(rot, LookRotation(a.velocity), 1.0f - std::exp(-10.0f * dt));
+            rot = Slerp(rot, LookRotation(a.velocity), turn);
         }
         t->SetPositionAndRotation(next, rot);
         bool walking = moving > 0.6f;

@@ -48,6 +48,13 @@ private:
     engine::Vector3 RandomPoint();
 
     std::vector<Agent> m_agents;
-    std::vector<int> m_cellHeads, m_next;
+    struct Slot
+    {
+        float x, y, z; ///< the figure's position as the frame began
+        int index;     ///< into m_agents
+    };
+    std::vector<int> m_cellStart, m_cellFill; ///< each cell's first slot (one more entry: the end)
+    std::vector<int> m_agentCell;             ///< each figure's cell, -1 for a figure gone
+    std::vector<Slot> m_slots;                ///< figures sorted by cell
     engine::RandomStream m_random{20240611};
 };
