@@ -14,6 +14,9 @@ namespace engine
 
 namespace
 {
+static_assert(sizeof(Transform) <= TransformArena::kSlotBytes, "a transform fits its arena slot");
+static_assert(TransformArena::kSlotBytes % alignof(Transform) == 0, "every slot is aligned for a transform");
+
 /// Hands out change stamps: each is larger than every one before, across all transforms.
 std::uint64_t g_changeClock = 1;
 } // namespace
@@ -21,7 +24,7 @@ std::uint64_t g_changeClock = 1;
 void Transform::MarkDirty()
 {
     m_version = ++g_changeClock;
-    if (!m_dirty)
+    if (!Stale())
     {
         MarkSubtreeDirty(); // a stale transform's descendants are stale already
     }
@@ -29,10 +32,10 @@ void Transform::MarkDirty()
 
 void Transform::MarkSubtreeDirty()
 {
-    m_dirty = true;
+    TransformArena::FlagOf(this) = 1;
     for (Transform* child = m_firstChild; child; child = child->m_nextSibling)
     {
-        if (!child->m_dirty)
+        if (!child->Stale())
         {
             child->MarkSubtreeDirty();
         }
@@ -95,40 +98,36 @@ void Transform::Recompute() const
     const Matrix4 local = MultiplyMatrices(
         MultiplyMatrices(glm::translate(Matrix4(1.0f), m_localPosition), glm::mat4_cast(m_localRotation)),
         glm::scale(Matrix4(1.0f), m_localScale));
+    Matrix4& matrix = TransformArena::MatrixOf(this);
+    Quaternion& rotation = TransformArena::RotationOf(this);
     if (const Transform* parent = m_parent)
     {
         const Transform& p = *parent;
-        m_localToWorld = MultiplyMatrices(p.LocalToWorld(), local);
-        m_worldRotation = p.GetRotation() * m_localRotation;
+        matrix = MultiplyMatrices(p.LocalToWorld(), local);
+        rotation = p.GetRotation() * m_localRotation;
     }
     else
     {
-        m_localToWorld = local;
-        m_worldRotation = m_localRotation;
+        matrix = local;
+        rotation = m_localRotation;
     }
-    m_dirty = false;
+    TransformArena::FlagOf(this) = 0;
 }
 
 void Transform::RefreshWorldMatrices()
 {
-    TransformArena::ForEachLive(
-        [](void* slot)
-        {
-            const Transform& t = *static_cast<const Transform*>(slot);
-            if (t.m_dirty)
-            {
-                t.Recompute();
-            }
-        });
+    // Only stale transforms are visited; a visit may bring a parent later in memory up to date
+    // first, whose flag is then clear when the walk reaches it.
+    TransformArena::ForEachFlagged([](void* slot) { static_cast<const Transform*>(slot)->Recompute(); });
 }
 
 const Matrix4& Transform::LocalToWorld() const
 {
-    if (m_dirty)
+    if (Stale())
     {
         Recompute();
     }
-    return m_localToWorld;
+    return TransformArena::MatrixOf(this);
 }
 
 Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -143,6 +142,18 @@ void Transform::SetLocalRotation(const Quaternion& q)
 {
     m_localRotation = glm::normalize(q);
     MarkDirty();
+}
+
+bool Transform::TurnLocalRotationTo(const Quaternion& q)
+{
+    const Quaternion unit = glm::normalize(q);
+    if (m_localRotation == unit)
+    {
+        return false;
+    }
+    m_localRotation = unit;
+    MarkDirty();
+    return true;
 }
 
 void Transform::SetLocalScale(const Vector3& s)
@@ -167,11 +178,11 @@ void Transform::SetPosition(const Vector3& p)
 
 Quaternion Transform::GetRotation() const
 {
-    if (m_dirty)
+    if (Stale())
     {
         Recompute();
     }
-    return m_worldRotation;
+    return TransformArena::RotationOf(this);
 }
 
 void Transform::SetRotation(const Quaternion& q)
