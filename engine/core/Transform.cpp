@@ -14,9 +14,6 @@ namespace engine
 
 namespace
 {
-static_assert(sizeof(Transform) <= TransformArena::kSlotBytes, "a transform fits its arena slot");
-static_assert(TransformArena::kSlotBytes % alignof(Transform) == 0, "every slot is aligned for a transform");
-
 /// Hands out change stamps: each is larger than every one before, across all transforms.
 std::uint64_t g_changeClock = 1;
 } // namespace
@@ -24,7 +21,7 @@ std::uint64_t g_changeClock = 1;
 void Transform::MarkDirty()
 {
     m_version = ++g_changeClock;
-    if (!Stale())
+    if (!m_dirty)
     {
         MarkSubtreeDirty(); // a stale transform's descendants are stale already
     }
@@ -32,10 +29,10 @@ void Transform::MarkDirty()
 
 void Transform::MarkSubtreeDirty()
 {
-    TransformArena::FlagOf(this) = 1;
+    m_dirty = true;
     for (Transform* child = m_firstChild; child; child = child->m_nextSibling)
     {
-        if (!child->Stale())
+        if (!child->m_dirty)
         {
             child->MarkSubtreeDirty();
         }
@@ -98,36 +95,40 @@ void Transform::Recompute() const
     const Matrix4 local = MultiplyMatrices(
         MultiplyMatrices(glm::translate(Matrix4(1.0f), m_localPosition), glm::mat4_cast(m_localRotation)),
         glm::scale(Matrix4(1.0f), m_localScale));
-    Matrix4& matrix = TransformArena::MatrixOf(this);
-    Quaternion& rotation = TransformArena::RotationOf(this);
     if (const Transform* parent = m_parent)
     {
         const Transform& p = *parent;
-        matrix = MultiplyMatrices(p.LocalToWorld(), local);
-        rotation = p.GetRotation() * m_localRotation;
+        m_localToWorld = MultiplyMatrices(p.LocalToWorld(), local);
+        m_worldRotation = p.GetRotation() * m_localRotation;
     }
     else
     {
-        matrix = local;
-        rotation = m_localRotation;
+        m_localToWorld = local;
+        m_worldRotation = m_localRotation;
     }
-    TransformArena::FlagOf(this) = 0;
+    m_dirty = false;
 }
 
 void Transform::RefreshWorldMatrices()
 {
-    // Only stale transforms are visited; a visit may bring a parent later in memory up to date
-    // first, whose flag is then clear when the walk reaches it.
-    TransformArena::ForEachFlagged([](void* slot) { static_cast<const Transform*>(slot)->Recompute(); });
+    TransformArena::ForEachLive(
+        [](void* slot)
+        {
+            const Transform& t = *static_cast<const Transform*>(slot);
+            if (t.m_dirty)
+            {
+                t.Recompute();
+            }
+        });
 }
 
 const Matrix4& Transform::LocalToWorld() const
 {
-    if (Stale())
+    if (m_dirty)
     {
         Recompute();
     }
-    return TransformArena::MatrixOf(this);
+    return m_localToWorld;
 }
 
 Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -178,11 +179,11 @@ void Transform::SetPosition(const Vector3& p)
 
 Quaternion Transform::GetRotation() const
 {
-    if (Stale())
+    if (m_dirty)
     {
         Recompute();
     }
-    return TransformArena::RotationOf(this);
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& q)

@@ -2,12 +2,9 @@
 // World values are derived from the parent chain and cached until something up the chain moves;
 // a change marks the subtree stale once (an already stale subtree is left alone), following links
 // the transforms keep to their children. Transforms live in their own arena (TransformArena), so
-// the transforms of one hierarchy built together lie together in memory; the cached world values
-// and the stale flag live beside them in the arena's compact arrays, so that reading a world
-// matrix touches one line of matrices and one of flags, and the refresh pass one line of the
-// transform besides. Every change also changes Version() for this transform and its descendants,
-// so other systems (physics, navigation, rendering) can tell cheaply whether an object moved.
-// Transforms belong to the main thread.
+// the transforms of one hierarchy built together lie together in memory. Every change also
+// changes Version() for this transform and its descendants, so other systems (physics, navigation,
+// rendering) can tell cheaply whether an object moved. Transforms belong to the main thread.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -23,7 +20,7 @@ namespace engine
 class Transform final : public Component
 {
 public:
-    Transform() { TransformArena::FlagOf(this) = 1; }
+    Transform() = default;
     ~Transform() override;
     /// Transforms are made in the transform arena.
     static void* operator new(std::size_t bytes) { return TransformArena::Allocate(bytes); }
@@ -90,13 +87,15 @@ public:
     /// The top of this hierarchy.
     Transform& Root();
 
-    /// Asks the processor to fetch what a change of `t` or a read of its world values touches (a
-    /// hint for loops over many objects).
+    /// Asks the processor to fetch what a change of `t` writes (a hint for loops over many objects).
     static void Prefetch(const Transform& t)
     {
-        __builtin_prefetch(&t.m_parent, 1);
-        __builtin_prefetch(&TransformArena::FlagOf(&t), 1);
-        __builtin_prefetch(&TransformArena::MatrixOf(&t), 1);
+        const char* from = reinterpret_cast<const char*>(&t.m_dirty);
+        const char* end = reinterpret_cast<const char*>(&t.m_worldRotation + 1);
+        for (; from < end; from += 64)
+        {
+            __builtin_prefetch(from, 1);
+        }
     }
 
     /// Brings the world values of every stale transform up to date in one pass through the arena,
@@ -116,20 +115,19 @@ private:
     /// Moves this transform from its parent's child links to `parent`'s (null: none).
     void LinkUnder(Transform* parent);
 
-    bool Stale() const { return TransformArena::FlagOf(this) != 0; }
-
-    // The child links first, after the component's fields; then, from the start of a cache line of
-    // their own, the fields a refresh, a change and Version() read: the parent, the stamp and the
-    // local pose. The world values and the stale flag (set: every descendant's is set too) are kept
-    // by the arena beside the slot.
+    // The links and what a change writes sit together, ahead of the cached world values; the flag
+    // comes first so that it takes the spare bytes at the end of the component's fields.
+    mutable bool m_dirty = true;       ///< when set, every descendant is set too
+    Transform* m_parent = nullptr;     ///< the parent object's transform, kept by GameObject and SetParent
     Transform* m_firstChild = nullptr; ///< child links in no particular order (the object keeps the order)
     Transform* m_nextSibling = nullptr;
     Transform* m_prevSibling = nullptr;
-    alignas(64) Transform* m_parent = nullptr; ///< the parent object's transform, kept by GameObject and SetParent
     std::uint64_t m_version = 1; ///< stamp of this transform's own last change; Version() takes the chain's latest
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localPosition{0, 0, 0};
     Vector3 m_localScale{1, 1, 1};
+    mutable Matrix4 m_localToWorld{1.0f};
+    mutable Quaternion m_worldRotation{1, 0, 0, 0};
 };
 
 } // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/core/TransformArena.h"
 
+#include "engine/core/Transform.h"
+
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -20,12 +23,24 @@ namespace engine
 
 namespace
 {
+constexpr std::size_t RoundUp(std::size_t bytes, std::size_t to) { return (bytes + to - 1) / to * to; }
+
+/// Every slot has the size of a Transform, rounded up to whole cache lines.
+constexpr std::size_t kSlotBytes = RoundUp(sizeof(Transform), TransformArena::kSlotAlign);
+
+struct Block
+{
+    std::byte* slots = nullptr;
+    std::vector<std::uint8_t> live; ///< one flag per slot, kept apart so the walk needs no freed slot
+    std::size_t liveCount = 0;      ///< a block without live slots is passed over whole
+};
+
 struct Arena
 {
     std::mutex mutex;
-    std::vector<std::byte*> blocks; ///< in address order
-    std::vector<void*> freed;       ///< given back, the latest last (handed out first)
-    std::byte* next = nullptr;      ///< the first slot never handed out in the newest block
+    std::vector<Block> blocks; ///< in address order
+    std::vector<void*> freed;  ///< given back, the latest last (handed out first)
+    std::byte* next = nullptr; ///< the first slot never handed out in the newest block
     std::byte* end = nullptr;
     std::size_t live = 0;
 };
@@ -36,13 +51,24 @@ Arena& TheArena()
     static Arena* arena = new Arena;
     return *arena;
 }
+
+/// Sets the flag of `slot`, which lies in one of the blocks.
+void SetLive(Arena& a, void* slot, bool live)
+{
+    auto* at = static_cast<std::byte*>(slot);
+    auto it = std::upper_bound(a.blocks.begin(), a.blocks.end(), at,
+                               [](const std::byte* p, const Block& b) { return p < b.slots; });
+    Block& block = *(it - 1);
+    block.live[static_cast<std::size_t>(at - block.slots) / kSlotBytes] = live ? 1 : 0;
+    block.liveCount += live ? 1 : std::size_t(-1);
+}
 } // namespace
 
 void* TransformArena::Allocate(std::size_t bytes)
 {
     if (bytes > kSlotBytes)
     {
-        throw std::bad_alloc(); // every slot has entries beside it: nothing larger lives elsewhere
+        return ::operator new(bytes);
     }
     Arena& a = TheArena();
     std::lock_guard lock(a.mutex);
@@ -56,23 +82,21 @@ void* TransformArena::Allocate(std::size_t bytes)
     {
         if (a.next == a.end)
         {
-            a.blocks.reserve(a.blocks.size() + 1); // before the block, so that nothing is lost if it throws
-            auto* block = static_cast<std::byte*>(::operator new (kBlockBytes, std::align_val_t{kBlockBytes}));
-            for (std::size_t i = 0; i < kSlotsPerBlock; ++i)
-            {
-                new (block + i * sizeof(Matrix4)) Matrix4(1.0f);
-                new (block + kRotationsAt + i * sizeof(Quaternion)) Quaternion(1, 0, 0, 0);
-            }
-            std::memset(block + kFlagsAt, 0, kSlotsPerBlock);
-            a.blocks.insert(std::upper_bound(a.blocks.begin(), a.blocks.end(), block), block);
-            a.next = block + kSlotsAt;
-            a.end = a.next + kSlotBytes * kSlotsPerBlock;
-            SWARMLINE_POISON(a.next, kSlotBytes * kSlotsPerBlock);
+            auto* block =
+                static_cast<std::byte*>(::operator new (kSlotBytes* kSlotsPerBlock, std::align_val_t{kSlotAlign}));
+            Block entry{block, std::vector<std::uint8_t>(kSlotsPerBlock, 0)};
+            const auto at = std::upper_bound(a.blocks.begin(), a.blocks.end(), block,
+                                             [](const std::byte* p, const Block& b) { return p < b.slots; });
+            a.blocks.insert(at, std::move(entry));
+            a.next = block;
+            a.end = block + kSlotBytes * kSlotsPerBlock;
+            SWARMLINE_POISON(block, kSlotBytes * kSlotsPerBlock);
         }
         slot = a.next;
         a.next += kSlotBytes;
     }
     SWARMLINE_UNPOISON(slot, kSlotBytes);
+    SetLive(a, slot, true);
     ++a.live;
     return slot;
 }
@@ -83,11 +107,15 @@ void TransformArena::Release(void* slot, std::size_t bytes) noexcept
     {
         return;
     }
-    (void)bytes;
+    if (bytes > kSlotBytes)
+    {
+        ::operator delete(slot);
+        return;
+    }
     Arena& a = TheArena();
     std::lock_guard lock(a.mutex);
-    FlagOf(slot) = 0;
     SWARMLINE_POISON(slot, kSlotBytes);
+    SetLive(a, slot, false);
     --a.live;
     try
     {
@@ -106,27 +134,22 @@ std::size_t TransformArena::LiveSlots()
     return a.live;
 }
 
-void TransformArena::ForEachFlagged(void (*visit)(void* slot))
+void TransformArena::ForEachLive(void (*visit)(void* slot))
 {
     Arena& a = TheArena();
     std::lock_guard lock(a.mutex);
-    for (std::byte* block : a.blocks)
+    for (const Block& block : a.blocks)
     {
-        const std::uint8_t* flags = reinterpret_cast<const std::uint8_t*>(block + kFlagsAt);
-        for (std::size_t i = 0; i < kSlotsPerBlock; i += 8)
+        if (block.liveCount == 0)
         {
-            std::uint64_t word;
-            std::memcpy(&word, flags + i, sizeof word); // eight flags at once: most are clear
-            if (word == 0)
+            continue;
+        }
+        const std::uint8_t* live = block.live.data();
+        for (std::size_t i = 0; i < kSlotsPerBlock; ++i)
+        {
+            if (live[i])
             {
-                continue;
-            }
-            for (std::size_t k = i; k < i + 8; ++k)
-            {
-                if (flags[k])
-                {
-                    visit(block + kSlotsAt + k * kSlotBytes);
-                }
+                visit(block.slots + i * kSlotBytes);
             }
         }
     }

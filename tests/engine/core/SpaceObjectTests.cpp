@@ -294,10 +294,10 @@ TEST_F(Objects, RefreshingAllWorldMatricesGivesWhatReadingEachGives)
     }
 }
 
-// The world values live beside the slots, found from a transform's address: across several
-// blocks of the arena, with parents in a later block than their children, after slots were given
-// back and handed out again (a new transform there must not see the old one's values), and with
-// transforms made after a refresh, every world pose is the one its chain gives.
+// Across several blocks of the transform arena, with parents in a later block than their
+// children, after slots were given back and handed out again (a new transform there must not see
+// the old one's cached values), and with moves after a refresh, every world pose is the one its
+// chain gives.
 TEST_F(Objects, WorldValuesFollowEachTransformAcrossBlocksAndReusedSlots)
 {
     const int count = static_cast<int>(TransformArena::kSlotsPerBlock) * 2 + 7;
