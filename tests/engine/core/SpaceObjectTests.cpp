@@ -351,6 +351,45 @@ TEST_F(Objects, WorldValuesFollowEachTransformAcrossBlocksAndReusedSlots)
     ExpectNear(children[static_cast<std::size_t>(last)]->GetPosition(), {float(last), 1, 0});
 }
 
+// A transform read while its children are left stale (a figure's root: read every frame, its
+// joints not) moves without visiting them; any child brought up to date, or a fresh child linked
+// under it, must still be reached by the next move, however deep.
+TEST_F(Objects, MovesReachChildrenReadOrLinkedSinceTheLastMove)
+{
+    Transform& root = GameObject::Create("Root")->GetTransform();
+    Transform& joint = GameObject::Create("Joint", &root)->GetTransform();
+    Transform& tip = GameObject::Create("Tip", &joint)->GetTransform();
+    Transform& loose = GameObject::Create("Loose")->GetTransform();
+    joint.SetLocalPosition({0, 1, 0});
+    tip.SetLocalPosition({0, 1, 0});
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        root.SetPosition({float(frame), 0, 0});
+        ExpectNear(root.GetPosition(), {float(frame), 0, 0}); // the root alone is read
+    }
+    ExpectNear(tip.GetPosition(), {3, 2, 0});
+    const auto seen = tip.Version();
+    root.SetPosition({5, 0, 0});
+    EXPECT_NE(tip.Version(), seen);
+    ExpectNear(joint.GetPosition(), {5, 1, 0}); // the joint is fresh, its tip stale
+    root.SetPosition({6, 0, 0});
+    ExpectNear(tip.GetPosition(), {6, 2, 0});
+
+    // A fresh transform linked under a root whose children are all stale.
+    ExpectNear(loose.GetPosition(), {0, 0, 0});
+    root.SetPosition({7, 0, 0});
+    ExpectNear(root.GetPosition(), {7, 0, 0});
+    loose.SetParent(&root, false);
+    ExpectNear(loose.GetPosition(), {7, 0, 0});
+    ExpectNear(root.GetPosition(), {7, 0, 0});
+    root.SetPosition({8, 0, 0});
+    ExpectNear(loose.GetPosition(), {8, 0, 0});
+    ExpectNear(tip.GetPosition(), {8, 2, 0});
+    Transform::RefreshWorldMatrices();
+    root.SetPositionAndRotation({9, 0, 0}, QuaternionFromEuler({0, 0, 90}));
+    ExpectNear(tip.GetPosition(), {7, 0, 0});
+}
+
 // Turning to a rotation only when it differs: the stored rotation is bit for bit what
 // SetLocalRotation stores, and a turn to the rotation already held changes nothing, not even the
 // version of the transform or of those below it.
