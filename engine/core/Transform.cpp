@@ -30,6 +30,10 @@ void Transform::MarkDirty()
 void Transform::MarkSubtreeDirty()
 {
     m_dirty = true;
+    if (m_childrenStale)
+    {
+        return; // and so are their descendants
+    }
     for (Transform* child = m_firstChild; child; child = child->m_nextSibling)
     {
         if (!child->m_dirty)
@@ -37,6 +41,7 @@ void Transform::MarkSubtreeDirty()
             child->MarkSubtreeDirty();
         }
     }
+    m_childrenStale = true;
 }
 
 Transform::~Transform()
@@ -75,6 +80,10 @@ void Transform::LinkUnder(Transform* parent)
             m_nextSibling->m_prevSibling = this;
         }
         parent->m_firstChild = this;
+        if (!m_dirty)
+        {
+            parent->m_childrenStale = false;
+        }
     }
 }
 
@@ -100,6 +109,7 @@ void Transform::Recompute() const
         const Transform& p = *parent;
         m_localToWorld = MultiplyMatrices(p.LocalToWorld(), local);
         m_worldRotation = p.GetRotation() * m_localRotation;
+        p.m_childrenStale = false; // this one is about to be fresh
     }
     else
     {
@@ -145,6 +155,18 @@ void Transform::SetLocalRotation(const Quaternion& q)
     MarkDirty();
 }
 
+bool Transform::TurnLocalRotationTo(const Quaternion& q)
+{
+    const Quaternion unit = glm::normalize(q);
+    if (m_localRotation == unit)
+    {
+        return false;
+    }
+    m_localRotation = unit;
+    MarkDirty();
+    return true;
+}
+
 void Transform::SetLocalScale(const Vector3& s)
 {
     m_localScale = s;
@@ -155,9 +177,9 @@ Vector3 Transform::GetPosition() const { return Vector3(LocalToWorld()[3]); }
 
 void Transform::SetPosition(const Vector3& p)
 {
-    if (const GameObject* parent = GetGameObject().m_parent)
+    if (const Transform* parent = m_parent) // the parent object's transform, without reading the object
     {
-        SetLocalPosition(parent->GetTransform().InverseTransformPoint(p));
+        SetLocalPosition(parent->InverseTransformPoint(p));
     }
     else
     {
@@ -176,9 +198,9 @@ Quaternion Transform::GetRotation() const
 
 void Transform::SetRotation(const Quaternion& q)
 {
-    if (const GameObject* parent = GetGameObject().m_parent)
+    if (const Transform* parent = m_parent)
     {
-        SetLocalRotation(glm::inverse(parent->GetTransform().GetRotation()) * q);
+        SetLocalRotation(glm::inverse(parent->GetRotation()) * q);
     }
     else
     {
@@ -188,9 +210,9 @@ void Transform::SetRotation(const Quaternion& q)
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q)
 {
-    if (const GameObject* parent = GetGameObject().m_parent)
+    if (const Transform* parent = m_parent)
     {
-        const Transform& t = parent->GetTransform();
+        const Transform& t = *parent;
         m_localRotation = glm::normalize(glm::inverse(t.GetRotation()) * q);
         m_localPosition = t.InverseTransformPoint(p);
     }

@@ -1,10 +1,10 @@
 // Position, rotation and scale of a GameObject, local to its parent, and the hierarchy API.
 // World values are derived from the parent chain and cached until something up the chain moves;
-// a change marks the subtree stale once (an already stale subtree is left alone), following links
-// the transforms keep to their children. Transforms live in their own arena (TransformArena), so
-// the transforms of one hierarchy built together lie together in memory. Every change also
-// changes Version() for this transform and its descendants, so other systems (physics, navigation,
-// rendering) can tell cheaply whether an object moved. Transforms belong to the main thread.
+// a change marks the subtree stale once (an already stale subtree is left alone, and children
+// known to be stale are not visited), following links the transforms keep to their children. Transforms live in their
+// own arena (TransformArena), so the transforms of one hierarchy built together lie together in memory. Every change
+// also changes Version() for this transform and its descendants, so other systems (physics, navigation, rendering) can
+// tell cheaply whether an object moved. Transforms belong to the main thread.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -31,6 +31,9 @@ public:
     void SetLocalPosition(const Vector3& p);
     Quaternion GetLocalRotation() const { return m_localRotation; }
     void SetLocalRotation(const Quaternion& q);
+    /// SetLocalRotation(q) unless the local rotation is already what it would store (then nothing
+    /// changes, not even Version()); true when it turned. Normalises `q` once.
+    bool TurnLocalRotationTo(const Quaternion& q);
     Vector3 GetLocalScale() const { return m_localScale; }
     void SetLocalScale(const Vector3& s);
     /// Local rotation as Euler angles in degrees.
@@ -114,7 +117,11 @@ private:
 
     // The links and what a change writes sit together, ahead of the cached world values; the flag
     // comes first so that it takes the spare bytes at the end of the component's fields.
-    mutable bool m_dirty = true;       ///< when set, every descendant is set too
+    mutable bool m_dirty = true; ///< when set, every descendant is set too
+    /// When set, every child is stale: a move here need not visit them (a clean root of stale
+    /// joints, moved every frame, costs no walk). Cleared when a child is brought up to date or a
+    /// fresh one is linked.
+    mutable bool m_childrenStale = true;
     Transform* m_parent = nullptr;     ///< the parent object's transform, kept by GameObject and SetParent
     Transform* m_firstChild = nullptr; ///< child links in no particular order (the object keeps the order)
     Transform* m_nextSibling = nullptr;

@@ -369,13 +369,7 @@ namespace
 {
 /// Turns a joint unless it already stands so: a pose that has settled (a held limb, an idle
 /// figure's legs) leaves the joint and what hangs below it as they are.
-void Turn(Transform& joint, const Quaternion& q)
-{
-    if (joint.GetLocalRotation() != glm::normalize(q)) // the rotation SetLocalRotation would store
-    {
-        joint.SetLocalRotation(q);
-    }
-}
+void Turn(Transform& joint, const Quaternion& q) { joint.TurnLocalRotationTo(q); }
 } // namespace
 
 void StickmanAnimator::Apply(Transform* const (&bones)[7])
@@ -383,7 +377,11 @@ void StickmanAnimator::Apply(Transform* const (&bones)[7])
     const StickmanPose& p = m_pose;
     if (Transform* body = bones[0])
     {
-        body->SetLocalPosition({0.0f, joints.restHipHeight + p.hipHeight, 0.0f});
+        const Vector3 hips(0.0f, joints.restHipHeight + p.hipHeight, 0.0f);
+        if (body->GetLocalPosition() != hips)
+        {
+            body->SetLocalPosition(hips);
+        }
         const float squash = std::max(p.squash, 0.1f);
         const Vector3 scale(1.0f / std::sqrt(squash), p.squash, 1.0f / std::sqrt(squash));
         if (body->GetLocalScale() != scale)

@@ -23,14 +23,3 @@ StickmanPose StickmanPose::Lerp(const StickmanPose& a, const StickmanPose& b, fl
     p.squash = l(a.squash, b.squash);
     return p;
 }
-
-engine::Quaternion StickmanPose::JointRotation(float pitch, float yaw, float roll)
-{
-    // The product of the three half-angle rotations about Y, X and Z, multiplied out.
-    const float h = 0.5f * engine::Mathf::Deg2Rad;
-    const float sx = std::sin(pitch * h), cx = std::cos(pitch * h);
-    const float sy = std::sin(yaw * h), cy = std::cos(yaw * h);
-    const float sz = std::sin(roll * h), cz = std::cos(roll * h);
-    return engine::Quaternion(cx * cy * cz + sx * sy * sz, sx * cy * cz + cx * sy * sz, cx * sy * cz - sx * cy * sz,
-                              cx * cy * sz - sx * sy * cz);
-}

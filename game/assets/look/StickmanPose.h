@@ -5,6 +5,8 @@
 
 #include "engine/core/Math.h"
 
+#include <cmath>
+
 struct StickmanPose
 {
     float hipHeight = 0.0f;  ///< offset of the hips from rest, figure units
@@ -26,6 +28,16 @@ struct StickmanPose
     /// Component-wise blend from `a` to `b`.
     static StickmanPose Lerp(const StickmanPose& a, const StickmanPose& b, float t);
     /// The rotation engine::QuaternionFromEuler gives for these angles (degrees; Z first, then X,
-    /// then Y), in one step: a crowd turns seven joints per figure every frame.
-    static engine::Quaternion JointRotation(float pitch, float yaw, float roll);
+    /// then Y), in one step: a crowd turns seven joints per figure every frame. Inline, so that an
+    /// angle the caller gives as a constant zero costs no sine or cosine.
+    static engine::Quaternion JointRotation(float pitch, float yaw, float roll)
+    {
+        // The product of the three half-angle rotations about Y, X and Z, multiplied out.
+        const float h = 0.5f * engine::Mathf::Deg2Rad;
+        const float sx = std::sin(pitch * h), cx = std::cos(pitch * h);
+        const float sy = std::sin(yaw * h), cy = std::cos(yaw * h);
+        const float sz = std::sin(roll * h), cz = std::cos(roll * h);
+        return engine::Quaternion(cx * cy * cz + sx * sy * sz, sx * cy * cz + cx * sy * sz, cx * sy * cz - sx * cy * sz,
+                                  cx * cy * sz - sx * sy * cz);
+    }
 };

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <gmock/gmock.h>
 #include <limits>
+#include <vector>
 
 using namespace engine;
 using coretest::Host;
@@ -291,6 +292,125 @@ TEST_F(Objects, RefreshingAllWorldMatricesGivesWhatReadingEachGives)
         const Quaternion rotation = refreshed[i]->GetRotation();
         EXPECT_EQ(std::memcmp(&expectedRotation, &rotation, sizeof rotation), 0) << "transform " << i;
     }
+}
+
+// Across several blocks of the transform arena, with parents in a later block than their
+// children, after slots were given back and handed out again (a new transform there must not see
+// the old one's cached values), and with moves after a refresh, every world pose is the one its
+// chain gives.
+TEST_F(Objects, WorldValuesFollowEachTransformAcrossBlocksAndReusedSlots)
+{
+    const int count = static_cast<int>(TransformArena::kSlotsPerBlock) * 2 + 7;
+    std::vector<Transform*> children;
+    for (int i = 0; i < count; ++i)
+    {
+        Transform& child = GameObject::Create("Child")->GetTransform();
+        child.SetLocalPosition({0, 1, 0});
+        children.push_back(&child);
+    }
+    std::vector<Transform*> parents;
+    for (int i = 0; i < count; ++i)
+    {
+        Transform& parent = GameObject::Create("Parent")->GetTransform();
+        parent.SetPositionAndRotation({float(i), 0, 0}, QuaternionFromEuler({0, 90, 0}));
+        children[static_cast<std::size_t>(i)]->SetParent(&parent, false);
+        parents.push_back(&parent);
+    }
+    Transform::RefreshWorldMatrices();
+    for (int i = 0; i < count; i += 97)
+    {
+        ExpectNear(children[static_cast<std::size_t>(i)]->GetPosition(), {float(i), 1, 0});
+        ExpectSameRotation(children[static_cast<std::size_t>(i)]->GetRotation(), QuaternionFromEuler({0, 90, 0}));
+    }
+
+    // Give back every other parent with its child; the slots come back to new transforms that
+    // start at the origin, unturned, whatever the old ones held.
+    for (int i = 0; i < count; i += 2)
+    {
+        Object::Destroy(&parents[static_cast<std::size_t>(i)]->GetGameObject());
+    }
+    Step();
+    std::vector<Transform*> fresh;
+    for (int i = 0; i < count; i += 2)
+    {
+        fresh.push_back(&GameObject::Create("Fresh")->GetTransform());
+    }
+    for (std::size_t k = 0; k < fresh.size(); k += 53)
+    {
+        ExpectNear(fresh[k]->GetPosition(), {0, 0, 0});
+        const Quaternion r = fresh[k]->GetRotation();
+        EXPECT_EQ(r, Quaternion(1, 0, 0, 0));
+    }
+    // Moves after the refresh, of a parent in a later block than its child, reach the child.
+    parents[1]->SetPosition({0, 0, 5});
+    fresh.back()->SetLocalPosition({3, 0, 0});
+    Transform::RefreshWorldMatrices();
+    ExpectNear(children[1]->GetPosition(), {0, 1, 5});
+    ExpectNear(fresh.back()->GetPosition(), {3, 0, 0});
+    const int last = count % 2 == 0 ? count - 1 : count - 2; // the last child whose parent stayed
+    ExpectNear(children[static_cast<std::size_t>(last)]->GetPosition(), {float(last), 1, 0});
+}
+
+// A transform read while its children are left stale (a figure's root: read every frame, its
+// joints not) moves without visiting them; any child brought up to date, or a fresh child linked
+// under it, must still be reached by the next move, however deep.
+TEST_F(Objects, MovesReachChildrenReadOrLinkedSinceTheLastMove)
+{
+    Transform& root = GameObject::Create("Root")->GetTransform();
+    Transform& joint = GameObject::Create("Joint", &root)->GetTransform();
+    Transform& tip = GameObject::Create("Tip", &joint)->GetTransform();
+    Transform& loose = GameObject::Create("Loose")->GetTransform();
+    joint.SetLocalPosition({0, 1, 0});
+    tip.SetLocalPosition({0, 1, 0});
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        root.SetPosition({float(frame), 0, 0});
+        ExpectNear(root.GetPosition(), {float(frame), 0, 0}); // the root alone is read
+    }
+    ExpectNear(tip.GetPosition(), {3, 2, 0});
+    const auto seen = tip.Version();
+    root.SetPosition({5, 0, 0});
+    EXPECT_NE(tip.Version(), seen);
+    ExpectNear(joint.GetPosition(), {5, 1, 0}); // the joint is fresh, its tip stale
+    root.SetPosition({6, 0, 0});
+    ExpectNear(tip.GetPosition(), {6, 2, 0});
+
+    // A fresh transform linked under a root whose children are all stale.
+    ExpectNear(loose.GetPosition(), {0, 0, 0});
+    root.SetPosition({7, 0, 0});
+    ExpectNear(root.GetPosition(), {7, 0, 0});
+    loose.SetParent(&root, false);
+    ExpectNear(loose.GetPosition(), {7, 0, 0});
+    ExpectNear(root.GetPosition(), {7, 0, 0});
+    root.SetPosition({8, 0, 0});
+    ExpectNear(loose.GetPosition(), {8, 0, 0});
+    ExpectNear(tip.GetPosition(), {8, 2, 0});
+    Transform::RefreshWorldMatrices();
+    root.SetPositionAndRotation({9, 0, 0}, QuaternionFromEuler({0, 0, 90}));
+    ExpectNear(tip.GetPosition(), {7, 0, 0});
+}
+
+// Turning to a rotation only when it differs: the stored rotation is bit for bit what
+// SetLocalRotation stores, and a turn to the rotation already held changes nothing, not even the
+// version of the transform or of those below it.
+TEST_F(Objects, TurningToTheHeldRotationChangesNothing)
+{
+    Transform& a = GameObject::Create("A")->GetTransform();
+    Transform& b = GameObject::Create("B")->GetTransform();
+    Transform& below = GameObject::Create("Below", &a)->GetTransform();
+    const Quaternion unnormalised(0.9f, 0.3f, -0.2f, 0.1f);
+    EXPECT_TRUE(a.TurnLocalRotationTo(unnormalised));
+    b.SetLocalRotation(unnormalised);
+    const Quaternion ra = a.GetLocalRotation(), rb = b.GetLocalRotation();
+    EXPECT_EQ(std::memcmp(&ra, &rb, sizeof ra), 0);
+    ExpectNear(below.GetPosition(), {0, 0, 0});
+    const auto version = below.Version();
+    EXPECT_FALSE(a.TurnLocalRotationTo(unnormalised));
+    EXPECT_FALSE(a.TurnLocalRotationTo(unnormalised * 2.0f)) << "the same rotation, normalised";
+    EXPECT_EQ(below.Version(), version);
+    EXPECT_TRUE(a.TurnLocalRotationTo(QuaternionFromEuler({0, 0, 90})));
+    EXPECT_NE(below.Version(), version);
+    ExpectSameRotation(below.GetRotation(), QuaternionFromEuler({0, 0, 90}));
 }
 
 TEST_F(Objects, ChildWorldPoseFollowsParentPositionRotationAndScale)
