@@ -1,10 +1,11 @@
 // Position, rotation and scale of a GameObject, local to its parent, and the hierarchy API.
 // World values are derived from the parent chain and cached until something up the chain moves;
 // a change marks the subtree stale once (an already stale subtree is left alone, and children
-// known to be stale are not visited), following links the transforms keep to their children. Transforms live in their
-// own arena (TransformArena), so the transforms of one hierarchy built together lie together in memory. Every change
-// also changes Version() for this transform and its descendants, so other systems (physics, navigation, rendering) can
-// tell cheaply whether an object moved. Transforms belong to the main thread.
+// known to be stale are not visited), following links the transforms keep to their children.
+// Transforms live in their own arena (TransformArena), so the transforms of one hierarchy built
+// together lie together in memory. Every change also changes Version() for this transform and its
+// descendants, so other systems (physics, navigation, rendering) can tell cheaply whether an
+// object moved. Transforms belong to the main thread.
 #pragma once
 
 #include "engine/core/Component.h"
