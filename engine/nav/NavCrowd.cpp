@@ -290,7 +290,7 @@ void NavCrowd::GatherNeighbours(int index)
     int* slots = &m_neighbours[std::size_t(index) * kMaxNeighbours];
     float* dists = &m_neighbourDistSq[std::size_t(index) * kMaxNeighbours];
     int count = 0;
-    int far = -1; // once the list is full, the first slot of the farthest in it
+    int far = -1; // once the list is full, the first slot of the farthest in it (-1: not yet found)
     const int cell = m_agentCell[std::size_t(index)];
     const int cx = cell % m_gridCols, cz = cell / m_gridCols;
     const int x0 = std::max(0, cx - 1), x1 = std::min(m_gridCols - 1, cx + 1);
@@ -299,7 +299,31 @@ void NavCrowd::GatherNeighbours(int index)
     {
         // The three cells of a row are adjacent in the slots: one run.
         const int row = z * m_gridCols;
-        for (int s = m_cellStart[std::size_t(row + x0)], e = m_cellStart[std::size_t(row + x1) + 1]; s < e; ++s)
+        int s = m_cellStart[std::size_t(row + x0)];
+        const int e = m_cellStart[std::size_t(row + x1) + 1];
+        // While the list has room every candidate is written to the next slot, and the slot is kept
+        // when the candidate is within reach: no branch on the test, which is not predictable.
+        if (count < kMaxNeighbours)
+        {
+            for (; s < e; ++s)
+            {
+                const Slot& slot = m_slots[std::size_t(s)];
+                const float ddx = ax - slot.x, ddz = az - slot.z;
+                const float distSq = ddx * ddx + ddz * ddz;
+                const float reach = ar + slot.radius;
+                slots[count] = slot.index;
+                dists[count] = distSq;
+                count += int(!(distSq > reach * reach)) & int(slot.index != index);
+                if (count == kMaxNeighbours)
+                {
+                    ++s;
+                    break;
+                }
+            }
+        }
+        // Full: the nearest ones matter, so a candidate within reach replaces the farthest, which is
+        // looked for only when a candidate needs it.
+        for (; s < e; ++s)
         {
             const Slot& slot = m_slots[std::size_t(s)];
             const float ddx = ax - slot.x, ddz = az - slot.z;
@@ -309,30 +333,19 @@ void NavCrowd::GatherNeighbours(int index)
             {
                 continue;
             }
-            if (count < kMaxNeighbours)
+            if (far < 0)
             {
-                slots[count] = slot.index;
-                dists[count] = distSq;
-                ++count;
-                if (count < kMaxNeighbours)
+                far = 0;
+                for (int k = 1; k < kMaxNeighbours; ++k)
                 {
-                    continue;
+                    far = dists[k] > dists[far] ? k : far;
                 }
             }
-            else if (distSq < dists[far])
+            if (distSq < dists[far])
             {
-                // Full: the nearest ones matter, so this one replaces the farthest.
                 slots[far] = slot.index;
                 dists[far] = distSq;
-            }
-            else
-            {
-                continue;
-            }
-            far = 0;
-            for (int k = 1; k < count; ++k)
-            {
-                far = dists[k] > dists[far] ? k : far;
+                far = -1;
             }
         }
     }
@@ -528,9 +541,19 @@ void NavCrowd::MoveOntoMesh(int i, float seconds, const std::vector<Vector3>& so
     dtPolyRef visited[kMaxVisited];
     int nvisited = 0;
     const Vector3 target = solved[std::size_t(i)];
-    if (dtStatusSucceed(
-            query.moveAlongSurface(a.poly, &a.pos.x, &target.x, m_filter, result, visited, &nvisited, kMaxVisited)) &&
-        nvisited > 0)
+    if (StaysInPolygon(a.poly, a.pos, target))
+    {
+        // What the search along the surface returns for a target inside the start polygon.
+        dtVcopy(result, &target.x);
+        visited[0] = a.poly;
+        nvisited = 1;
+    }
+    else if (dtStatusFailed(query.moveAlongSurface(a.poly, &a.pos.x, &target.x, m_filter, result, visited, &nvisited,
+                                                   kMaxVisited)))
+    {
+        nvisited = 0;
+    }
+    if (nvisited > 0)
     {
         a.poly = visited[nvisited - 1];
         float h = a.pos.y;
@@ -546,6 +569,26 @@ void NavCrowd::MoveOntoMesh(int i, float seconds, const std::vector<Vector3>& so
         a.movedSpeed = Dist2D(moved, a.pos) / seconds;
         a.pos = moved;
     }
+}
+
+bool NavCrowd::StaysInPolygon(std::uint32_t polyRef, const Vector3& from, const Vector3& to) const
+{
+    // The same checks as the search's, and its first step: is the target inside the start polygon
+    // (on the ground plane)?
+    if (!m_nav->isValidPolyRef(polyRef) || !dtVisfinite(&from.x) || !dtVisfinite(&to.x))
+    {
+        return false;
+    }
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    m_nav->getTileAndPolyByRefUnsafe(polyRef, &tile, &poly);
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    const int nverts = poly->vertCount;
+    for (int k = 0; k < nverts; ++k)
+    {
+        dtVcopy(&verts[k * 3], &tile->verts[poly->verts[k] * 3]);
+    }
+    return dtPointInPolygon(&to.x, verts, nverts);
 }
 
 void NavCrowd::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }

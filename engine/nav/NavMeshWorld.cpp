@@ -368,8 +368,10 @@ void NavMeshWorld::Step(float deltaSeconds)
             const Vector3 flat(vel.x, 0.0f, vel.z);
             if (a->m_updateRotation && glm::dot(flat, flat) > 0.01f)
             {
-                const Quaternion rot =
-                    RotateTowards(t.GetRotation(), im.crowd.Heading(a->m_crowdIndex), a->m_angularSpeed * tick);
+                // A root's world rotation is its local one: read so, it does not bring the world
+                // matrix up to date only for the write below to make it stale again.
+                const Quaternion from = t.GetParent() ? t.GetRotation() : t.GetLocalRotation();
+                const Quaternion rot = RotateTowards(from, im.crowd.Heading(a->m_crowdIndex), a->m_angularSpeed * tick);
                 t.SetPositionAndRotation(pos, rot);
             }
             else
