@@ -1,9 +1,12 @@
 #include "engine/nav/NavCrowd.h"
 
+#include "engine/nav/NavSteerLanes.h"
+
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine
@@ -408,76 +411,57 @@ void NavCrowd::Steer(int i, float seconds)
     {
         const int* gathered = &m_neighbours[std::size_t(i) * kMaxNeighbours];
         const int count = m_neighbourCount[std::size_t(i)];
-        const float ax = a.pos.x, az = a.pos.z, avx = a.vel.x, avz = a.vel.z;
+        // The neighbours laid out for their arithmetic, which runs without a branch per neighbour;
+        // the lanes beyond the last are heeded by neither mask. Less important neighbours make way
+        // themselves; agents at rest, and less important ones, give way to walkers pressing on.
+        SteerNeighbours<kMaxNeighbours> lanes;
+        const int padded = (count + 3) & ~3;
+        for (int k = 0; k < padded; ++k)
+        {
+            if (k < count)
+            {
+                const Mover& b = m_movers[std::size_t(gathered[k])];
+                lanes.x[k] = b.x;
+                lanes.z[k] = b.z;
+                lanes.vx[k] = b.vx;
+                lanes.vz[k] = b.vz;
+                lanes.radius[k] = b.radius;
+                lanes.heedAvoid[k] = b.priority > p.priority ? 0 : -1;
+                lanes.heedClose[k] = (b.arrived && !a.arrived) || b.priority > p.priority ? 0 : -1;
+            }
+            else
+            {
+                lanes.x[k] = lanes.z[k] = lanes.vx[k] = lanes.vz[k] = lanes.radius[k] = 0.0f;
+                lanes.heedAvoid[k] = lanes.heedClose[k] = 0;
+            }
+        }
+        const SteerSelf self{
+            a.pos.x,    a.pos.z,        a.vel.x,      a.vel.z, p.radius, p.avoidanceSeconds, speed * kCloseSeconds,
+            kLookAhead, kSeparationGap, kCloseSeconds};
+        SteerTerms<kMaxNeighbours> terms;
+        SteerLanes(self, lanes, padded, terms);
+        // Neighbours standing on the agent's point part along a fixed direction.
+        for (std::uint32_t bits = terms.sepParting; bits != 0; bits &= bits - 1)
+        {
+            const int k = std::countr_zero(bits);
+            const Vector3 away = PartingDirection(i, gathered[k]);
+            terms.sepX[k] = away.x * terms.sepWeight[k];
+            terms.sepZ[k] = away.z * terms.sepWeight[k];
+        }
+        for (std::uint32_t bits = terms.avoidParting; bits != 0; bits &= bits - 1)
+        {
+            const int k = std::countr_zero(bits);
+            const Vector3 side = PartingDirection(i, gathered[k]);
+            terms.avoidX[k] = side.x * terms.avoidWeight[k];
+            terms.avoidZ[k] = side.z * terms.avoidWeight[k];
+        }
         float sepX = 0.0f, sepZ = 0.0f, avoidX = 0.0f, avoidZ = 0.0f;
-        const float horizon = p.avoidanceSeconds;
         for (int k = 0; k < count; ++k)
         {
-            const int j = gathered[k];
-            const Mover& b = m_movers[std::size_t(j)];
-            if (b.priority > p.priority)
-            {
-                continue; // less important neighbours make way themselves
-            }
-            const float dx = ax - b.x, dz = az - b.z;
-            const float reach = p.radius + b.radius;
-            const float distSq = dx * dx + dz * dz;
-            if (distSq > (reach + kLookAhead) * (reach + kLookAhead))
-            {
-                continue;
-            }
-            if (distSq < (reach + kSeparationGap) * (reach + kSeparationGap))
-            {
-                const float dist = std::sqrt(distSq);
-                const float gap = dist - reach;
-                const float weight = std::min(2.0f, (kSeparationGap - gap) / kSeparationGap);
-                if (dist > 1e-4f)
-                {
-                    sepX += dx / dist * weight;
-                    sepZ += dz / dist * weight;
-                }
-                else
-                {
-                    const Vector3 away = PartingDirection(i, j);
-                    sepX += away.x * weight;
-                    sepZ += away.z * weight;
-                }
-            }
-            if (horizon > 0.0f && distSq > reach * reach)
-            {
-                // Time until the two touch if both keep their velocities.
-                const float vx = avx - b.vx, vz = avz - b.vz;
-                const float dv = dx * vx + dz * vz;
-                if (dv >= 0.0f)
-                {
-                    continue; // moving apart
-                }
-                const float vv = vx * vx + vz * vz;
-                const float disc = dv * dv - vv * (distSq - reach * reach);
-                if (vv > 1e-6f && disc > 0.0f)
-                {
-                    const float t = (-dv - std::sqrt(disc)) / vv;
-                    if (t < horizon)
-                    {
-                        float sideX = dx + vx * t, sideZ = dz + vz * t;
-                        const float len = std::sqrt(sideX * sideX + sideZ * sideZ);
-                        if (len > 1e-4f)
-                        {
-                            sideX /= len;
-                            sideZ /= len;
-                        }
-                        else
-                        {
-                            const Vector3 side = PartingDirection(i, j);
-                            sideX = side.x;
-                            sideZ = side.z;
-                        }
-                        const float weight = (horizon - t) / horizon;
-                        avoidX += sideX * weight;
-                        avoidZ += sideZ * weight;
-                    }
-                }
-            }
+            sepX += terms.sepX[k];
+            sepZ += terms.sepZ[k];
+            avoidX += terms.avoidX[k];
+            avoidZ += terms.avoidZ[k];
         }
         desiredX += (sepX * kSeparationWeight + avoidX * 0.5f) * speed;
         desiredZ += (sepZ * kSeparationWeight + avoidZ * 0.5f) * speed;
@@ -489,26 +473,14 @@ void NavCrowd::Steer(int i, float seconds)
             desiredZ *= scale;
         }
         // Never close in on a walking neighbour faster than the gap allows, so a pressing crowd
-        // does not squeeze into itself; agents at rest, and less important ones, give way to
-        // walkers pressing on.
-        const float closeIn = speed * kCloseSeconds;
+        // does not squeeze into itself.
         for (int k = 0; k < count; ++k)
         {
-            const Mover& b = m_movers[std::size_t(gathered[k])];
-            if ((b.arrived && !a.arrived) || b.priority > p.priority)
+            if (terms.close[k] == 0)
             {
                 continue;
             }
-            const float dx = b.x - ax, dz = b.z - az;
-            const float reach = p.radius + b.radius;
-            const float distSq = dx * dx + dz * dz;
-            if (distSq > (reach + closeIn) * (reach + closeIn) || distSq < 1e-8f)
-            {
-                continue;
-            }
-            const float dist = std::sqrt(distSq);
-            const float ux = dx / dist, uz = dz / dist;
-            const float allowed = std::max(0.0f, dist - reach) / kCloseSeconds + std::max(0.0f, b.vx * ux + b.vz * uz);
+            const float ux = terms.ux[k], uz = terms.uz[k], allowed = terms.allowed[k];
             const float along = desiredX * ux + desiredZ * uz;
             if (along > allowed)
             {
