@@ -24,9 +24,10 @@ constexpr float kSeparationWeight = 0.6f;
 constexpr int kOverlapPasses = 2;
 constexpr float kCloseSeconds = 0.25f; ///< a gap to a neighbour ahead closes no faster than this
 constexpr int kMaxNeighbours = 24;     ///< nearest neighbours an agent heeds
-constexpr float kTightDensity = 1.0f;  ///< walkers held up inside this packing of the resting crowd rest
-constexpr float kLooseDensity = 0.6f;  ///< resting agents pushed outside this packing drift back
-constexpr float kHeldSeconds = 4.0f;   ///< a walker held up against resting agents this long rests
+static_assert(kMaxNeighbours % 4 == 0 && kMaxNeighbours < 32, "four lanes at a time, one bit each in a mask");
+constexpr float kTightDensity = 1.0f; ///< walkers held up inside this packing of the resting crowd rest
+constexpr float kLooseDensity = 0.6f; ///< resting agents pushed outside this packing drift back
+constexpr float kHeldSeconds = 4.0f;  ///< a walker held up against resting agents this long rests
 
 float Dist2D(const Vector3& a, const Vector3& b)
 {
@@ -689,35 +690,53 @@ void NavCrowd::OverlapPush(int i, const std::vector<Vector3>& from, std::vector<
         return;
     }
     const Vector3 pi = from[std::size_t(i)];
+    const int* gathered = &m_neighbours[std::size_t(i) * kMaxNeighbours];
+    const int count = m_neighbourCount[std::size_t(i)];
+    const int padded = (count + 3) & ~3;
+    OverlapNeighbours<kMaxNeighbours> lanes;
+    for (int k = 0; k < padded; ++k)
+    {
+        if (k >= count)
+        {
+            lanes.x[k] = lanes.z[k] = lanes.radius[k] = lanes.share[k] = 0.0f; // worked out, never added
+            continue;
+        }
+        const int j = gathered[k];
+        const Vector3& pj = from[std::size_t(j)];
+        const Mover& b = m_movers[std::size_t(j)];
+        // An agent at rest gives way to one still walking, and among walkers (or among resting
+        // agents) the less important one to the more important: it takes most of the correction.
+        float share = 0.5f;
+        if (a.arrived != b.arrived)
+        {
+            share = a.arrived ? 0.8f : 0.2f;
+        }
+        else if (a.params.priority != b.priority)
+        {
+            share = a.params.priority > b.priority ? 0.8f : 0.2f;
+        }
+        lanes.x[k] = pj.x;
+        lanes.z[k] = pj.z;
+        lanes.radius[k] = b.radius;
+        lanes.share[k] = share;
+    }
+    OverlapTerms<kMaxNeighbours> terms;
+    OverlapLanes(pi.x, pi.z, a.params.radius, lanes, padded, terms);
+    for (std::uint32_t bits = terms.parting & ((1u << count) - 1u); bits != 0; bits &= bits - 1)
+    {
+        const int k = std::countr_zero(bits);
+        const Vector3 away = PartingDirection(i, gathered[k]);
+        terms.x[k] = away.x * terms.weight[k];
+        terms.y[k] = away.y * terms.weight[k];
+        terms.z[k] = away.z * terms.weight[k];
+    }
     Vector3 push(0.0f);
-    ForGathered(i,
-                [&](int j)
-                {
-                    const Vector3& pj = from[std::size_t(j)];
-                    const Mover& b = m_movers[std::size_t(j)];
-                    const Vector3 d(pi.x - pj.x, 0.0f, pi.z - pj.z);
-                    const float reach = a.params.radius + b.radius;
-                    const float distSq = d.x * d.x + d.z * d.z;
-                    if (distSq >= reach * reach)
-                    {
-                        return;
-                    }
-                    const float dist = std::sqrt(distSq);
-                    const Vector3 away = dist > 1e-4f ? d / dist : PartingDirection(i, j);
-                    // An agent at rest gives way to one still walking, and among walkers (or among
-                    // resting agents) the less important one to the more important: it takes most
-                    // of the correction.
-                    float share = 0.5f;
-                    if (a.arrived != b.arrived)
-                    {
-                        share = a.arrived ? 0.8f : 0.2f;
-                    }
-                    else if (a.params.priority != b.priority)
-                    {
-                        share = a.params.priority > b.priority ? 0.8f : 0.2f;
-                    }
-                    push += away * ((reach - dist) * share);
-                });
+    for (int k = 0; k < count; ++k)
+    {
+        push.x += terms.x[k];
+        push.y += terms.y[k];
+        push.z += terms.z[k];
+    }
     const float len = glm::length(push);
     const float cap = a.params.radius * 0.5f;
     to[std::size_t(i)] = pi + (len > cap ? push * (cap / len) : push);

@@ -1,6 +1,7 @@
-// The per-neighbour arithmetic of the crowd's steering (NavCrowd::Steer), on the agent's neighbours
-// laid out as a structure of arrays: what each neighbour adds to the agent's separation and
-// avoidance, and how fast the agent may close in on it. Four neighbours at a time with SSE2, one at
+// The per-neighbour arithmetic of the crowd's steering and overlap passes (NavCrowd::Steer and
+// OverlapPush), on the agent's neighbours laid out as a structure of arrays: what each neighbour
+// adds to the agent's separation and avoidance, how fast the agent may close in on it, and how far
+// it pushes the agent out of an overlap. Four neighbours at a time with SSE2, one at
 // a time elsewhere, with the same results to the bit (the same operations in the same order, and a
 // neighbour left out adds zero). Sums over the neighbours stay with the caller, in their order.
 #pragma once
@@ -150,12 +151,14 @@ inline void SteerLanes(const SteerSelf& s, const SteerNeighbours<kLanes>& n, int
         const __m128 distSq = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
         const __m128 dist = _mm_sqrt_ps(distSq);
         const __m128 lookReach = _mm_add_ps(reach, look);
-        const __m128 heed = _mm_and_ps(_mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(n.heedAvoid + k))),
-                                       _mm_cmpngt_ps(distSq, _mm_mul_ps(lookReach, lookReach)));
+        const __m128 heed =
+            _mm_and_ps(_mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(n.heedAvoid + k))),
+                       _mm_cmpngt_ps(distSq, _mm_mul_ps(lookReach, lookReach)));
         // Separation.
         const __m128 sepReach = _mm_add_ps(reach, sepGap);
         const __m128 sep = _mm_and_ps(heed, _mm_cmplt_ps(distSq, _mm_mul_ps(sepReach, sepReach)));
-        const __m128 sepWeight = _mm_min_ps(_mm_div_ps(_mm_sub_ps(sepGap, _mm_sub_ps(dist, reach)), sepGap), _mm_set1_ps(2.0f));
+        const __m128 sepWeight =
+            _mm_min_ps(_mm_div_ps(_mm_sub_ps(sepGap, _mm_sub_ps(dist, reach)), sepGap), _mm_set1_ps(2.0f));
         const __m128 apart = _mm_cmpgt_ps(dist, tiny);
         const __m128 sepOn = _mm_and_ps(sep, apart);
         _mm_store_ps(t.sepX + k, _mm_and_ps(sepOn, _mm_mul_ps(_mm_div_ps(dx, dist), sepWeight)));
@@ -196,8 +199,7 @@ inline void SteerLanes(const SteerSelf& s, const SteerNeighbours<kLanes>& n, int
             _mm_andnot_ps(outside, _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(n.heedClose + k))));
         const __m128 ux = _mm_div_ps(_mm_sub_ps(nx, sx), dist), uz = _mm_div_ps(_mm_sub_ps(nz, sz), dist);
         const __m128 gapSpeed = _mm_div_ps(_mm_max_ps(_mm_sub_ps(dist, reach), zero), closeSeconds);
-        const __m128 along =
-            _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.vx + k), ux), _mm_mul_ps(_mm_load_ps(n.vz + k), uz));
+        const __m128 along = _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.vx + k), ux), _mm_mul_ps(_mm_load_ps(n.vz + k), uz));
         _mm_store_ps(t.ux + k, ux);
         _mm_store_ps(t.uz + k, uz);
         _mm_store_ps(t.allowed + k, _mm_add_ps(gapSpeed, _mm_max_ps(along, zero)));
@@ -207,6 +209,90 @@ inline void SteerLanes(const SteerSelf& s, const SteerNeighbours<kLanes>& n, int
     for (int k = 0; k < count; ++k)
     {
         SteerLane(s, n, k, t);
+    }
+#endif
+}
+
+/// An overlap pass's view of the agent's neighbours, one lane each (lanes beyond the last are worked
+/// out and never added).
+template <int kLanes> struct OverlapNeighbours
+{
+    static_assert(kLanes % 4 == 0);
+    alignas(16) float x[kLanes];
+    alignas(16) float z[kLanes];
+    alignas(16) float radius[kLanes];
+    alignas(16) float share[kLanes]; ///< the part of the correction the agent takes
+};
+
+/// Per lane, the push out of the neighbour (zero where they do not overlap). A lane whose bit is
+/// set in `parting` stands on the agent's point: its push is the caller's parting direction times
+/// `weight`.
+template <int kLanes> struct OverlapTerms
+{
+    alignas(16) float x[kLanes];
+    alignas(16) float y[kLanes]; ///< zero times the weight, as a push on the ground plane has it
+    alignas(16) float z[kLanes];
+    alignas(16) float weight[kLanes];
+    std::uint32_t parting = 0;
+};
+
+/// One lane, one neighbour at a time.
+template <int kLanes>
+inline void OverlapLane(float x, float z, float radius, const OverlapNeighbours<kLanes>& n, int k,
+                        OverlapTerms<kLanes>& t)
+{
+    t.x[k] = t.y[k] = t.z[k] = 0.0f;
+    const float dx = x - n.x[k], dz = z - n.z[k];
+    const float reach = radius + n.radius[k];
+    const float distSq = dx * dx + dz * dz;
+    if (distSq >= reach * reach)
+    {
+        return;
+    }
+    const float dist = std::sqrt(distSq);
+    const float weight = (reach - dist) * n.share[k];
+    t.weight[k] = weight;
+    t.y[k] = 0.0f * weight;
+    if (dist > 1e-4f)
+    {
+        t.x[k] = dx / dist * weight;
+        t.z[k] = dz / dist * weight;
+    }
+    else
+    {
+        t.parting |= 1u << k;
+    }
+}
+
+/// Every lane up to `count` (a multiple of four with SSE2).
+template <int kLanes>
+inline void OverlapLanes(float x, float z, float radius, const OverlapNeighbours<kLanes>& n, int count,
+                         OverlapTerms<kLanes>& t)
+{
+    t.parting = 0;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps(), tiny = _mm_set1_ps(1e-4f);
+    const __m128 sx = _mm_set1_ps(x), sz = _mm_set1_ps(z), sr = _mm_set1_ps(radius);
+    for (int k = 0; k < count; k += 4)
+    {
+        const __m128 dx = _mm_sub_ps(sx, _mm_load_ps(n.x + k)), dz = _mm_sub_ps(sz, _mm_load_ps(n.z + k));
+        const __m128 reach = _mm_add_ps(sr, _mm_load_ps(n.radius + k));
+        const __m128 distSq = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+        const __m128 overlap = _mm_cmpnge_ps(distSq, _mm_mul_ps(reach, reach));
+        const __m128 dist = _mm_sqrt_ps(distSq);
+        const __m128 weight = _mm_mul_ps(_mm_sub_ps(reach, dist), _mm_load_ps(n.share + k));
+        const __m128 apart = _mm_cmpgt_ps(dist, tiny);
+        const __m128 on = _mm_and_ps(overlap, apart);
+        _mm_store_ps(t.x + k, _mm_and_ps(on, _mm_mul_ps(_mm_div_ps(dx, dist), weight)));
+        _mm_store_ps(t.y + k, _mm_and_ps(overlap, _mm_mul_ps(zero, weight)));
+        _mm_store_ps(t.z + k, _mm_and_ps(on, _mm_mul_ps(_mm_div_ps(dz, dist), weight)));
+        _mm_store_ps(t.weight + k, weight);
+        t.parting |= std::uint32_t(_mm_movemask_ps(_mm_andnot_ps(apart, overlap))) << k;
+    }
+#else
+    for (int k = 0; k < count; ++k)
+    {
+        OverlapLane(x, z, radius, n, k, t);
     }
 #endif
 }
