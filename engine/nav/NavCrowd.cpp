@@ -475,12 +475,9 @@ void NavCrowd::Steer(int i, float seconds)
         }
         // Never close in on a walking neighbour faster than the gap allows, so a pressing crowd
         // does not squeeze into itself.
-        for (int k = 0; k < count; ++k)
+        for (std::uint32_t bits = terms.close; bits != 0; bits &= bits - 1)
         {
-            if (terms.close[k] == 0)
-            {
-                continue;
-            }
+            const int k = std::countr_zero(bits);
             const float ux = terms.ux[k], uz = terms.uz[k], allowed = terms.allowed[k];
             const float along = desiredX * ux + desiredZ * uz;
             if (along > allowed)

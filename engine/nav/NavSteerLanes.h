@@ -43,7 +43,7 @@ struct SteerSelf
 };
 
 /// Per lane: the separation and avoidance terms (zero where the neighbour adds none), and the
-/// closing limit along the direction to the neighbour where `close` is set. A lane whose bit is set
+/// closing limit along the direction to the neighbour where its bit is set in `close`. A lane whose bit is set
 /// in `sepParting` or `avoidParting` stands on the agent's point: its term is the caller's parting
 /// direction times `sepWeight` or `avoidWeight`.
 template <int kLanes> struct SteerTerms
@@ -57,7 +57,7 @@ template <int kLanes> struct SteerTerms
     alignas(16) float ux[kLanes];
     alignas(16) float uz[kLanes];
     alignas(16) float allowed[kLanes];
-    alignas(16) std::int32_t close[kLanes];
+    std::uint32_t close = 0; ///< lanes whose closing limit applies, one bit each
     std::uint32_t sepParting = 0;
     std::uint32_t avoidParting = 0;
 };
@@ -67,7 +67,6 @@ template <int kLanes>
 inline void SteerLane(const SteerSelf& s, const SteerNeighbours<kLanes>& n, int k, SteerTerms<kLanes>& t)
 {
     t.sepX[k] = t.sepZ[k] = t.avoidX[k] = t.avoidZ[k] = 0.0f;
-    t.close[k] = 0;
     const float dx = s.x - n.x[k], dz = s.z - n.z[k];
     const float reach = s.radius + n.radius[k];
     const float distSq = dx * dx + dz * dz;
@@ -126,7 +125,7 @@ inline void SteerLane(const SteerSelf& s, const SteerNeighbours<kLanes>& n, int 
         t.ux[k] = ux;
         t.uz[k] = uz;
         t.allowed[k] = std::max(0.0f, dist - reach) / s.closeSeconds + std::max(0.0f, n.vx[k] * ux + n.vz[k] * uz);
-        t.close[k] = -1;
+        t.close |= 1u << k;
     }
 }
 
@@ -134,7 +133,7 @@ inline void SteerLane(const SteerSelf& s, const SteerNeighbours<kLanes>& n, int 
 template <int kLanes>
 inline void SteerLanes(const SteerSelf& s, const SteerNeighbours<kLanes>& n, int count, SteerTerms<kLanes>& t)
 {
-    t.sepParting = t.avoidParting = 0;
+    t.close = t.sepParting = t.avoidParting = 0;
 #if defined(__SSE2__)
     const __m128 zero = _mm_setzero_ps(), tiny = _mm_set1_ps(1e-4f);
     const __m128 sx = _mm_set1_ps(s.x), sz = _mm_set1_ps(s.z), svx = _mm_set1_ps(s.vx), svz = _mm_set1_ps(s.vz);
@@ -203,7 +202,7 @@ inline void SteerLanes(const SteerSelf& s, const SteerNeighbours<kLanes>& n, int
         _mm_store_ps(t.ux + k, ux);
         _mm_store_ps(t.uz + k, uz);
         _mm_store_ps(t.allowed + k, _mm_add_ps(gapSpeed, _mm_max_ps(along, zero)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(t.close + k), _mm_castps_si128(close));
+        t.close |= std::uint32_t(_mm_movemask_ps(close)) << k;
     }
 #else
     for (int k = 0; k < count; ++k)
