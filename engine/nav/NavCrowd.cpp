@@ -456,6 +456,8 @@ void NavCrowd::Steer(int i, float seconds)
             terms.avoidX[k] = side.x * terms.avoidWeight[k];
             terms.avoidZ[k] = side.z * terms.avoidWeight[k];
         }
+        // Summed in the neighbours' order. A neighbour that adds nothing adds +0, which leaves the
+        // sum as it was: a sum begun at +0 is never -0.
         float sepX = 0.0f, sepZ = 0.0f, avoidX = 0.0f, avoidZ = 0.0f;
         for (int k = 0; k < count; ++k)
         {

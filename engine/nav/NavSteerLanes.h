@@ -1,9 +1,10 @@
 // The per-neighbour arithmetic of the crowd's steering and overlap passes (NavCrowd::Steer and
 // OverlapPush), on the agent's neighbours laid out as a structure of arrays: what each neighbour
 // adds to the agent's separation and avoidance, how fast the agent may close in on it, and how far
-// it pushes the agent out of an overlap. Four neighbours at a time with SSE2, one at
-// a time elsewhere, with the same results to the bit (the same operations in the same order, and a
-// neighbour left out adds zero). Sums over the neighbours stay with the caller, in their order.
+// it pushes the agent out of an overlap. Four neighbours at a time with SSE2, one at a time
+// elsewhere, with the same results to the bit (the same operations in the same order, each
+// correctly rounded, and a neighbour left out adds zero). Sums over the neighbours stay with the
+// caller, in their order.
 #pragma once
 
 #include <algorithm>
@@ -43,9 +44,9 @@ struct SteerSelf
 };
 
 /// Per lane: the separation and avoidance terms (zero where the neighbour adds none), and the
-/// closing limit along the direction to the neighbour where its bit is set in `close`. A lane whose bit is set
-/// in `sepParting` or `avoidParting` stands on the agent's point: its term is the caller's parting
-/// direction times `sepWeight` or `avoidWeight`.
+/// closing limit along the direction to the neighbour where its bit is set in `close`. A lane whose
+/// bit is set in `sepParting` or `avoidParting` stands on the agent's point: its term is the
+/// caller's parting direction times `sepWeight` or `avoidWeight`.
 template <int kLanes> struct SteerTerms
 {
     alignas(16) float sepX[kLanes];
