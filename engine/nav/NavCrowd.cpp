@@ -1,9 +1,12 @@
 #include "engine/nav/NavCrowd.h"
 
+#include "engine/nav/NavSteerLanes.h"
+
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine
@@ -21,9 +24,10 @@ constexpr float kSeparationWeight = 0.6f;
 constexpr int kOverlapPasses = 2;
 constexpr float kCloseSeconds = 0.25f; ///< a gap to a neighbour ahead closes no faster than this
 constexpr int kMaxNeighbours = 24;     ///< nearest neighbours an agent heeds
-constexpr float kTightDensity = 1.0f;  ///< walkers held up inside this packing of the resting crowd rest
-constexpr float kLooseDensity = 0.6f;  ///< resting agents pushed outside this packing drift back
-constexpr float kHeldSeconds = 4.0f;   ///< a walker held up against resting agents this long rests
+static_assert(kMaxNeighbours % 4 == 0 && kMaxNeighbours < 32, "four lanes at a time, one bit each in a mask");
+constexpr float kTightDensity = 1.0f; ///< walkers held up inside this packing of the resting crowd rest
+constexpr float kLooseDensity = 0.6f; ///< resting agents pushed outside this packing drift back
+constexpr float kHeldSeconds = 4.0f;  ///< a walker held up against resting agents this long rests
 
 float Dist2D(const Vector3& a, const Vector3& b)
 {
@@ -290,7 +294,7 @@ void NavCrowd::GatherNeighbours(int index)
     int* slots = &m_neighbours[std::size_t(index) * kMaxNeighbours];
     float* dists = &m_neighbourDistSq[std::size_t(index) * kMaxNeighbours];
     int count = 0;
-    int far = -1; // once the list is full, the first slot of the farthest in it
+    int far = -1; // once the list is full, the first slot of the farthest in it (-1: not yet found)
     const int cell = m_agentCell[std::size_t(index)];
     const int cx = cell % m_gridCols, cz = cell / m_gridCols;
     const int x0 = std::max(0, cx - 1), x1 = std::min(m_gridCols - 1, cx + 1);
@@ -299,7 +303,31 @@ void NavCrowd::GatherNeighbours(int index)
     {
         // The three cells of a row are adjacent in the slots: one run.
         const int row = z * m_gridCols;
-        for (int s = m_cellStart[std::size_t(row + x0)], e = m_cellStart[std::size_t(row + x1) + 1]; s < e; ++s)
+        int s = m_cellStart[std::size_t(row + x0)];
+        const int e = m_cellStart[std::size_t(row + x1) + 1];
+        // While the list has room every candidate is written to the next slot, and the slot is kept
+        // when the candidate is within reach: no branch on the test, which is not predictable.
+        if (count < kMaxNeighbours)
+        {
+            for (; s < e; ++s)
+            {
+                const Slot& slot = m_slots[std::size_t(s)];
+                const float ddx = ax - slot.x, ddz = az - slot.z;
+                const float distSq = ddx * ddx + ddz * ddz;
+                const float reach = ar + slot.radius;
+                slots[count] = slot.index;
+                dists[count] = distSq;
+                count += int(!(distSq > reach * reach)) & int(slot.index != index);
+                if (count == kMaxNeighbours)
+                {
+                    ++s;
+                    break;
+                }
+            }
+        }
+        // Full: the nearest ones matter, so a candidate within reach replaces the farthest, which is
+        // looked for only when a candidate needs it.
+        for (; s < e; ++s)
         {
             const Slot& slot = m_slots[std::size_t(s)];
             const float ddx = ax - slot.x, ddz = az - slot.z;
@@ -309,30 +337,19 @@ void NavCrowd::GatherNeighbours(int index)
             {
                 continue;
             }
-            if (count < kMaxNeighbours)
+            if (far < 0)
             {
-                slots[count] = slot.index;
-                dists[count] = distSq;
-                ++count;
-                if (count < kMaxNeighbours)
+                far = 0;
+                for (int k = 1; k < kMaxNeighbours; ++k)
                 {
-                    continue;
+                    far = dists[k] > dists[far] ? k : far;
                 }
             }
-            else if (distSq < dists[far])
+            if (distSq < dists[far])
             {
-                // Full: the nearest ones matter, so this one replaces the farthest.
                 slots[far] = slot.index;
                 dists[far] = distSq;
-            }
-            else
-            {
-                continue;
-            }
-            far = 0;
-            for (int k = 1; k < count; ++k)
-            {
-                far = dists[k] > dists[far] ? k : far;
+                far = -1;
             }
         }
     }
@@ -395,76 +412,59 @@ void NavCrowd::Steer(int i, float seconds)
     {
         const int* gathered = &m_neighbours[std::size_t(i) * kMaxNeighbours];
         const int count = m_neighbourCount[std::size_t(i)];
-        const float ax = a.pos.x, az = a.pos.z, avx = a.vel.x, avz = a.vel.z;
+        // The neighbours laid out for their arithmetic, which runs without a branch per neighbour;
+        // the lanes beyond the last are heeded by neither mask. Less important neighbours make way
+        // themselves; agents at rest, and less important ones, give way to walkers pressing on.
+        SteerNeighbours<kMaxNeighbours> lanes;
+        const int padded = (count + 3) & ~3;
+        for (int k = 0; k < padded; ++k)
+        {
+            if (k < count)
+            {
+                const Mover& b = m_movers[std::size_t(gathered[k])];
+                lanes.x[k] = b.x;
+                lanes.z[k] = b.z;
+                lanes.vx[k] = b.vx;
+                lanes.vz[k] = b.vz;
+                lanes.radius[k] = b.radius;
+                lanes.heedAvoid[k] = b.priority > p.priority ? 0 : -1;
+                lanes.heedClose[k] = (b.arrived && !a.arrived) || b.priority > p.priority ? 0 : -1;
+            }
+            else
+            {
+                lanes.x[k] = lanes.z[k] = lanes.vx[k] = lanes.vz[k] = lanes.radius[k] = 0.0f;
+                lanes.heedAvoid[k] = lanes.heedClose[k] = 0;
+            }
+        }
+        const SteerSelf self{
+            a.pos.x,    a.pos.z,        a.vel.x,      a.vel.z, p.radius, p.avoidanceSeconds, speed * kCloseSeconds,
+            kLookAhead, kSeparationGap, kCloseSeconds};
+        SteerTerms<kMaxNeighbours> terms;
+        SteerLanes(self, lanes, padded, terms);
+        // Neighbours standing on the agent's point part along a fixed direction.
+        for (std::uint32_t bits = terms.sepParting; bits != 0; bits &= bits - 1)
+        {
+            const int k = std::countr_zero(bits);
+            const Vector3 away = PartingDirection(i, gathered[k]);
+            terms.sepX[k] = away.x * terms.sepWeight[k];
+            terms.sepZ[k] = away.z * terms.sepWeight[k];
+        }
+        for (std::uint32_t bits = terms.avoidParting; bits != 0; bits &= bits - 1)
+        {
+            const int k = std::countr_zero(bits);
+            const Vector3 side = PartingDirection(i, gathered[k]);
+            terms.avoidX[k] = side.x * terms.avoidWeight[k];
+            terms.avoidZ[k] = side.z * terms.avoidWeight[k];
+        }
+        // Summed in the neighbours' order. A neighbour that adds nothing adds +0, which leaves the
+        // sum as it was: a sum begun at +0 is never -0.
         float sepX = 0.0f, sepZ = 0.0f, avoidX = 0.0f, avoidZ = 0.0f;
-        const float horizon = p.avoidanceSeconds;
         for (int k = 0; k < count; ++k)
         {
-            const int j = gathered[k];
-            const Mover& b = m_movers[std::size_t(j)];
-            if (b.priority > p.priority)
-            {
-                continue; // less important neighbours make way themselves
-            }
-            const float dx = ax - b.x, dz = az - b.z;
-            const float reach = p.radius + b.radius;
-            const float distSq = dx * dx + dz * dz;
-            if (distSq > (reach + kLookAhead) * (reach + kLookAhead))
-            {
-                continue;
-            }
-            if (distSq < (reach + kSeparationGap) * (reach + kSeparationGap))
-            {
-                const float dist = std::sqrt(distSq);
-                const float gap = dist - reach;
-                const float weight = std::min(2.0f, (kSeparationGap - gap) / kSeparationGap);
-                if (dist > 1e-4f)
-                {
-                    sepX += dx / dist * weight;
-                    sepZ += dz / dist * weight;
-                }
-                else
-                {
-                    const Vector3 away = PartingDirection(i, j);
-                    sepX += away.x * weight;
-                    sepZ += away.z * weight;
-                }
-            }
-            if (horizon > 0.0f && distSq > reach * reach)
-            {
-                // Time until the two touch if both keep their velocities.
-                const float vx = avx - b.vx, vz = avz - b.vz;
-                const float dv = dx * vx + dz * vz;
-                if (dv >= 0.0f)
-                {
-                    continue; // moving apart
-                }
-                const float vv = vx * vx + vz * vz;
-                const float disc = dv * dv - vv * (distSq - reach * reach);
-                if (vv > 1e-6f && disc > 0.0f)
-                {
-                    const float t = (-dv - std::sqrt(disc)) / vv;
-                    if (t < horizon)
-                    {
-                        float sideX = dx + vx * t, sideZ = dz + vz * t;
-                        const float len = std::sqrt(sideX * sideX + sideZ * sideZ);
-                        if (len > 1e-4f)
-                        {
-                            sideX /= len;
-                            sideZ /= len;
-                        }
-                        else
-                        {
-                            const Vector3 side = PartingDirection(i, j);
-                            sideX = side.x;
-                            sideZ = side.z;
-                        }
-                        const float weight = (horizon - t) / horizon;
-                        avoidX += sideX * weight;
-                        avoidZ += sideZ * weight;
-                    }
-                }
-            }
+            sepX += terms.sepX[k];
+            sepZ += terms.sepZ[k];
+            avoidX += terms.avoidX[k];
+            avoidZ += terms.avoidZ[k];
         }
         desiredX += (sepX * kSeparationWeight + avoidX * 0.5f) * speed;
         desiredZ += (sepZ * kSeparationWeight + avoidZ * 0.5f) * speed;
@@ -476,26 +476,11 @@ void NavCrowd::Steer(int i, float seconds)
             desiredZ *= scale;
         }
         // Never close in on a walking neighbour faster than the gap allows, so a pressing crowd
-        // does not squeeze into itself; agents at rest, and less important ones, give way to
-        // walkers pressing on.
-        const float closeIn = speed * kCloseSeconds;
-        for (int k = 0; k < count; ++k)
+        // does not squeeze into itself.
+        for (std::uint32_t bits = terms.close; bits != 0; bits &= bits - 1)
         {
-            const Mover& b = m_movers[std::size_t(gathered[k])];
-            if ((b.arrived && !a.arrived) || b.priority > p.priority)
-            {
-                continue;
-            }
-            const float dx = b.x - ax, dz = b.z - az;
-            const float reach = p.radius + b.radius;
-            const float distSq = dx * dx + dz * dz;
-            if (distSq > (reach + closeIn) * (reach + closeIn) || distSq < 1e-8f)
-            {
-                continue;
-            }
-            const float dist = std::sqrt(distSq);
-            const float ux = dx / dist, uz = dz / dist;
-            const float allowed = std::max(0.0f, dist - reach) / kCloseSeconds + std::max(0.0f, b.vx * ux + b.vz * uz);
+            const int k = std::countr_zero(bits);
+            const float ux = terms.ux[k], uz = terms.uz[k], allowed = terms.allowed[k];
             const float along = desiredX * ux + desiredZ * uz;
             if (along > allowed)
             {
@@ -528,9 +513,19 @@ void NavCrowd::MoveOntoMesh(int i, float seconds, const std::vector<Vector3>& so
     dtPolyRef visited[kMaxVisited];
     int nvisited = 0;
     const Vector3 target = solved[std::size_t(i)];
-    if (dtStatusSucceed(
-            query.moveAlongSurface(a.poly, &a.pos.x, &target.x, m_filter, result, visited, &nvisited, kMaxVisited)) &&
-        nvisited > 0)
+    if (StaysInPolygon(a.poly, a.pos, target))
+    {
+        // What the search along the surface returns for a target inside the start polygon.
+        dtVcopy(result, &target.x);
+        visited[0] = a.poly;
+        nvisited = 1;
+    }
+    else if (dtStatusFailed(query.moveAlongSurface(a.poly, &a.pos.x, &target.x, m_filter, result, visited, &nvisited,
+                                                   kMaxVisited)))
+    {
+        nvisited = 0;
+    }
+    if (nvisited > 0)
     {
         a.poly = visited[nvisited - 1];
         float h = a.pos.y;
@@ -546,6 +541,26 @@ void NavCrowd::MoveOntoMesh(int i, float seconds, const std::vector<Vector3>& so
         a.movedSpeed = Dist2D(moved, a.pos) / seconds;
         a.pos = moved;
     }
+}
+
+bool NavCrowd::StaysInPolygon(std::uint32_t polyRef, const Vector3& from, const Vector3& to) const
+{
+    // The same checks as the search's, and its first step: is the target inside the start polygon
+    // (on the ground plane)?
+    if (!m_nav->isValidPolyRef(polyRef) || !dtVisfinite(&from.x) || !dtVisfinite(&to.x))
+    {
+        return false;
+    }
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    m_nav->getTileAndPolyByRefUnsafe(polyRef, &tile, &poly);
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    const int nverts = poly->vertCount;
+    for (int k = 0; k < nverts; ++k)
+    {
+        dtVcopy(&verts[k * 3], &tile->verts[poly->verts[k] * 3]);
+    }
+    return dtPointInPolygon(&to.x, verts, nverts);
 }
 
 void NavCrowd::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -674,35 +689,53 @@ void NavCrowd::OverlapPush(int i, const std::vector<Vector3>& from, std::vector<
         return;
     }
     const Vector3 pi = from[std::size_t(i)];
+    const int* gathered = &m_neighbours[std::size_t(i) * kMaxNeighbours];
+    const int count = m_neighbourCount[std::size_t(i)];
+    const int padded = (count + 3) & ~3;
+    OverlapNeighbours<kMaxNeighbours> lanes;
+    for (int k = 0; k < padded; ++k)
+    {
+        if (k >= count)
+        {
+            lanes.x[k] = lanes.z[k] = lanes.radius[k] = lanes.share[k] = 0.0f; // worked out, never added
+            continue;
+        }
+        const int j = gathered[k];
+        const Vector3& pj = from[std::size_t(j)];
+        const Mover& b = m_movers[std::size_t(j)];
+        // An agent at rest gives way to one still walking, and among walkers (or among resting
+        // agents) the less important one to the more important: it takes most of the correction.
+        float share = 0.5f;
+        if (a.arrived != b.arrived)
+        {
+            share = a.arrived ? 0.8f : 0.2f;
+        }
+        else if (a.params.priority != b.priority)
+        {
+            share = a.params.priority > b.priority ? 0.8f : 0.2f;
+        }
+        lanes.x[k] = pj.x;
+        lanes.z[k] = pj.z;
+        lanes.radius[k] = b.radius;
+        lanes.share[k] = share;
+    }
+    OverlapTerms<kMaxNeighbours> terms;
+    OverlapLanes(pi.x, pi.z, a.params.radius, lanes, padded, terms);
+    for (std::uint32_t bits = terms.parting & ((1u << count) - 1u); bits != 0; bits &= bits - 1)
+    {
+        const int k = std::countr_zero(bits);
+        const Vector3 away = PartingDirection(i, gathered[k]);
+        terms.x[k] = away.x * terms.weight[k];
+        terms.y[k] = away.y * terms.weight[k];
+        terms.z[k] = away.z * terms.weight[k];
+    }
     Vector3 push(0.0f);
-    ForGathered(i,
-                [&](int j)
-                {
-                    const Vector3& pj = from[std::size_t(j)];
-                    const Mover& b = m_movers[std::size_t(j)];
-                    const Vector3 d(pi.x - pj.x, 0.0f, pi.z - pj.z);
-                    const float reach = a.params.radius + b.radius;
-                    const float distSq = d.x * d.x + d.z * d.z;
-                    if (distSq >= reach * reach)
-                    {
-                        return;
-                    }
-                    const float dist = std::sqrt(distSq);
-                    const Vector3 away = dist > 1e-4f ? d / dist : PartingDirection(i, j);
-                    // An agent at rest gives way to one still walking, and among walkers (or among
-                    // resting agents) the less important one to the more important: it takes most
-                    // of the correction.
-                    float share = 0.5f;
-                    if (a.arrived != b.arrived)
-                    {
-                        share = a.arrived ? 0.8f : 0.2f;
-                    }
-                    else if (a.params.priority != b.priority)
-                    {
-                        share = a.params.priority > b.priority ? 0.8f : 0.2f;
-                    }
-                    push += away * ((reach - dist) * share);
-                });
+    for (int k = 0; k < count; ++k)
+    {
+        push.x += terms.x[k];
+        push.y += terms.y[k];
+        push.z += terms.z[k];
+    }
     const float len = glm::length(push);
     const float cap = a.params.radius * 0.5f;
     to[std::size_t(i)] = pi + (len > cap ? push * (cap / len) : push);

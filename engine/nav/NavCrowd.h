@@ -116,6 +116,9 @@ private:
     /// One overlap pass for the agent: its position in `to` from every position in `from`.
     void OverlapPush(int index, const std::vector<Vector3>& from, std::vector<Vector3>& to);
     void MoveOntoMesh(int index, float seconds, const std::vector<Vector3>& solved, const dtNavMeshQuery& query);
+    /// True when a move from `from` to `to` stays inside polygon `polyRef` (the move then ends at `to`
+    /// on it, as a search along the surface would find).
+    bool StaysInPolygon(std::uint32_t polyRef, const Vector3& from, const Vector3& to) const;
     /// True when the agent arrives in this update (it is marked once every agent has decided).
     bool Arrives(int index, float seconds);
     void PrepareThreadQueries();

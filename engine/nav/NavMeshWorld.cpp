@@ -234,6 +234,7 @@ void NavMeshWorld::RecreateCrowd(bool swapMesh)
         {
             // Keep the agent's motion through the rebuild.
             im.crowd.SetVelocity(s.agent->m_crowdIndex, s.velocity);
+            s.agent->m_velocity = im.crowd.Velocity(s.agent->m_crowdIndex);
         }
     }
     for (NavMeshAgent* a : m_agents)
@@ -361,15 +362,18 @@ void NavMeshWorld::Step(float deltaSeconds)
             continue;
         }
         Transform& t = *a->m_transform;
+        const Vector3 vel = im.crowd.Velocity(a->m_crowdIndex);
+        a->m_velocity = vel;
         if (a->m_updatePosition)
         {
             const Vector3 pos = im.crowd.Position(a->m_crowdIndex) + Vector3(0, a->m_baseOffset, 0);
-            const Vector3 vel = im.crowd.Velocity(a->m_crowdIndex);
             const Vector3 flat(vel.x, 0.0f, vel.z);
             if (a->m_updateRotation && glm::dot(flat, flat) > 0.01f)
             {
-                const Quaternion rot =
-                    RotateTowards(t.GetRotation(), im.crowd.Heading(a->m_crowdIndex), a->m_angularSpeed * tick);
+                // A root's world rotation is its local one: read so, it does not bring the world
+                // matrix up to date only for the write below to make it stale again.
+                const Quaternion from = t.GetParent() ? t.GetRotation() : t.GetLocalRotation();
+                const Quaternion rot = RotateTowards(from, im.crowd.Heading(a->m_crowdIndex), a->m_angularSpeed * tick);
                 t.SetPositionAndRotation(pos, rot);
             }
             else
@@ -488,6 +492,7 @@ void NavMeshWorld::Place(NavMeshAgent& a)
         return;
     }
     a.m_crowdIndex = im.crowd.AddAgent(nearest, ref, ParamsOf(a));
+    a.m_velocity = im.crowd.Velocity(a.m_crowdIndex);
     a.m_warnedOffMesh = false;
     if (a.m_hasDestination)
     {
@@ -610,7 +615,7 @@ Vector3 NavMeshWorld::AgentVelocity(const NavMeshAgent& a) const
     {
         return Vec3::Zero;
     }
-    return m_impl->crowd.Velocity(a.m_crowdIndex);
+    return a.m_velocity; // the crowd's, copied into the agent (which its caller has at hand)
 }
 
 float NavMeshWorld::AgentRemaining(const NavMeshAgent& a) const

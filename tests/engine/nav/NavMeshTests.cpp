@@ -222,6 +222,29 @@ TEST_F(NavTest, StoppingResettingAndWarping)
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Warp"));
 }
 
+TEST_F(NavTest, AnAgentsVelocityIsTheCrowdsThroughARebuildAWarpAndLeavingTheCrowd)
+{
+    NavMeshSurface* ground = MakePlatform("Ground", {0, 0, 0}, 30.0f);
+    ground->BuildNavMesh();
+    NavMeshAgent* a = MakeAgent("A", {-10, 0, 0});
+    ASSERT_TRUE(a->SetDestination({10, 0, 0}));
+    Step(30);
+    const Vector3 walking = a->GetVelocity();
+    EXPECT_GT(glm::length(walking), 0.5f);
+    ground->BuildNavMesh();
+    ASSERT_TRUE(m_world->HasNavMesh()); // rebuilds now, under the walking agent
+    EXPECT_EQ(a->GetVelocity(), walking) << "the motion is carried through a rebuild";
+    Step();
+    const Vector3 next = a->GetVelocity();
+    EXPECT_GT(glm::length(next), 0.5f);
+    ASSERT_TRUE(a->Warp({0, 0, 8}));
+    EXPECT_EQ(a->GetVelocity(), Vec3::Zero) << "a warped agent starts from rest";
+    Step();
+    EXPECT_GT(glm::length(a->GetVelocity()), 0.0f) << "and walks on to its destination";
+    a->SetEnabled(false);
+    EXPECT_EQ(a->GetVelocity(), Vec3::Zero);
+}
+
 TEST_F(NavTest, AHalfRateCrowdStillMovesAgentsEveryFrame)
 {
     MakePlatform("Ground", {0, 0, 0}, 30.0f)->BuildNavMesh();
