@@ -92,9 +92,18 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
         }
         if (i + kAhead / 2 < count)
         {
+            // What a moved proxy reads and writes: its object's layer, its transform (the stamp,
+            // the local values and the world values a stale one recomputes) and its collision
+            // object's pose.
             const PhysicsProxy& next = *proxies[i + kAhead / 2];
             __builtin_prefetch(next.gameObject);
-            __builtin_prefetch(next.transform);
+            Transform::Prefetch(*next.transform);
+            if (const btCollisionObject* o = next.object.get())
+            {
+                const char* pose = reinterpret_cast<const char*>(&o->getWorldTransform());
+                __builtin_prefetch(pose, 1);
+                __builtin_prefetch(pose + sizeof(btTransform) - 1, 1);
+            }
         }
         PhysicsProxy& p = *proxies[i];
         if (!p.inWorld)
@@ -128,10 +137,12 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
             AddToWorld(p);
             MarkBodyDirtyFor(p.dynamicBody ? p.rigidbody : nullptr);
         }
-        p.object->setWorldTransform(PoseOf(*p.collider, t));
+        const btTransform pose = PoseOf(p, t);
+        p.object->setWorldTransform(pose);
+        ComputeBounds(p, pose);
         if (forQuery)
         {
-            world.updateSingleAabb(p.object.get());
+            broadphase.setAabb(p.object->getBroadphaseHandle(), p.boxMin, p.boxMax, &dispatcher);
         }
         Wake(p);
     }
@@ -184,6 +195,7 @@ void PhysicsWorld::Impl::Simulate(float dt)
     for (PhysicsProxy* p : awake)
     {
         p->object->forceActivationState(ISLAND_SLEEPING);
+        p->asleep = true;
     }
     awake.clear();
 }
