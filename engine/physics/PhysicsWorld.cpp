@@ -88,7 +88,10 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
     {
         if (i + kAhead < count)
         {
-            __builtin_prefetch(proxies[i + kAhead].get());
+            // Both of the proxy's lines the sync reads: what it follows, and the box it writes.
+            const char* ahead = reinterpret_cast<const char*>(proxies[i + kAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64, 1);
         }
         if (i + kAhead / 2 < count)
         {
@@ -137,8 +140,10 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
             AddToWorld(p);
             MarkBodyDirtyFor(p.dynamicBody ? p.rigidbody : nullptr);
         }
+        // Written in place: setWorldTransform also counts a revision on a further cache line of
+        // the object, which nothing here or in the library reads.
         const btTransform pose = PoseOf(p, t);
-        p.object->setWorldTransform(pose);
+        p.object->getWorldTransform() = pose;
         ComputeBounds(p, pose);
         if (forQuery)
         {

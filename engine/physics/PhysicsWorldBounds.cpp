@@ -84,7 +84,7 @@ void CollisionWorld::updateAabbs()
         }
     }
     auto& broadphase = static_cast<LayeredBroadphase&>(*getBroadphase());
-    constexpr std::size_t kBoxAhead = 12, kHandleAhead = 8, kLeafAhead = 4;
+    constexpr std::size_t kBoxAhead = 16, kHandleAhead = 10, kLeafAhead = 5;
     for (std::size_t i = 0; i < count; ++i)
     {
         if (i + kBoxAhead < count)

@@ -16,8 +16,8 @@
 namespace engine
 {
 
-/// A proxy with its leaf and the layer whose tree holds it.
-struct LayeredProxy final : btBroadphaseProxy
+/// A proxy with its leaf and the layer whose tree holds it (on two whole cache lines).
+struct alignas(64) LayeredProxy final : btBroadphaseProxy
 {
     LayeredProxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr, int group, int mask)
         : btBroadphaseProxy(aabbMin, aabbMax, userPtr, group, mask)

@@ -55,7 +55,6 @@ struct alignas(64) PhysicsProxy
         Shape    ///< anything else: the shape computes it
     };
     BoundsKind boundsKind = BoundsKind::Shape;
-    bool asleep = false;          ///< the object was put to sleep (the step's collision pass skips it)
     Vector3 syncedScale{1, 1, 1}; ///< the world scale its shape was built for
     Vector3 localCenter{0, 0, 0}; ///< the collider's centre on its object
     // --- the box, read by the bounds pass ---------------------------------------------------------
@@ -63,6 +62,7 @@ struct alignas(64) PhysicsProxy
     btVector3 halfExtents{0, 0, 0};
     btBroadphaseProxy* handle = nullptr; ///< the object's broadphase proxy while in the world
     btScalar margin = 0;
+    bool asleep = false; ///< the object was put to sleep (the step's collision pass skips it)
     // --- the rest ---------------------------------------------------------------------------------
     Collider* collider = nullptr;
     Ref<Collider> ref;
