@@ -80,6 +80,8 @@ void PhysicsWorld::Impl::ApplyChanges()
 void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
 {
     ApplyChanges();
+    // Layers are compared only when some object's layer changed since they last were.
+    const bool checkLayers = !forQuery && GameObject::LayerStamp() != layersCheckedAt;
     // A crowd's proxies, objects and transforms lie apart in memory: ask for the ones a few turns
     // ahead so that fetching them overlaps the work on the current one.
     constexpr std::size_t kAhead = 8;
@@ -95,11 +97,9 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
         }
         if (i + kAhead / 2 < count)
         {
-            // What a moved proxy reads and writes: its object's layer, its transform (the stamp,
-            // the local values and the world values a stale one recomputes) and its collision
-            // object's pose.
+            // What a moved proxy reads and writes: its transform (the stamp, the local values and
+            // the world values a stale one recomputes) and its collision object's pose.
             const PhysicsProxy& next = *proxies[i + kAhead / 2];
-            __builtin_prefetch(next.gameObject);
             Transform::Prefetch(*next.transform);
             if (const btCollisionObject* o = next.object.get())
             {
@@ -113,7 +113,7 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
         {
             continue;
         }
-        if (!forQuery)
+        if (checkLayers)
         {
             // An object that changed layer moves to that layer's tree before pairs are sought
             // (queries read layers themselves).
@@ -150,6 +150,10 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
             broadphase.setAabb(p.object->getBroadphaseHandle(), p.boxMin, p.boxMax, &dispatcher);
         }
         Wake(p);
+    }
+    if (checkLayers)
+    {
+        layersCheckedAt = GameObject::LayerStamp();
     }
     if (simulatedBodies == 0)
     {

@@ -185,6 +185,9 @@ struct PhysicsWorld::Impl
     bool bodiesDirty = false;        ///< a body changed: rebuild dirty bodies and attached-body caches
     std::size_t simulatedBodies = 0; ///< bodies with a simulated Bullet body (not kinematic)
     bool anyProxyDirty = false;
+    /// GameObject::LayerStamp() when every proxy's tree was last compared with its object's layer
+    /// (proxies added since took their object's layer then).
+    std::uint64_t layersCheckedAt = 0;
     Vector3 appliedGravity{0, 0, 0};
 
     struct Pair

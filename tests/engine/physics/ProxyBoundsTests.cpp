@@ -87,14 +87,33 @@ TEST_F(PhysicsTest, ACapsuleChangedBetweenStepsIsFoundExactlyWhereItIs)
         int layer;      ///< and the layer it is found on
     };
     const std::vector<Case> cases = {
-        {"moved", [](GameObject& w, GameObject&) { w.GetTransform().SetPosition({5, 0, -3}); }, {5, 0.85f, -3}, 0.2f, 9},
+        {"moved",
+         [](GameObject& w, GameObject&) {
+             w.GetTransform().SetPosition({5, 0, -3});
+         },
+         {5, 0.85f, -3},
+         0.2f,
+         9},
         {"turned onto its side",
-         [](GameObject& w, GameObject&) { w.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3::Forward)); },
+         [](GameObject& w, GameObject&)
+         { w.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3::Forward)); },
          {-0.85f, 0, 0},
          0.2f,
          9},
-        {"its level moved", [](GameObject&, GameObject& l) { l.GetTransform().SetPosition({0, 0, 7}); }, {0, 0.85f, 7}, 0.2f, 9},
-        {"its level scaled", [](GameObject&, GameObject& l) { l.GetTransform().SetLocalScale({2, 2, 2}); }, {0, 1.7f, 0}, 0.4f, 9},
+        {"its level moved",
+         [](GameObject&, GameObject& l) {
+             l.GetTransform().SetPosition({0, 0, 7});
+         },
+         {0, 0.85f, 7},
+         0.2f,
+         9},
+        {"its level scaled",
+         [](GameObject&, GameObject& l) {
+             l.GetTransform().SetLocalScale({2, 2, 2});
+         },
+         {0, 1.7f, 0},
+         0.4f,
+         9},
         {"scaled itself and moved",
          [](GameObject& w, GameObject&)
          {
@@ -149,6 +168,21 @@ TEST_F(PhysicsTest, ACapsuleChangedBetweenStepsIsFoundExactlyWhereItIs)
         Object::Destroy(outside);
         Step();
     }
+}
+TEST_F(PhysicsTest, AColliderThatOnlyChangesLayerIsPairedByItsNewLayer)
+{
+    // Layer 9 never meets layer 0, so the specks are found only once the walker's proxy has moved
+    // to the tree of layer 10, although neither it nor anything else moved.
+    Physics::IgnoreLayerCollision(9, 0, true);
+    GameObject* level = GameObject::Create("Level");
+    GameObject* walker = MakeWalker(level);
+    GameObject* speck = MakeSpeck("Speck", {0, 0.85f, 0.1f});
+    Step(3);
+    EXPECT_TRUE(Probe(speck).enters.empty());
+    walker->SetLayer(10);
+    Step();
+    EXPECT_EQ(Probe(speck).enters, std::vector<std::string>{"Walker/Untagged"});
+    Physics::IgnoreLayerCollision(9, 0, false);
 }
 } // namespace
 } // namespace engine::test
