@@ -10,7 +10,9 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace engine
@@ -23,6 +25,9 @@ struct alignas(64) LayeredProxy final : btBroadphaseProxy
         : btBroadphaseProxy(aabbMin, aabbMax, userPtr, group, mask)
     {
     }
+    // The library's proxies allocate themselves 16-byte aligned; these take their whole lines.
+    static void* operator new(std::size_t bytes) { return ::operator new (bytes, std::align_val_t{64}); }
+    static void operator delete(void* proxy) noexcept { ::operator delete (proxy, std::align_val_t{64}); }
     btDbvtNode* leaf = nullptr; ///< its volume holds pairBox
     btDbvtVolume pairBox;       ///< the box pairs are decided by (Bullet's leaf)
     int layer = 0;
