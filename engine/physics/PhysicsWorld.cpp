@@ -98,14 +98,22 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
         if (i + kAhead / 2 < count)
         {
             // What a moved proxy reads and writes: its transform (the stamp, the local values and
-            // the world values a stale one recomputes) and its collision object's pose.
+            // the world values a stale one recomputes) and its collision object's pose. A query's
+            // sync, which mostly finds nothing moved, asks only for the stamp.
             const PhysicsProxy& next = *proxies[i + kAhead / 2];
-            Transform::Prefetch(*next.transform);
-            if (const btCollisionObject* o = next.object.get())
+            if (forQuery)
             {
-                const char* pose = reinterpret_cast<const char*>(&o->getWorldTransform());
-                __builtin_prefetch(pose, 1);
-                __builtin_prefetch(pose + sizeof(btTransform) - 1, 1);
+                __builtin_prefetch(next.transform);
+            }
+            else
+            {
+                Transform::Prefetch(*next.transform);
+                if (const btCollisionObject* o = next.object.get())
+                {
+                    const char* pose = reinterpret_cast<const char*>(&o->getWorldTransform());
+                    __builtin_prefetch(pose, 1);
+                    __builtin_prefetch(pose + sizeof(btTransform) - 1, 1);
+                }
             }
         }
         PhysicsProxy& p = *proxies[i];
