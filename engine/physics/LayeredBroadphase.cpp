@@ -19,6 +19,8 @@ namespace
 {
 LayeredProxy* Cast(btBroadphaseProxy* p) { return static_cast<LayeredProxy*>(p); }
 
+static_assert(sizeof(LayeredProxy) == 128, "a proxy takes two cache lines; the step asks for both ahead");
+
 int ClampLayer(int layer) { return std::clamp(layer, 0, 31); }
 
 /// A leaf whose box was last set two or more passes ago has rested: Bullet moves it to its tree
@@ -223,9 +225,14 @@ void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher)
 {
     // Leaves set before the last pass and not since have rested: Bullet files them with its fixed
     // objects at their objects' boxes.
-    for (btBroadphaseProxy* p : m_movedLast)
+    constexpr std::size_t kAhead = 8; // a crowd's proxies lie apart: ask for them a few turns ahead
+    for (std::size_t i = 0; i < m_movedLast.size(); ++i)
     {
-        LayeredProxy* proxy = Cast(p);
+        if (i + kAhead < m_movedLast.size())
+        {
+            __builtin_prefetch(reinterpret_cast<const char*>(m_movedLast[i + kAhead]) + 64);
+        }
+        LayeredProxy* proxy = Cast(m_movedLast[i]);
         if (proxy->dead || proxy->movedAtPass + 1 != m_passes)
         {
             continue;

@@ -80,6 +80,8 @@ void PhysicsWorld::Impl::ApplyChanges()
 void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
 {
     ApplyChanges();
+    // Layers are compared only when some object's layer changed since they last were.
+    const bool checkLayers = !forQuery && GameObject::LayerStamp() != layersCheckedAt;
     // A crowd's proxies, objects and transforms lie apart in memory: ask for the ones a few turns
     // ahead so that fetching them overlaps the work on the current one.
     constexpr std::size_t kAhead = 8;
@@ -88,20 +90,38 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
     {
         if (i + kAhead < count)
         {
-            __builtin_prefetch(proxies[i + kAhead].get());
+            // Both of the proxy's lines the sync reads: what it follows, and the box it writes.
+            const char* ahead = reinterpret_cast<const char*>(proxies[i + kAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64, 1);
         }
         if (i + kAhead / 2 < count)
         {
+            // What a moved proxy reads and writes: its transform (the stamp, the local values and
+            // the world values a stale one recomputes) and its collision object's pose. A query's
+            // sync, which mostly finds nothing moved, asks only for the stamp.
             const PhysicsProxy& next = *proxies[i + kAhead / 2];
-            __builtin_prefetch(next.gameObject);
-            __builtin_prefetch(next.transform);
+            if (forQuery)
+            {
+                __builtin_prefetch(next.transform);
+            }
+            else
+            {
+                Transform::Prefetch(*next.transform);
+                if (const btCollisionObject* o = next.object.get())
+                {
+                    const char* pose = reinterpret_cast<const char*>(&o->getWorldTransform());
+                    __builtin_prefetch(pose, 1);
+                    __builtin_prefetch(pose + sizeof(btTransform) - 1, 1);
+                }
+            }
         }
         PhysicsProxy& p = *proxies[i];
         if (!p.inWorld)
         {
             continue;
         }
-        if (!forQuery)
+        if (checkLayers)
         {
             // An object that changed layer moves to that layer's tree before pairs are sought
             // (queries read layers themselves).
@@ -128,12 +148,20 @@ void PhysicsWorld::Impl::SyncTransforms(bool forQuery)
             AddToWorld(p);
             MarkBodyDirtyFor(p.dynamicBody ? p.rigidbody : nullptr);
         }
-        p.object->setWorldTransform(PoseOf(*p.collider, t));
+        // Written in place: setWorldTransform also counts a revision on a further cache line of
+        // the object, which nothing here or in the library reads.
+        const btTransform pose = PoseOf(p, t);
+        p.object->getWorldTransform() = pose;
+        ComputeBounds(p, pose);
         if (forQuery)
         {
-            world.updateSingleAabb(p.object.get());
+            broadphase.setAabb(p.object->getBroadphaseHandle(), p.boxMin, p.boxMax, &dispatcher);
         }
         Wake(p);
+    }
+    if (checkLayers)
+    {
+        layersCheckedAt = GameObject::LayerStamp();
     }
     if (simulatedBodies == 0)
     {
@@ -184,6 +212,7 @@ void PhysicsWorld::Impl::Simulate(float dt)
     for (PhysicsProxy* p : awake)
     {
         p->object->forceActivationState(ISLAND_SLEEPING);
+        p->asleep = true;
     }
     awake.clear();
 }

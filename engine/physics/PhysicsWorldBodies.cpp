@@ -23,11 +23,13 @@ void PhysicsWorld::Impl::Insert(PhysicsProxy& p)
     AttachTo(p, c.AttachedRigidbody());
     p.dynamicBody = p.rigidbody && !p.rigidbody->IsKinematic() && p.rigidbody->m_body;
     p.dirty = false;
+    p.localCenter = LocalCenter(c);
     if (!BuildShape(p))
     {
         return;
     }
-    p.object = std::make_unique<btCollisionObject>();
+    p.object = std::make_unique<btCollisionObject>(); // awake, as a new object is
+    p.asleep = false;
     p.object->setCollisionShape(p.shape.get());
     p.object->setUserIndex(kColliderProxy);
     p.object->setUserPointer(&p);
@@ -37,7 +39,8 @@ void PhysicsWorld::Impl::Insert(PhysicsProxy& p)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     p.object->setCollisionFlags(flags);
-    p.object->setWorldTransform(PoseOf(c));
+    p.object->setWorldTransform(PoseOf(p, *p.transform));
+    ComputeBounds(p, p.object->getWorldTransform());
     p.syncedVersion = p.transform->Version();
     AddToWorld(p);
     p.inWorld = true;
@@ -72,7 +75,8 @@ void PhysicsWorld::Impl::AttachTo(PhysicsProxy& p, Rigidbody* rb)
 void PhysicsWorld::Impl::AddToWorld(PhysicsProxy& p)
 {
     world.addCollisionObject(p.object.get());
-    p.treeLayer = static_cast<const LayeredProxy*>(p.object->getBroadphaseHandle())->layer;
+    p.handle = p.object->getBroadphaseHandle();
+    p.treeLayer = static_cast<const LayeredProxy*>(p.handle)->layer;
 }
 
 void PhysicsWorld::Impl::Extract(PhysicsProxy& p)
@@ -83,6 +87,7 @@ void PhysicsWorld::Impl::Extract(PhysicsProxy& p)
         p.inWorld = false;
     }
     std::erase(awake, &p);
+    p.handle = nullptr;
     p.object.reset();
     p.shape.reset();
     p.meshArray.reset();
@@ -90,9 +95,10 @@ void PhysicsWorld::Impl::Extract(PhysicsProxy& p)
 
 void PhysicsWorld::Impl::Wake(PhysicsProxy& p)
 {
-    if (p.object->getActivationState() != ACTIVE_TAG)
+    if (p.asleep)
     {
         p.object->forceActivationState(ACTIVE_TAG);
+        p.asleep = false;
         awake.push_back(&p);
     }
 }

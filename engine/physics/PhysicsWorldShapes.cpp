@@ -34,7 +34,12 @@ bool PhysicsWorld::Impl::BuildShape(PhysicsProxy& p)
     const Vector3 s = glm::abs(p.collider->GetTransform().GetLossyScale());
     p.syncedScale = s;
     p.shape = MakeShape(*p.collider, s, &p);
-    return p.shape != nullptr;
+    if (!p.shape)
+    {
+        return false;
+    }
+    KeepBoundsOf(p);
+    return true;
 }
 
 std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const Collider& c, const Vector3& s,
@@ -106,6 +111,11 @@ btTransform PhysicsWorld::Impl::PoseOf(const Collider& c) { return PoseOf(c, c.G
 btTransform PhysicsWorld::Impl::PoseOf(const Collider& c, const Transform& t)
 {
     return btTransform(ToBt(t.GetRotation()), ToBt(t.TransformPoint(LocalCenter(c))));
+}
+
+btTransform PhysicsWorld::Impl::PoseOf(const PhysicsProxy& p, const Transform& t)
+{
+    return btTransform(ToBt(t.GetRotation()), ToBt(t.TransformPoint(p.localCenter)));
 }
 
 } // namespace engine

@@ -10,19 +10,24 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace engine
 {
 
-/// A proxy with its leaf and the layer whose tree holds it.
-struct LayeredProxy final : btBroadphaseProxy
+/// A proxy with its leaf and the layer whose tree holds it (on two whole cache lines).
+struct alignas(64) LayeredProxy final : btBroadphaseProxy
 {
     LayeredProxy(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr, int group, int mask)
         : btBroadphaseProxy(aabbMin, aabbMax, userPtr, group, mask)
     {
     }
+    // The library's proxies allocate themselves 16-byte aligned; these take their whole lines.
+    static void* operator new(std::size_t bytes) { return ::operator new (bytes, std::align_val_t{64}); }
+    static void operator delete(void* proxy) noexcept { ::operator delete (proxy, std::align_val_t{64}); }
     btDbvtNode* leaf = nullptr; ///< its volume holds pairBox
     btDbvtVolume pairBox;       ///< the box pairs are decided by (Bullet's leaf)
     int layer = 0;

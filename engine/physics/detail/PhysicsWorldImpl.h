@@ -34,18 +34,39 @@ inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
 } // namespace physics_detail
 
-/// Bullet state of one registered collider.
-struct PhysicsProxy
+/// Bullet state of one registered collider. What the step reads of every proxy comes first, so
+/// that it follows no pointers for it: one cache line for the sync of moved transforms, one for the
+/// box the bounds pass hands the broadphase.
+struct alignas(64) PhysicsProxy
 {
-    Collider* collider = nullptr;
-    // What the step reads of every proxy, kept here so that it follows no pointers for it: the
-    // collider's object and transform (they outlive the proxy) and the layer of its broadphase tree.
+    // --- read by the sync of every proxy ----------------------------------------------------------
+    /// The collider's object and transform (they outlive the proxy).
     const GameObject* gameObject = nullptr;
     const Transform* transform = nullptr;
-    int treeLayer = -1;
+    std::unique_ptr<btCollisionObject> object;
+    std::uint64_t syncedVersion = 0;
+    int treeLayer = -1; ///< the layer of its broadphase tree
+    bool inWorld = false;
+    /// What the box of the object takes from its shape (PhysicsWorldBounds.cpp).
+    enum class BoundsKind : std::uint8_t
+    {
+        Extents, ///< a box or capsule: halfExtents grown by margin, turned with the pose
+        Sphere,  ///< margin around the centre
+        Shape    ///< anything else: the shape computes it
+    };
+    BoundsKind boundsKind = BoundsKind::Shape;
+    Vector3 syncedScale{1, 1, 1}; ///< the world scale its shape was built for
+    Vector3 localCenter{0, 0, 0}; ///< the collider's centre on its object
+    // --- the box, read by the bounds pass ---------------------------------------------------------
+    btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0}; ///< the box the broadphase gets for the current pose
+    btVector3 halfExtents{0, 0, 0};
+    btBroadphaseProxy* handle = nullptr; ///< the object's broadphase proxy while in the world
+    btScalar margin = 0;
+    bool asleep = false; ///< the object was put to sleep (the step's collision pass skips it)
+    // --- the rest ---------------------------------------------------------------------------------
+    Collider* collider = nullptr;
     Ref<Collider> ref;
     std::uint32_t id = 0;
-    std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btScalar> meshVertices;
@@ -53,10 +74,7 @@ struct PhysicsProxy
     Rigidbody* rigidbody = nullptr; ///< attached body when the proxy was built
     bool dynamicBody = false;       ///< that body is simulated
     bool isTrigger = false;
-    bool inWorld = false;
     bool dirty = false;
-    std::uint64_t syncedVersion = 0;
-    Vector3 syncedScale{1, 1, 1};
     std::size_t index = 0; ///< slot in Impl::proxies
 };
 
@@ -112,6 +130,40 @@ struct TriggerDispatcher final : btCollisionDispatcher
 };
 } // namespace physics_detail
 
+namespace physics_detail
+{
+/// Notes what the proxy's box takes from its shape and collider (after its shape is built).
+void KeepBoundsOf(PhysicsProxy& p);
+/// Sets the proxy's box for `pose` exactly as its shape would compute it, grown by the contact
+/// threshold as the collision world grows every box it hands to the broadphase.
+void ComputeBounds(PhysicsProxy& p, const btTransform& pose);
+
+/// The Bullet world, whose bounds pass hands the broadphase the boxes the sync computed for collider
+/// proxies (in the world's own order, so the broadphase sees the same calls as before) instead of
+/// asking every shape again; other objects (simulated bodies) are asked as usual.
+struct CollisionWorld final : btDiscreteDynamicsWorld
+{
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+    void removeCollisionObject(btCollisionObject* collisionObject) override;
+    void removeRigidBody(btRigidBody* body) override;
+
+private:
+    /// Forgets the slots a removal changes: the removed object's place takes the last object.
+    void ForgetSlotsOf(const btCollisionObject* collisionObject);
+
+    /// The world's objects in its order, each with its collider proxy (null for any other object).
+    /// An entry names the object at its place or nothing (a place a removal changed), and is
+    /// filled in again by the next bounds pass.
+    struct Slot
+    {
+        btCollisionObject* object = nullptr;
+        PhysicsProxy* proxy = nullptr;
+    };
+    std::vector<Slot> m_slots;
+};
+} // namespace physics_detail
+
 struct PhysicsWorld::Impl
 {
     Engine* engine = nullptr; ///< the engine whose frame steps this world
@@ -120,7 +172,7 @@ struct PhysicsWorld::Impl
     physics_detail::TriggerDispatcher dispatcher{&configuration};
     LayeredBroadphase broadphase{&physics_detail::LayerOfClient};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    physics_detail::CollisionWorld world{&dispatcher, &broadphase, &solver, &configuration};
     physics_detail::PairFilter filter;
 
     std::vector<std::unique_ptr<PhysicsProxy>> proxies;
@@ -133,6 +185,9 @@ struct PhysicsWorld::Impl
     bool bodiesDirty = false;        ///< a body changed: rebuild dirty bodies and attached-body caches
     std::size_t simulatedBodies = 0; ///< bodies with a simulated Bullet body (not kinematic)
     bool anyProxyDirty = false;
+    /// GameObject::LayerStamp() when every proxy's tree was last compared with its object's layer
+    /// (proxies added since took their object's layer then).
+    std::uint64_t layersCheckedAt = 0;
     Vector3 appliedGravity{0, 0, 0};
 
     struct Pair
@@ -167,6 +222,8 @@ struct PhysicsWorld::Impl
     static btTransform PoseOf(const Collider& c);
     /// The same, given the collider's transform.
     static btTransform PoseOf(const Collider& c, const Transform& t);
+    /// The same, with the centre the proxy keeps.
+    static btTransform PoseOf(const PhysicsProxy& p, const Transform& t);
 
     // --- proxies and bodies (PhysicsWorldBodies.cpp) ---------------------------------------------
     void Insert(PhysicsProxy& p);
@@ -182,8 +239,9 @@ struct PhysicsWorld::Impl
 
     // --- the step (PhysicsWorld.cpp) -------------------------------------------------------------
     void ApplyChanges();
-    /// Follows moved transforms. Bounds are refreshed here only for queries: the step's own
-    /// collision pass refreshes the bounds of every moved (awake) proxy itself.
+    /// Follows moved transforms, computing the box of every moved proxy from its new pose. The
+    /// broadphase gets those boxes here only for queries: the step's own collision pass hands them
+    /// over itself (CollisionWorld::updateAabbs).
     void SyncTransforms(bool forQuery);
     void Simulate(float dt);
 
