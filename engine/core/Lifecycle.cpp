@@ -13,6 +13,12 @@ namespace engine
 namespace
 {
 int g_construction = 0;
+
+/// True if `c` sits at `index` of `list` (an index a component keeps may be stale or -1).
+bool IsAt(const std::vector<Component*>& list, int index, const Component& c)
+{
+    return index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<std::size_t>(index)] == &c;
+}
 } // namespace
 
 Lifecycle::Lifecycle() = default;
@@ -75,13 +81,11 @@ void Lifecycle::Sleep(Component& c)
 void Lifecycle::SetReady(Component& c)
 {
     const std::uint8_t ready = c.m_started && c.m_enabledCalled ? 1 : 0;
-    if (c.m_updateIndex >= 0 && c.m_updateIndex < static_cast<int>(m_updates.size()) &&
-        m_updates[std::size_t(c.m_updateIndex)] == &c)
+    if (IsAt(m_updates, c.m_updateIndex, c))
     {
         m_updateReady[std::size_t(c.m_updateIndex)] = ready;
     }
-    if (c.m_lateUpdateIndex >= 0 && c.m_lateUpdateIndex < static_cast<int>(m_lateUpdates.size()) &&
-        m_lateUpdates[std::size_t(c.m_lateUpdateIndex)] == &c)
+    if (IsAt(m_lateUpdates, c.m_lateUpdateIndex, c))
     {
         m_lateUpdateReady[std::size_t(c.m_lateUpdateIndex)] = ready;
     }
@@ -145,16 +149,14 @@ void Lifecycle::OnEnabledChanged(Component& c)
 
 void Lifecycle::Forget(Component& c)
 {
-    if (c.m_updateIndex >= 0 && c.m_updateIndex < static_cast<int>(m_updates.size()) &&
-        m_updates[c.m_updateIndex] == &c)
+    if (IsAt(m_updates, c.m_updateIndex, c))
     {
-        m_updates[c.m_updateIndex] = nullptr;
+        m_updates[std::size_t(c.m_updateIndex)] = nullptr;
         m_updatesDirty = true;
     }
-    if (c.m_lateUpdateIndex >= 0 && c.m_lateUpdateIndex < static_cast<int>(m_lateUpdates.size()) &&
-        m_lateUpdates[c.m_lateUpdateIndex] == &c)
+    if (IsAt(m_lateUpdates, c.m_lateUpdateIndex, c))
     {
-        m_lateUpdates[c.m_lateUpdateIndex] = nullptr;
+        m_lateUpdates[std::size_t(c.m_lateUpdateIndex)] = nullptr;
         m_lateUpdatesDirty = true;
     }
     c.m_updateIndex = c.m_lateUpdateIndex = -1;
