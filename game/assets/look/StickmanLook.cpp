@@ -16,13 +16,24 @@ using namespace engine;
 
 namespace
 {
+/// `mesh` moved by `offset`, so a part hangs from its joint's own object instead of a child of it.
+std::shared_ptr<Mesh> Hung(const std::shared_ptr<Mesh>& mesh, const char* name, const Vector3& offset)
+{
+    auto hung = std::make_shared<Mesh>(name);
+    hung->Append(*mesh, glm::translate(Matrix4(1.0f), offset));
+    return hung;
+}
+
+// Each part's mesh is placed where it hangs from its joint: the torso rises from the hips, the
+// head sits above the neck, the limbs hang below the shoulders and hips, the shadow lies just above
+// the ground. A figure is then only its joints, and each joint draws its own part.
 struct Meshes
 {
-    std::shared_ptr<Mesh> head = MeshPrimitives::Sphere(0.24f, 14, 10);
-    std::shared_ptr<Mesh> torso = MeshPrimitives::Capsule(0.19f, 0.72f, 12, 6);
-    std::shared_ptr<Mesh> arm = MeshPrimitives::Capsule(0.085f, 0.58f, 8, 4);
-    std::shared_ptr<Mesh> leg = MeshPrimitives::Capsule(0.105f, 0.70f, 8, 4);
-    std::shared_ptr<Mesh> shadow = MeshPrimitives::Disc(0.42f, 14);
+    std::shared_ptr<Mesh> head = Hung(MeshPrimitives::Sphere(0.24f, 14, 10), "StickmanHead", {0, 0.2f, 0});
+    std::shared_ptr<Mesh> torso = Hung(MeshPrimitives::Capsule(0.19f, 0.72f, 12, 6), "StickmanTorso", {0, 0.36f, 0});
+    std::shared_ptr<Mesh> arm = Hung(MeshPrimitives::Capsule(0.085f, 0.58f, 8, 4), "StickmanArm", {0, -0.27f, 0});
+    std::shared_ptr<Mesh> leg = Hung(MeshPrimitives::Capsule(0.105f, 0.70f, 8, 4), "StickmanLeg", {0, -0.34f, 0});
+    std::shared_ptr<Mesh> shadow = Hung(MeshPrimitives::Disc(0.42f, 14), "StickmanShadow", {0, 0.015f, 0});
 };
 
 const Meshes& SharedMeshes()
@@ -51,10 +62,10 @@ GameObject* Part(const char* name, Transform& parent, const Vector3& localPos)
     return go;
 }
 
-void Show(GameObject* go, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material)
+void Show(GameObject& go, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material)
 {
-    go->AddComponent<MeshFilter>()->SetMesh(mesh);
-    go->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    go.AddComponent<MeshFilter>()->SetMesh(mesh);
+    go.AddComponent<MeshRenderer>()->SetSharedMaterial(material);
 }
 } // namespace
 
@@ -74,10 +85,16 @@ std::shared_ptr<Material> StickmanLook::SkinMaterial(const Color& color)
 
 GameObject* StickmanLook::Build(Transform* parent, const Color& color)
 {
+    GameObject* root = GameObject::Create("Stickman", parent);
+    Dress(*root, color);
+    return root;
+}
+
+void StickmanLook::Dress(GameObject& root, const Color& color)
+{
     const Meshes& m = SharedMeshes();
     auto skin = SkinMaterial(color);
-    GameObject* root = GameObject::Create("Stickman", parent);
-    auto* animator = root->AddComponent<Animator>();
+    auto* animator = root.AddComponent<Animator>();
     animator->AddParameter("Walk", AnimatorParameterType::Bool);
     animator->AddParameter("IdleBlend", AnimatorParameterType::Float);
     for (const char* trigger : {"Idle", "SadIdle", "Jump", "Land", "Dance"})
@@ -90,21 +107,21 @@ GameObject* StickmanLook::Build(Transform* parent, const Color& color)
     }
 
     StickmanJoints joints;
-    GameObject* body = Part("Hips", root->GetTransform(), {0, 0.70f, 0});
+    GameObject* body = Part("Hips", root.GetTransform(), {0, 0.70f, 0});
     joints.restHipHeight = 0.70f;
     GameObject* torso = Part("Torso", body->GetTransform(), {0, 0, 0});
-    Show(Part("TorsoMesh", torso->GetTransform(), {0, 0.36f, 0}), m.torso, skin);
+    Show(*torso, m.torso, skin);
     GameObject* head = Part("Head", torso->GetTransform(), {0, 0.78f, 0});
-    Show(Part("HeadMesh", head->GetTransform(), {0, 0.2f, 0}), m.head, skin);
+    Show(*head, m.head, skin);
     GameObject* shoulderL = Part("ShoulderL", torso->GetTransform(), {-0.25f, 0.6f, 0});
     GameObject* shoulderR = Part("ShoulderR", torso->GetTransform(), {0.25f, 0.6f, 0});
-    Show(Part("ArmL", shoulderL->GetTransform(), {0, -0.27f, 0}), m.arm, skin);
-    Show(Part("ArmR", shoulderR->GetTransform(), {0, -0.27f, 0}), m.arm, skin);
+    Show(*shoulderL, m.arm, skin);
+    Show(*shoulderR, m.arm, skin);
     GameObject* hipL = Part("HipL", body->GetTransform(), {-0.11f, 0.02f, 0});
     GameObject* hipR = Part("HipR", body->GetTransform(), {0.11f, 0.02f, 0});
-    Show(Part("LegL", hipL->GetTransform(), {0, -0.34f, 0}), m.leg, skin);
-    Show(Part("LegR", hipR->GetTransform(), {0, -0.34f, 0}), m.leg, skin);
-    Show(Part("Shadow", root->GetTransform(), {0, 0.015f, 0}), m.shadow, ShadowMaterial());
+    Show(*hipL, m.leg, skin);
+    Show(*hipR, m.leg, skin);
+    Show(root, m.shadow, ShadowMaterial());
 
     joints.body = &body->GetTransform();
     joints.torso = &torso->GetTransform();
@@ -113,9 +130,8 @@ GameObject* StickmanLook::Build(Transform* parent, const Color& color)
     joints.shoulderR = &shoulderR->GetTransform();
     joints.hipL = &hipL->GetTransform();
     joints.hipR = &hipR->GetTransform();
-    auto* poser = root->AddComponent<StickmanAnimator>();
+    auto* poser = root.AddComponent<StickmanAnimator>();
     poser->joints = joints;
     animator->SetTrigger("Idle");
     poser->Tick(0.0f);
-    return root;
 }

@@ -86,12 +86,12 @@ void BuildStickman(GameObject& root)
 {
     // The model stays attached to its character across level loads; only an explicit return takes it.
     Pooled(root, GameTags::Character, kPooledCharacters).forceReturnOnly = true;
-    GameObject* figure = StickmanLook::Build(&root.GetTransform(), LookPalette::kCharacterBlue);
+    StickmanLook::Dress(root, LookPalette::kCharacterBlue);
     auto* model = root.AddComponent<CharacterModel>();
-    model->anim = figure->GetComponent<Animator>();
-    for (MeshRenderer* r : figure->GetComponentsInChildren<MeshRenderer>(true))
+    model->anim = root.GetComponent<Animator>();
+    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true))
     {
-        if (r->GetGameObject().GetName() == "TorsoMesh")
+        if (r->GetGameObject().GetName() == "Torso")
         {
             model->m_skinnedMeshRenderer = r;
         }
