@@ -82,6 +82,10 @@ public:
 
     /// Destroys `object` at the end of the frame (a game object with its children and components).
     static void Destroy(Object* object);
+    /// How many objects have ended so far. While it is unchanged, a pointer that following a Ref
+    /// gave is still good: a holder that follows the same references every frame can keep the
+    /// pointers and follow again only when this moves.
+    static std::uint64_t EndedCount() { return object_detail::Slots().RetiredCount(); }
 
 protected:
     friend class ObjectDestroyer;

@@ -72,6 +72,7 @@ public:
         }
         Slot& slot = m_slots[index];
         slot.live = false;
+        ++m_retired;
         if (++slot.generation == 0)
         {
             slot.generation = 1;
@@ -131,6 +132,9 @@ public:
     std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(m_slots.size()); }
     /// Number of live slots.
     std::size_t LiveCount() const { return m_live; }
+    /// How many occupants have ended so far (Retire and Release): while it is unchanged, every
+    /// handle that named a live occupant still does.
+    std::uint64_t RetiredCount() const { return m_retired; }
 
 private:
     // The bookkeeping comes first, on the cache line with the value's first fields.
@@ -145,6 +149,7 @@ private:
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
     std::size_t m_live = 0;
+    std::uint64_t m_retired = 0;
 };
 
 } // namespace engine

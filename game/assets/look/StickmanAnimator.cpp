@@ -90,24 +90,51 @@ void StickmanAnimator::Awake()
     {
         m_animator = GetGameObject().GetComponentInParent<Animator>();
     }
+    m_resolvedAt = ~std::uint64_t{0};
     // A stable offset per figure from its instance id: crowds do not step in lockstep.
     m_seed = static_cast<float>(GetInstanceID() % 997) * 0.618f;
     m_phase = m_seed;
     m_time = m_seed;
 }
 
+void StickmanAnimator::SetJoints(const StickmanJoints& joints)
+{
+    m_joints = joints;
+    m_resolvedAt = ~std::uint64_t{0};
+}
+
+void StickmanAnimator::Resolve()
+{
+    const std::uint64_t now = Object::EndedCount();
+    if (m_resolvedAt == now)
+    {
+        return;
+    }
+    m_animatorNow = m_animator.Get();
+    m_bones = {m_joints.body.Get(),      m_joints.torso.Get(), m_joints.head.Get(), m_joints.shoulderL.Get(),
+               m_joints.shoulderR.Get(), m_joints.hipL.Get(),  m_joints.hipR.Get()};
+    m_resolvedAt = now;
+}
+
 void StickmanAnimator::Update()
 {
-    // The references' slots lie apart: ask for them all before following the first.
-    m_animator.Prefetch();
-    for (const Ref<Transform>* joint :
-         {&joints.body, &joints.torso, &joints.head, &joints.shoulderL, &joints.shoulderR, &joints.hipL, &joints.hipR})
+    Resolve();
+    // Ask for the animator and every joint before reading the first, so that in a large crowd the
+    // trips to memory overlap instead of following one another.
+    Animator* animator = m_animatorNow;
+    if (animator)
     {
-        joint->Prefetch();
+        __builtin_prefetch(animator);
+    }
+    for (Transform* bone : m_bones)
+    {
+        if (bone)
+        {
+            Transform::Prefetch(*bone);
+        }
     }
     // Update runs only while this poser is active in the hierarchy, and its animator is on this
     // object or above it, so the animator's objects are active too: only its own switch counts.
-    Animator* animator = m_animator.Get();
     if (animator && !animator->IsEnabled())
     {
         return; // a disabled animator freezes the figure
@@ -324,7 +351,8 @@ StickmanPose StickmanAnimator::TargetPose() const
 
 void StickmanAnimator::Tick(float seconds)
 {
-    Animator* animator = m_animator.Get();
+    Resolve();
+    Animator* animator = m_animatorNow;
     if (animator && !animator->IsActiveAndEnabled())
     {
         return; // a disabled animator freezes the figure
@@ -337,17 +365,6 @@ void StickmanAnimator::Advance(float seconds, Animator* animator)
     if (animator)
     {
         animator->PrefetchParameters(); // read first thing in ChooseState
-    }
-    // Look the joints up first and ask for their memory, so that in a large crowd fetching them
-    // overlaps the pose arithmetic below instead of stalling each write in turn.
-    Transform* const bones[] = {joints.body.Get(),      joints.torso.Get(), joints.head.Get(), joints.shoulderL.Get(),
-                                joints.shoulderR.Get(), joints.hipL.Get(),  joints.hipR.Get()};
-    for (Transform* bone : bones)
-    {
-        if (bone)
-        {
-            Transform::Prefetch(*bone);
-        }
     }
     float dt = seconds * (animator ? std::max(animator->GetSpeed(), 0.0f) : 1.0f);
     if (animator)
@@ -362,7 +379,7 @@ void StickmanAnimator::Advance(float seconds, Animator* animator)
     }
     float k = 1.0f - std::exp(-blendRate * dt);
     m_pose = StickmanPose::Lerp(m_pose, TargetPose(), k);
-    Apply(bones);
+    Apply(m_bones);
 }
 
 namespace
@@ -372,12 +389,12 @@ namespace
 void Turn(Transform& joint, const Quaternion& q) { joint.TurnLocalRotationTo(q); }
 } // namespace
 
-void StickmanAnimator::Apply(Transform* const (&bones)[7])
+void StickmanAnimator::Apply(const Bones& bones)
 {
     const StickmanPose& p = m_pose;
     if (Transform* body = bones[0])
     {
-        const Vector3 hips(0.0f, joints.restHipHeight + p.hipHeight, 0.0f);
+        const Vector3 hips(0.0f, m_joints.restHipHeight + p.hipHeight, 0.0f);
         if (body->GetLocalPosition() != hips)
         {
             body->SetLocalPosition(hips);

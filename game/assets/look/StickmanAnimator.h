@@ -11,6 +11,9 @@
 #include "engine/core/Object.h"
 #include "game/assets/look/StickmanPose.h"
 
+#include <array>
+#include <cstdint>
+
 namespace engine
 {
 class Transform;
@@ -45,7 +48,9 @@ public:
     /// The number of animator parameters the poser reads.
     static constexpr int kParameterCount = 10;
 
-    StickmanJoints joints;
+    /// The joints this poser turns.
+    const StickmanJoints& Joints() const { return m_joints; }
+    void SetJoints(const StickmanJoints& joints);
     float walkCyclesPerSecond = 1.9f;
     float blendRate = 12.0f; ///< how fast poses cross-fade (1/s)
 
@@ -64,12 +69,21 @@ private:
     void ResolveParameters(const engine::Animator& animator);
     bool Flag(const engine::Animator& animator, int parameter) const;
     bool Consume(engine::Animator& animator, int parameter) const;
+    /// The joints in StickmanJoints order (body, torso, head, shoulders, hips; null: gone).
+    using Bones = std::array<engine::Transform*, 7>;
+    /// Follows the animator's and the joints' references again when an object has ended since
+    /// they were last followed (in a large crowd each one followed is a trip to memory).
+    void Resolve();
     /// Tick's work once the animator (null: none) is known to be on.
     void Advance(float seconds, engine::Animator* animator);
-    /// Turns the joints, resolved in StickmanJoints order (body, torso, head, shoulders, hips).
-    void Apply(engine::Transform* const (&bones)[7]);
+    /// Turns the joints.
+    void Apply(const Bones& bones);
 
+    StickmanJoints m_joints;
     engine::Ref<engine::Animator> m_animator;
+    engine::Animator* m_animatorNow = nullptr;          ///< m_animator followed, while m_resolvedAt holds
+    Bones m_bones{};                                    ///< m_joints followed, while m_resolvedAt holds
+    std::uint64_t m_resolvedAt = ~std::uint64_t{0};     ///< Object::EndedCount() when they were followed
     engine::AnimatorParameterId m_ids[kParameterCount]; ///< an invalid id: missing or of another type
     const engine::Animator* m_idsOf = nullptr;          ///< compared only, never followed
     int m_idsForCount = -1;                             ///< that animator's parameter count then

@@ -131,7 +131,7 @@ void StickmanLook::Dress(GameObject& root, const Color& color)
     joints.hipL = &hipL->GetTransform();
     joints.hipR = &hipR->GetTransform();
     auto* poser = root.AddComponent<StickmanAnimator>();
-    poser->joints = joints;
+    poser->SetJoints(joints);
     animator->SetTrigger("Idle");
     poser->Tick(0.0f);
 }

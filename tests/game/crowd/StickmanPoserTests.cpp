@@ -1,10 +1,13 @@
 // The figure poser's reading of its animator: parameters it looks up once by id and again when
-// the animator gains more, and parameters of the wrong type, which it reports and leaves alone.
+// the animator gains more, and parameters of the wrong type, which it reports and leaves alone;
+// and its joints and animator followed again when one of them is gone or replaced.
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "game/assets/look/StickmanAnimator.h"
+#include "game/assets/look/StickmanLook.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -85,5 +88,45 @@ TEST_F(StickmanPoser, HoldsStillWhileItsAnimatorIsOff)
     m_anim->SetEnabled(true);
     Step(1);
     EXPECT_EQ(m_poser->CurrentState(), StickmanAnimator::State::Walk);
+}
+TEST_F(StickmanPoser, TurnsOnlyTheJointsItHasOnceOneIsGoneOrReplaced)
+{
+    GameObject* figure = StickmanLook::Build(nullptr, Color(1, 1, 0));
+    auto* anim = figure->GetComponent<Animator>();
+    auto* poser = figure->GetComponent<StickmanAnimator>();
+    anim->SetBool("Walk", true);
+    Step(5);
+    Transform* hipL = poser->Joints().hipL.Get();
+    ASSERT_NE(hipL, nullptr);
+
+    // The head goes; an object made next takes its place in memory. The poser turns the rest and
+    // leaves the newcomer alone.
+    Object::Destroy(&poser->Joints().head->GetGameObject());
+    Step(1);
+    GameObject* bystander = GameObject::Create("Bystander");
+    const Quaternion hipBefore = hipL->GetLocalRotation();
+    Step(5);
+    EXPECT_EQ(poser->Joints().head.Get(), nullptr);
+    EXPECT_NE(hipL->GetLocalRotation(), hipBefore);
+    EXPECT_EQ(bystander->GetTransform().GetLocalRotation(), Quaternion(1, 0, 0, 0));
+
+    // A joint handed over later is the one turned.
+    GameObject* leg = GameObject::Create("NewHip", &figure->GetTransform());
+    StickmanJoints joints = poser->Joints();
+    joints.hipL = &leg->GetTransform();
+    poser->SetJoints(joints);
+    const Quaternion oldHip = hipL->GetLocalRotation();
+    Step(5);
+    EXPECT_NE(leg->GetTransform().GetLocalRotation(), Quaternion(1, 0, 0, 0));
+    EXPECT_EQ(hipL->GetLocalRotation(), oldHip);
+
+    // Its animator goes (the sanitizer build would report a read of it): the figure walks on
+    // without one, as it was.
+    Object::Destroy(anim);
+    Step(1);
+    const Quaternion legBefore = leg->GetTransform().GetLocalRotation();
+    Step(3);
+    EXPECT_EQ(poser->CurrentState(), StickmanAnimator::State::Walk);
+    EXPECT_NE(leg->GetTransform().GetLocalRotation(), legBefore);
 }
 } // namespace
