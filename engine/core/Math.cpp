@@ -92,6 +92,16 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up)
     return glm::normalize(glm::quat_cast(m));
 }
 
+Quaternion LookRotationOnGround(float x, float z)
+{
+    // A turn by a about +Y is (cos a/2, 0, sin a/2, 0); cos a is z over the length, and the half
+    // angles follow from it, the sine taking the side of x (a half turn when x is zero and z below).
+    const float cosTurn = z / std::sqrt(x * x + z * z);
+    const float halfCos = std::sqrt(std::max(0.0f, 0.5f * (1.0f + cosTurn)));
+    const float halfSin = std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - cosTurn))), x);
+    return Quaternion(halfCos, 0.0f, halfSin, 0.0f);
+}
+
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Mathf::Clamp01(t)); }
 
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance)

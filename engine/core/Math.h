@@ -95,6 +95,9 @@ Quaternion QuaternionFromEuler(const Vector3& degrees);
 Vector3 EulerFromQuaternion(const Quaternion& q);
 /// Rotation that turns +Z to `forward` with +Y as close to `up` as possible; identity for a zero forward.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::Up);
+/// LookRotation({x, 0, z}) for a direction on the ground (x and z not both zero): the turn about +Y
+/// from +Z to it, worked out from two square roots instead of through a rotation matrix.
+Quaternion LookRotationOnGround(float x, float z);
 /// Rotation of `degrees` about `axis` (which need not be normalised).
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 /// Spherical interpolation, `t` clamped to [0, 1].

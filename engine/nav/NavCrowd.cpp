@@ -651,7 +651,8 @@ void NavCrowd::Update(float seconds)
             m_arriving[std::size_t(i)] = Arrives(i, seconds) ? 1 : 0;
             const Vector3& v = m_agents[std::size_t(i)].vel;
             const Vector3 flat(v.x, 0.0f, v.z);
-            m_heading[std::size_t(i)] = glm::dot(flat, flat) > 0.01f ? LookRotation(flat) : Quaternion(1, 0, 0, 0);
+            m_heading[std::size_t(i)] =
+                glm::dot(flat, flat) > 0.01f ? LookRotationOnGround(v.x, v.z) : Quaternion(1, 0, 0, 0);
         });
     const int n = int(m_agents.size());
     for (int i = 0; i < n; ++i)

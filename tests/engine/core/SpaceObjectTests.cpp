@@ -113,6 +113,26 @@ TEST(Space, LookRotationTurnsForwardToTheDirectionAndKeepsUpUp)
     ExpectSameRotation(LookRotation(Vec3::Zero), Quaternion(1, 0, 0, 0));
 }
 
+TEST(Space, LookRotationOnGroundIsLookRotationOfTheFlatDirection)
+{
+    // The axes, both sides of a half turn (x a hair either side of zero with z below), a tiny and a
+    // huge direction, and a ring of directions between.
+    std::vector<Vector2> directions = {{0, 1},      {1, 0},       {0, -1},        {-1, 0},
+                                       {1e-7f, -1}, {-1e-7f, -1}, {3e-4f, 2e-4f}, {4e6f, -3e6f}};
+    for (int k = 0; k < 360; ++k)
+    {
+        const float a = static_cast<float>(k) * 0.0174533f + 0.01f;
+        directions.emplace_back(std::sin(a) * 2.5f, std::cos(a) * 2.5f);
+    }
+    for (const Vector2& d : directions)
+    {
+        SCOPED_TRACE(::testing::Message() << "direction " << d.x << ",0," << d.y);
+        const Quaternion q = LookRotationOnGround(d.x, d.y);
+        EXPECT_NEAR(glm::length(q), 1.0f, 1e-6f);
+        ExpectSameRotation(q, LookRotation(Vector3(d.x, 0.0f, d.y)), 1e-5f);
+    }
+}
+
 // World matrices are composed with MultiplyMatrices: its every result must be glm's, bit for bit,
 // signed zeros, infinities, tiny and huge values included, or drawn frames and saved poses change.
 TEST(Space, TheTransformsMatrixProductIsGlmsBitForBit)
