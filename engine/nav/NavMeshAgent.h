@@ -114,8 +114,8 @@ private:
     bool m_arrived = false; ///< within stoppingDistance: held at zero speed
     bool m_warnedOffMesh = false;
     Vector3 m_destination{0, 0, 0};
-    Vector3 m_velocity{0, 0,
-                       0}; ///< the crowd's velocity for it, copied whenever the crowd's changes (read here, not there)
+    /// The crowd's velocity for it, copied whenever the crowd's changes (read here, not there).
+    Vector3 m_velocity{0, 0, 0};
     std::uint64_t m_writtenVersion = 0;
     Transform* m_transform = nullptr; ///< its object's, set once registered (an object keeps its transform)
 };

@@ -63,6 +63,23 @@ template <int kLanes> struct SteerTerms
     std::uint32_t avoidParting = 0;
 };
 
+/// The unit direction (x, z) / len times `weight` in `outX`, `outZ`; when the two points nearly
+/// coincide (len within 1e-4) they stay zero and lane `k` is marked in `parting` instead, for the
+/// caller's own parting direction.
+inline void AwayOrParting(float x, float z, float len, float weight, float& outX, float& outZ, std::uint32_t& parting,
+                          int k)
+{
+    if (len > 1e-4f)
+    {
+        outX = x / len * weight;
+        outZ = z / len * weight;
+    }
+    else
+    {
+        parting |= 1u << k;
+    }
+}
+
 /// One lane, one neighbour at a time.
 template <int kLanes>
 inline void SteerLane(const SteerSelf& s, const SteerNeighbours<kLanes>& n, int k, SteerTerms<kLanes>& t)
@@ -79,15 +96,7 @@ inline void SteerLane(const SteerSelf& s, const SteerNeighbours<kLanes>& n, int 
             const float gap = dist - reach;
             const float weight = std::min(2.0f, (s.separationGap - gap) / s.separationGap);
             t.sepWeight[k] = weight;
-            if (dist > 1e-4f)
-            {
-                t.sepX[k] = dx / dist * weight;
-                t.sepZ[k] = dz / dist * weight;
-            }
-            else
-            {
-                t.sepParting |= 1u << k;
-            }
+            AwayOrParting(dx, dz, dist, weight, t.sepX[k], t.sepZ[k], t.sepParting, k);
         }
         if (s.horizon > 0.0f && distSq > reach * reach)
         {
@@ -105,15 +114,7 @@ inline void SteerLane(const SteerSelf& s, const SteerNeighbours<kLanes>& n, int 
                     const float len = std::sqrt(sideX * sideX + sideZ * sideZ);
                     const float weight = (s.horizon - time) / s.horizon;
                     t.avoidWeight[k] = weight;
-                    if (len > 1e-4f)
-                    {
-                        t.avoidX[k] = sideX / len * weight;
-                        t.avoidZ[k] = sideZ / len * weight;
-                    }
-                    else
-                    {
-                        t.avoidParting |= 1u << k;
-                    }
+                    AwayOrParting(sideX, sideZ, len, weight, t.avoidX[k], t.avoidZ[k], t.avoidParting, k);
                 }
             }
         }
@@ -253,15 +254,7 @@ inline void OverlapLane(float x, float z, float radius, const OverlapNeighbours<
     const float weight = (reach - dist) * n.share[k];
     t.weight[k] = weight;
     t.y[k] = 0.0f * weight;
-    if (dist > 1e-4f)
-    {
-        t.x[k] = dx / dist * weight;
-        t.z[k] = dz / dist * weight;
-    }
-    else
-    {
-        t.parting |= 1u << k;
-    }
+    AwayOrParting(dx, dz, dist, weight, t.x[k], t.z[k], t.parting, k);
 }
 
 /// Every lane up to `count` (a multiple of four with SSE2).

@@ -379,19 +379,13 @@ void StickmanAnimator::Advance(float seconds, Animator* animator)
     }
     float k = 1.0f - std::exp(-blendRate * dt);
     m_pose = StickmanPose::Lerp(m_pose, TargetPose(), k);
-    Apply(m_bones);
+    Apply();
 }
 
-namespace
-{
-/// Turns a joint unless it already stands so: a pose that has settled (a held limb, an idle
-/// figure's legs) leaves the joint and what hangs below it as they are.
-void Turn(Transform& joint, const Quaternion& q) { joint.TurnLocalRotationTo(q); }
-} // namespace
-
-void StickmanAnimator::Apply(const Bones& bones)
+void StickmanAnimator::Apply()
 {
     const StickmanPose& p = m_pose;
+    const Bones& bones = m_bones;
     if (Transform* body = bones[0])
     {
         const Vector3 hips(0.0f, m_joints.restHipHeight + p.hipHeight, 0.0f);
@@ -409,15 +403,15 @@ void StickmanAnimator::Apply(const Bones& bones)
     // Limbs hang along −Y: a swing forward turns them towards +Z (a negative angle about X in
     // this left-handed frame), a raise turns the left limb towards −X and the right towards +X.
     if (Transform* torso = bones[1])
-        Turn(*torso, StickmanPose::JointRotation(p.torsoPitch, p.torsoYaw, p.torsoRoll));
+        torso->TurnLocalRotationTo(StickmanPose::JointRotation(p.torsoPitch, p.torsoYaw, p.torsoRoll));
     if (Transform* head = bones[2])
-        Turn(*head, StickmanPose::JointRotation(p.headPitch, p.headYaw, 0.0f));
+        head->TurnLocalRotationTo(StickmanPose::JointRotation(p.headPitch, p.headYaw, 0.0f));
     if (Transform* s = bones[3])
-        Turn(*s, StickmanPose::JointRotation(-p.armLSwing, 0.0f, -p.armLRaise));
+        s->TurnLocalRotationTo(StickmanPose::JointRotation(-p.armLSwing, 0.0f, -p.armLRaise));
     if (Transform* s = bones[4])
-        Turn(*s, StickmanPose::JointRotation(-p.armRSwing, 0.0f, p.armRRaise));
+        s->TurnLocalRotationTo(StickmanPose::JointRotation(-p.armRSwing, 0.0f, p.armRRaise));
     if (Transform* h = bones[5])
-        Turn(*h, StickmanPose::JointRotation(-p.legLSwing, 0.0f, -p.legLSpread));
+        h->TurnLocalRotationTo(StickmanPose::JointRotation(-p.legLSwing, 0.0f, -p.legLSpread));
     if (Transform* h = bones[6])
-        Turn(*h, StickmanPose::JointRotation(-p.legRSwing, 0.0f, p.legRSpread));
+        h->TurnLocalRotationTo(StickmanPose::JointRotation(-p.legRSwing, 0.0f, p.legRSpread));
 }

@@ -76,8 +76,9 @@ private:
     void Resolve();
     /// Tick's work once the animator (null: none) is known to be on.
     void Advance(float seconds, engine::Animator* animator);
-    /// Turns the joints.
-    void Apply(const Bones& bones);
+    /// Turns the joints. A joint that already stands so is left alone (not even its Version()
+    /// changes), so a settled pose (a held limb, an idle figure's legs) leaves what hangs below it.
+    void Apply();
 
     StickmanJoints m_joints;
     engine::Ref<engine::Animator> m_animator;
