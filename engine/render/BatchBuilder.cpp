@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -53,14 +54,11 @@ void BatchBuilder::Build(const Camera& camera)
         r = Recent{};
     }
     m_instances = 0;
+    m_lastMaterial = nullptr;
     const Matrix4 view = camera.WorldToCameraMatrix();
     const auto cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
     const std::vector<MeshDrawEntry>& entries = MeshRenderer::DrawEntries();
     const std::size_t count = entries.size();
-    // The material of the renderer before: renderers of one figure mostly share one.
-    const Material* lastMaterial = nullptr;
-    Color tint;
-    bool transparent = false;
     for (std::size_t i = 0; i < count; ++i)
     {
         // The entries lie in one array; the transforms they point to lie in their arena, mostly in
@@ -70,47 +68,74 @@ void BatchBuilder::Build(const Camera& camera)
             Transform::Prefetch(*entries[i + kTransformAhead].transform);
         }
         const MeshDrawEntry& e = entries[i];
-        const Material* mat = e.material;
-        const Mesh* drawn = e.mesh;
-        if (!mat || !drawn || (cullingMask & e.layerBit) == 0)
+        if (e.material && e.mesh && (cullingMask & e.layerBit) != 0)
+        {
+            Add(e.mesh, e.material, e.transform->LocalToWorld(), view);
+        }
+    }
+    const std::vector<SkinDrawEntry>& skins = SkinnedMeshRenderer::DrawEntries();
+    for (std::size_t i = 0; i < skins.size(); ++i)
+    {
+        if (i + kTransformAhead < skins.size())
+        {
+            Transform::Prefetch(*skins[i + kTransformAhead].transform);
+            __builtin_prefetch(skins[i + kTransformAhead].renderer);
+        }
+        const SkinDrawEntry& e = skins[i];
+        const Material* mat = e.renderer->ActiveMaterial();
+        if (!mat || (cullingMask & e.layerBit) == 0)
         {
             continue;
         }
-        if (mat != lastMaterial)
+        e.renderer->BonesToWorld(e.transform->LocalToWorld(), m_boneScratch);
+        const std::vector<SkinBone>& bones = e.renderer->Bones();
+        for (std::size_t b = 0; b < bones.size(); ++b)
         {
-            lastMaterial = mat;
-            tint = mat->InstanceColor();
-            transparent = mat->Queue() == RenderQueue::Transparent;
-        }
-        Recent& recent = m_recent[RecentSlot(drawn, mat)];
-        if (recent.mesh != drawn || recent.material != mat)
-        {
-            const Key key{drawn->Id(), mat->BatchSignature()};
-            auto [it, inserted] = m_index.try_emplace(key, m_batches.size());
-            if (inserted)
+            if (bones[b].mesh)
             {
-                m_batches.emplace_back();
+                Add(bones[b].mesh, mat, m_boneScratch[b], view);
             }
-            recent = Recent{drawn, mat, it->second};
         }
-        MeshBatch& b = m_batches[recent.batch];
-        b.mesh = drawn;
-        b.material = mat;
-        b.transparent = transparent;
-        const Matrix4& m = e.transform->LocalToWorld();
-        InstanceData& d = b.instances.emplace_back();
-        std::memcpy(d.model, &m[0][0], sizeof d.model);
-        d.color[0] = tint.r;
-        d.color[1] = tint.g;
-        d.color[2] = tint.b;
-        d.color[3] = tint.a;
-        if (transparent)
-        {
-            b.depths.push_back((view * m[3]).z);
-        }
-        ++m_instances;
     }
 }
+
+void BatchBuilder::Add(const Mesh* drawn, const Material* mat, const Matrix4& m, const Matrix4& view)
+{
+    // Parts drawn one after another mostly share a material (a figure's, a crowd's).
+    if (mat != m_lastMaterial)
+    {
+        m_lastMaterial = mat;
+        m_tint = mat->InstanceColor();
+        m_transparent = mat->Queue() == RenderQueue::Transparent;
+    }
+    Recent& recent = m_recent[RecentSlot(drawn, mat)];
+    if (recent.mesh != drawn || recent.material != mat)
+    {
+        const Key key{drawn->Id(), mat->BatchSignature()};
+        auto [it, inserted] = m_index.try_emplace(key, m_batches.size());
+        if (inserted)
+        {
+            m_batches.emplace_back();
+        }
+        recent = Recent{drawn, mat, it->second};
+    }
+    MeshBatch& b = m_batches[recent.batch];
+    b.mesh = drawn;
+    b.material = mat;
+    b.transparent = m_transparent;
+    InstanceData& d = b.instances.emplace_back();
+    std::memcpy(d.model, &m[0][0], sizeof d.model);
+    d.color[0] = m_tint.r;
+    d.color[1] = m_tint.g;
+    d.color[2] = m_tint.b;
+    d.color[3] = m_tint.a;
+    if (m_transparent)
+    {
+        b.depths.push_back((view * m[3]).z);
+    }
+    ++m_instances;
+}
+
 const std::vector<std::size_t>& BatchBuilder::Order(bool transparent)
 {
     m_order.clear();

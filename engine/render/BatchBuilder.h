@@ -1,8 +1,9 @@
 // Gathers what one camera sees into instanced batches: every enabled MeshRenderer on a layer the
-// camera draws is grouped by mesh and material signature, with its world matrix and tint, and
-// transparent batches are sorted back to front. It walks the renderers' draw entries (one array)
-// and their transforms, never the renderers or their objects. CPU work only, shared by the OpenGL
-// backend and the benchmarks; it never calls a graphics API.
+// camera draws, and every part of every SkinnedMeshRenderer there, is grouped by mesh and material
+// signature, with its world matrix and tint, and transparent batches are sorted back to front. It
+// walks the renderers' draw entries (one array each), their transforms and the skinned renderers'
+// bones, never their objects. CPU work only, shared by the OpenGL backend and the benchmarks; it
+// never calls a graphics API.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -67,6 +68,8 @@ private:
     };
     static constexpr std::size_t kRecentSlots = 64;
     static std::size_t RecentSlot(const Mesh* mesh, const Material* material);
+    /// One instance of `mesh` drawn with `material` at world matrix `m`, into its batch.
+    void Add(const Mesh* mesh, const Material* material, const Matrix4& m, const Matrix4& view);
 
     std::unordered_map<Key, std::size_t, KeyHash> m_index;
     std::array<Recent, kRecentSlots> m_recent{};
@@ -74,6 +77,10 @@ private:
     std::vector<std::size_t> m_order;
     std::vector<std::size_t> m_sortScratch;
     std::vector<InstanceData> m_instanceScratch;
+    std::vector<Matrix4> m_boneScratch;       ///< one skinned renderer's bones in world space
+    const Material* m_lastMaterial = nullptr; ///< the material of the instance added last
+    Color m_tint;
+    bool m_transparent = false;
     std::size_t m_instances = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "detail/DrawList.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshFilter.h"
 
@@ -11,10 +12,8 @@ namespace engine
 namespace
 {
 /// The enabled renderers and, at the same index, what the walk reads of each.
-struct List
+struct List : detail::DrawList<MeshRenderer, MeshDrawEntry>
 {
-    std::vector<MeshRenderer*> renderers;
-    std::vector<MeshDrawEntry> entries;
     std::uint64_t meshStamp = 0;  ///< MeshFilter::ChangeStamp() when every entry's mesh was found
     std::uint64_t layerStamp = 0; ///< GameObject::LayerStamp() when every entry's layer was read
 };
@@ -91,9 +90,7 @@ void MeshRenderer::OnEnable()
     entry.material = m_shared.get();
     entry.mesh = DrawnMesh();
     entry.layerBit = LayerBit(GetGameObject());
-    m_listIndex = static_cast<int>(list.renderers.size());
-    list.renderers.push_back(this);
-    list.entries.push_back(entry);
+    m_listIndex = list.Add(this, entry);
 }
 
 void MeshRenderer::OnDisable()
@@ -102,14 +99,7 @@ void MeshRenderer::OnDisable()
     {
         return;
     }
-    List& list = TheList();
-    const auto at = static_cast<std::size_t>(m_listIndex);
-    MeshRenderer* last = list.renderers.back();
-    list.renderers[at] = last;
-    list.entries[at] = list.entries.back();
-    last->m_listIndex = m_listIndex;
-    list.renderers.pop_back();
-    list.entries.pop_back();
+    TheList().Remove(m_listIndex)->m_listIndex = m_listIndex;
     m_listIndex = -1;
 }
 

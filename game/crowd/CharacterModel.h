@@ -13,7 +13,7 @@ namespace engine
 class Animator;
 class GameObject;
 class Material;
-class MeshRenderer;
+class SkinnedMeshRenderer;
 } // namespace engine
 
 class CharacterModel : public engine::Component
@@ -22,7 +22,7 @@ public:
     /// The animation state machine (set on the template).
     engine::Ref<engine::Animator> anim;
     /// The body renderer (set on the template).
-    engine::Ref<engine::MeshRenderer> m_skinnedMeshRenderer;
+    engine::Ref<engine::SkinnedMeshRenderer> m_skinnedMeshRenderer;
     /// The owning character's object.
     engine::Ref<engine::GameObject> controller;
 

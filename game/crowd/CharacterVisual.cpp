@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TweenService.h"
 #include "game/crowd/CharacterModel.h"
 #include "game/framework/GameTags.h"
@@ -21,7 +21,7 @@ void CharacterVisual::Init(const std::string& _ModelName)
     LoadVisual(_ModelName);
     if (m_VisualModel)
     {
-        m_SkinnedMeshRenderer = m_VisualModel->GetComponentInChildren<MeshRenderer>();
+        m_SkinnedMeshRenderer = m_VisualModel->GetComponentInChildren<SkinnedMeshRenderer>();
         m_CharacterModel = m_VisualModel->GetComponent<CharacterModel>();
     }
 }

@@ -13,7 +13,7 @@
 namespace engine
 {
 class GameObject;
-class MeshRenderer;
+class SkinnedMeshRenderer;
 class Rigidbody;
 } // namespace engine
 class CharacterModel;
@@ -35,7 +35,7 @@ public:
     engine::Ref<engine::GameObject> m_CharacterModelParent;
     engine::Ref<engine::GameObject> m_VisualModel;
     engine::Ref<CharacterModel> m_CharacterModel;
-    engine::Ref<engine::MeshRenderer> m_SkinnedMeshRenderer;
+    engine::Ref<engine::SkinnedMeshRenderer> m_SkinnedMeshRenderer;
 
     /// Anchor at zero, the model loaded, its renderer and CharacterModel found.
     void Init(const std::string& _ModelName);

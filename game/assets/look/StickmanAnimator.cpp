@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,9 +97,11 @@ void StickmanAnimator::Awake()
     m_time = m_seed;
 }
 
-void StickmanAnimator::SetJoints(const StickmanJoints& joints)
+SkinnedMeshRenderer* StickmanAnimator::Skin() const { return m_skin.Get(); }
+
+void StickmanAnimator::SetSkin(SkinnedMeshRenderer* skin)
 {
-    m_joints = joints;
+    m_skin = skin;
     m_resolvedAt = ~std::uint64_t{0};
 }
 
@@ -111,27 +113,27 @@ void StickmanAnimator::Resolve()
         return;
     }
     m_animatorNow = m_animator.Get();
-    m_bones = {m_joints.body.Get(),      m_joints.torso.Get(), m_joints.head.Get(), m_joints.shoulderL.Get(),
-               m_joints.shoulderR.Get(), m_joints.hipL.Get(),  m_joints.hipR.Get()};
+    m_skinNow = m_skin.Get();
+    if (m_skinNow && m_skinNow->BoneCount() < static_cast<int>(StickmanBone::Count))
+    {
+        m_skinNow = nullptr; // not a figure's skin: nothing to turn
+    }
     m_resolvedAt = now;
 }
 
 void StickmanAnimator::Update()
 {
     Resolve();
-    // Ask for the animator and every joint before reading the first, so that in a large crowd the
+    // Ask for the animator and the bones before reading the first, so that in a large crowd the
     // trips to memory overlap instead of following one another.
     Animator* animator = m_animatorNow;
     if (animator)
     {
         __builtin_prefetch(animator);
     }
-    for (Transform* bone : m_bones)
+    if (m_skinNow)
     {
-        if (bone)
-        {
-            Transform::Prefetch(*bone);
-        }
+        __builtin_prefetch(m_skinNow->Bones().data(), 1);
     }
     // Update runs only while this poser is active in the hierarchy, and its animator is on this
     // object or above it, so the animator's objects are active too: only its own switch counts.
@@ -384,34 +386,27 @@ void StickmanAnimator::Advance(float seconds, Animator* animator)
 
 void StickmanAnimator::Apply()
 {
-    const StickmanPose& p = m_pose;
-    const Bones& bones = m_bones;
-    if (Transform* body = bones[0])
+    SkinnedMeshRenderer* skin = m_skinNow;
+    if (!skin)
     {
-        const Vector3 hips(0.0f, m_joints.restHipHeight + p.hipHeight, 0.0f);
-        if (body->GetLocalPosition() != hips)
-        {
-            body->SetLocalPosition(hips);
-        }
-        const float squash = std::max(p.squash, 0.1f);
-        const Vector3 scale(1.0f / std::sqrt(squash), p.squash, 1.0f / std::sqrt(squash));
-        if (body->GetLocalScale() != scale)
-        {
-            body->SetLocalScale(scale);
-        }
+        return;
     }
+    const StickmanPose& p = m_pose;
+    const auto bone = [](StickmanBone b) { return static_cast<int>(b); };
+    skin->SetBoneLocalPosition(bone(StickmanBone::Hips), Vector3(0.0f, restHipHeight + p.hipHeight, 0.0f));
+    const float squash = std::max(p.squash, 0.1f);
+    skin->SetBoneLocalScale(bone(StickmanBone::Hips),
+                            Vector3(1.0f / std::sqrt(squash), p.squash, 1.0f / std::sqrt(squash)));
     // Limbs hang along −Y: a swing forward turns them towards +Z (a negative angle about X in
     // this left-handed frame), a raise turns the left limb towards −X and the right towards +X.
-    if (Transform* torso = bones[1])
-        torso->TurnLocalRotationTo(StickmanPose::JointRotation(p.torsoPitch, p.torsoYaw, p.torsoRoll));
-    if (Transform* head = bones[2])
-        head->TurnLocalRotationTo(StickmanPose::JointRotation(p.headPitch, p.headYaw, 0.0f));
-    if (Transform* s = bones[3])
-        s->TurnLocalRotationTo(StickmanPose::JointRotation(-p.armLSwing, 0.0f, -p.armLRaise));
-    if (Transform* s = bones[4])
-        s->TurnLocalRotationTo(StickmanPose::JointRotation(-p.armRSwing, 0.0f, p.armRRaise));
-    if (Transform* h = bones[5])
-        h->TurnLocalRotationTo(StickmanPose::JointRotation(-p.legLSwing, 0.0f, -p.legLSpread));
-    if (Transform* h = bones[6])
-        h->TurnLocalRotationTo(StickmanPose::JointRotation(-p.legRSwing, 0.0f, p.legRSpread));
+    skin->SetBoneLocalRotation(bone(StickmanBone::Torso),
+                               StickmanPose::JointRotation(p.torsoPitch, p.torsoYaw, p.torsoRoll));
+    skin->SetBoneLocalRotation(bone(StickmanBone::Head), StickmanPose::JointRotation(p.headPitch, p.headYaw, 0.0f));
+    skin->SetBoneLocalRotation(bone(StickmanBone::ShoulderL),
+                               StickmanPose::JointRotation(-p.armLSwing, 0.0f, -p.armLRaise));
+    skin->SetBoneLocalRotation(bone(StickmanBone::ShoulderR),
+                               StickmanPose::JointRotation(-p.armRSwing, 0.0f, p.armRRaise));
+    skin->SetBoneLocalRotation(bone(StickmanBone::HipL),
+                               StickmanPose::JointRotation(-p.legLSwing, 0.0f, -p.legLSpread));
+    skin->SetBoneLocalRotation(bone(StickmanBone::HipR), StickmanPose::JointRotation(-p.legRSwing, 0.0f, p.legRSpread));
 }

@@ -3,7 +3,7 @@
 // idle ("SadIdle"), a fall ("Fall" or "Falling"), a crouch ("JumpReady"), a jump ("Jump") and a
 // landing ("Land"); "Idle" returns to idling. It consumes triggers as its transitions take them,
 // plays at the Animator's speed and holds still while the Animator is disabled. It only turns
-// the figure's joints; it never moves the figure.
+// the bones of the figure's skin; it never moves the figure.
 #pragma once
 
 #include "engine/anim/Animator.h"
@@ -11,23 +11,24 @@
 #include "engine/core/Object.h"
 #include "game/assets/look/StickmanPose.h"
 
-#include <array>
 #include <cstdint>
 
 namespace engine
 {
-class Transform;
+class SkinnedMeshRenderer;
 } // namespace engine
 
-/// The joints StickmanLook builds and StickmanAnimator turns.
-struct StickmanJoints
+/// The bones of the figure's skin, in the order StickmanLook adds them and StickmanAnimator turns them.
+enum class StickmanBone
 {
-    engine::Ref<engine::Transform> body;  ///< hips: height and squash
-    engine::Ref<engine::Transform> torso; ///< lean and sway
-    engine::Ref<engine::Transform> head;
-    engine::Ref<engine::Transform> shoulderL, shoulderR;
-    engine::Ref<engine::Transform> hipL, hipR;
-    float restHipHeight = 0.62f;
+    Hips,  ///< height and squash
+    Torso, ///< lean and sway
+    Head,
+    ShoulderL,
+    ShoulderR,
+    HipL,
+    HipR,
+    Count
 };
 
 class StickmanAnimator : public engine::Component
@@ -48,9 +49,11 @@ public:
     /// The number of animator parameters the poser reads.
     static constexpr int kParameterCount = 10;
 
-    /// The joints this poser turns.
-    const StickmanJoints& Joints() const { return m_joints; }
-    void SetJoints(const StickmanJoints& joints);
+    /// The skin whose bones this poser turns (null: none; a skin of fewer bones than
+    /// StickmanBone::Count is left alone).
+    engine::SkinnedMeshRenderer* Skin() const;
+    void SetSkin(engine::SkinnedMeshRenderer* skin);
+    float restHipHeight = 0.70f; ///< the hips bone's height at rest
     float walkCyclesPerSecond = 1.9f;
     float blendRate = 12.0f; ///< how fast poses cross-fade (1/s)
 
@@ -69,21 +72,18 @@ private:
     void ResolveParameters(const engine::Animator& animator);
     bool Flag(const engine::Animator& animator, int parameter) const;
     bool Consume(engine::Animator& animator, int parameter) const;
-    /// The joints in StickmanJoints order (body, torso, head, shoulders, hips; null: gone).
-    using Bones = std::array<engine::Transform*, 7>;
-    /// Follows the animator's and the joints' references again when an object has ended since
+    /// Follows the animator's and the skin's references again when an object has ended since
     /// they were last followed (in a large crowd each one followed is a trip to memory).
     void Resolve();
     /// Tick's work once the animator (null: none) is known to be on.
     void Advance(float seconds, engine::Animator* animator);
-    /// Turns the joints. A joint that already stands so is left alone (not even its Version()
-    /// changes), so a settled pose (a held limb, an idle figure's legs) leaves what hangs below it.
+    /// Turns the skin's bones to the pose.
     void Apply();
 
-    StickmanJoints m_joints;
+    engine::Ref<engine::SkinnedMeshRenderer> m_skin;
     engine::Ref<engine::Animator> m_animator;
     engine::Animator* m_animatorNow = nullptr;          ///< m_animator followed, while m_resolvedAt holds
-    Bones m_bones{};                                    ///< m_joints followed, while m_resolvedAt holds
+    engine::SkinnedMeshRenderer* m_skinNow = nullptr;   ///< m_skin followed, while m_resolvedAt holds
     std::uint64_t m_resolvedAt = ~std::uint64_t{0};     ///< Object::EndedCount() when they were followed
     engine::AnimatorParameterId m_ids[kParameterCount]; ///< an invalid id: missing or of another type
     const engine::Animator* m_idsOf = nullptr;          ///< compared only, never followed

@@ -7,6 +7,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/assets/look/StickmanAnimator.h"
 
 #include <map>
@@ -16,7 +17,9 @@ using namespace engine;
 
 namespace
 {
-/// `mesh` moved by `offset`, so a part hangs from its joint's own object instead of a child of it.
+constexpr float kRestHipHeight = 0.70f;
+
+/// `mesh` moved by `offset`, so a part hangs from its bone's own origin.
 std::shared_ptr<Mesh> Hung(const std::shared_ptr<Mesh>& mesh, const char* name, const Vector3& offset)
 {
     auto hung = std::make_shared<Mesh>(name);
@@ -24,9 +27,9 @@ std::shared_ptr<Mesh> Hung(const std::shared_ptr<Mesh>& mesh, const char* name, 
     return hung;
 }
 
-// Each part's mesh is placed where it hangs from its joint: the torso rises from the hips, the
-// head sits above the neck, the limbs hang below the shoulders and hips, the shadow lies just above
-// the ground. A figure is then only its joints, and each joint draws its own part.
+// Each part's mesh is placed where it hangs from its bone: the torso rises from the hips, the head
+// sits above the neck, the limbs hang below the shoulders and hips, the shadow lies just above the
+// ground. Each bone then carries its own part and turns it as it turns.
 struct Meshes
 {
     std::shared_ptr<Mesh> head = Hung(MeshPrimitives::Sphere(0.24f, 14, 10), "StickmanHead", {0, 0.2f, 0});
@@ -55,18 +58,6 @@ std::shared_ptr<Material> ShadowMaterial()
     return material;
 }
 
-GameObject* Part(const char* name, Transform& parent, const Vector3& localPos)
-{
-    GameObject* go = GameObject::Create(name, &parent);
-    go->GetTransform().SetLocalPosition(localPos);
-    return go;
-}
-
-void Show(GameObject& go, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material)
-{
-    go.AddComponent<MeshFilter>()->SetMesh(mesh);
-    go.AddComponent<MeshRenderer>()->SetSharedMaterial(material);
-}
 } // namespace
 
 std::shared_ptr<Material> StickmanLook::SkinMaterial(const Color& color)
@@ -93,7 +84,7 @@ GameObject* StickmanLook::Build(Transform* parent, const Color& color)
 void StickmanLook::Dress(GameObject& root, const Color& color)
 {
     const Meshes& m = SharedMeshes();
-    auto skin = SkinMaterial(color);
+    auto material = SkinMaterial(color);
     auto* animator = root.AddComponent<Animator>();
     animator->AddParameter("Walk", AnimatorParameterType::Bool);
     animator->AddParameter("IdleBlend", AnimatorParameterType::Float);
@@ -106,32 +97,22 @@ void StickmanLook::Dress(GameObject& root, const Color& color)
         animator->AddParameter(flag, AnimatorParameterType::Bool);
     }
 
-    StickmanJoints joints;
-    GameObject* body = Part("Hips", root.GetTransform(), {0, 0.70f, 0});
-    joints.restHipHeight = 0.70f;
-    GameObject* torso = Part("Torso", body->GetTransform(), {0, 0, 0});
-    Show(*torso, m.torso, skin);
-    GameObject* head = Part("Head", torso->GetTransform(), {0, 0.78f, 0});
-    Show(*head, m.head, skin);
-    GameObject* shoulderL = Part("ShoulderL", torso->GetTransform(), {-0.25f, 0.6f, 0});
-    GameObject* shoulderR = Part("ShoulderR", torso->GetTransform(), {0.25f, 0.6f, 0});
-    Show(*shoulderL, m.arm, skin);
-    Show(*shoulderR, m.arm, skin);
-    GameObject* hipL = Part("HipL", body->GetTransform(), {-0.11f, 0.02f, 0});
-    GameObject* hipR = Part("HipR", body->GetTransform(), {0.11f, 0.02f, 0});
-    Show(*hipL, m.leg, skin);
-    Show(*hipR, m.leg, skin);
-    Show(root, m.shadow, ShadowMaterial());
+    // The bones in StickmanBone order: the limbs hang from the torso and the hips.
+    auto* skin = root.AddComponent<SkinnedMeshRenderer>();
+    skin->SetSharedMaterial(material);
+    const int hips = skin->AddBone(-1, {0, kRestHipHeight, 0});
+    const int torso = skin->AddBone(hips, {0, 0, 0}, m.torso);
+    skin->AddBone(torso, {0, 0.78f, 0}, m.head);
+    skin->AddBone(torso, {-0.25f, 0.6f, 0}, m.arm);
+    skin->AddBone(torso, {0.25f, 0.6f, 0}, m.arm);
+    skin->AddBone(hips, {-0.11f, 0.02f, 0}, m.leg);
+    skin->AddBone(hips, {0.11f, 0.02f, 0}, m.leg);
+    root.AddComponent<MeshFilter>()->SetMesh(m.shadow);
+    root.AddComponent<MeshRenderer>()->SetSharedMaterial(ShadowMaterial());
 
-    joints.body = &body->GetTransform();
-    joints.torso = &torso->GetTransform();
-    joints.head = &head->GetTransform();
-    joints.shoulderL = &shoulderL->GetTransform();
-    joints.shoulderR = &shoulderR->GetTransform();
-    joints.hipL = &hipL->GetTransform();
-    joints.hipR = &hipR->GetTransform();
     auto* poser = root.AddComponent<StickmanAnimator>();
-    poser->SetJoints(joints);
+    poser->restHipHeight = kRestHipHeight;
+    poser->SetSkin(skin);
     animator->SetTrigger("Idle");
     poser->Tick(0.0f);
 }

@@ -14,6 +14,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineMesh.h"
@@ -89,13 +90,7 @@ void BuildStickman(GameObject& root)
     StickmanLook::Dress(root, LookPalette::kCharacterBlue);
     auto* model = root.AddComponent<CharacterModel>();
     model->anim = root.GetComponent<Animator>();
-    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true))
-    {
-        if (r->GetGameObject().GetName() == "Torso")
-        {
-            model->m_skinnedMeshRenderer = r;
-        }
-    }
+    model->m_skinnedMeshRenderer = root.GetComponent<SkinnedMeshRenderer>();
 }
 
 void BuildSplinePath(GameObject& root)

@@ -1,6 +1,7 @@
 // The batch builder's walk over the renderers without a GPU: which mesh each renderer is grouped
 // under as filters are added, given other meshes and destroyed, which renderers are left out, and
-// that what the walk keeps of each renderer follows its material, layer and activity.
+// that what the walk keeps of each renderer follows its material, layer and activity; where a
+// skinned figure's parts are drawn.
 #include "RenderFixture.h"
 #include "engine/render/BatchBuilder.h"
 #include "engine/render/Camera.h"
@@ -8,7 +9,10 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
+#include <array>
+#include <cstring>
 #include <map>
 
 using namespace engine;
@@ -138,5 +142,97 @@ TEST_F(Batches, FollowMaterialsLayersAndActivityOfRenderersMovedInTheList)
     EXPECT_EQ(Gather(), (Counts{{box.get(), 1}, {cone.get(), 1}}));
     EXPECT_EQ(tintOf(box.get()), Color(1, 0, 0));
     EXPECT_EQ(tintOf(cone.get()), Color(0, 0, 1));
+}
+} // namespace
+
+namespace
+{
+// Every instance of `mesh` in the last build, as world matrices.
+std::vector<Matrix4> MatricesOf(const BatchBuilder& builder, const Mesh* mesh)
+{
+    std::vector<Matrix4> out;
+    for (const MeshBatch& b : builder.Batches())
+    {
+        if (b.mesh == mesh)
+        {
+            for (const InstanceData& d : b.instances)
+            {
+                Matrix4 m;
+                std::memcpy(&m[0][0], d.model, sizeof d.model);
+                out.push_back(m);
+            }
+        }
+    }
+    return out;
+}
+
+// A skinned figure's parts land where the same chain of objects would put them, to the bit, and a
+// bone without a mesh draws nothing; the renderer is left out as a mesh renderer would be.
+TEST_F(Batches, DrawASkinnedFiguresPartsWhereTheSameObjectsWouldStand)
+{
+    auto box = MeshPrimitives::Box();
+    auto sphere = MeshPrimitives::Sphere();
+    GameObject* figure = GameObject::Create("Figure");
+    figure->GetTransform().SetLocalPosition(Vector3(2.0f, 0.5f, -3.0f));
+    figure->GetTransform().SetLocalRotation(glm::angleAxis(0.7f, Vector3(0, 1, 0)));
+    auto* skin = figure->AddComponent<SkinnedMeshRenderer>();
+    skin->SetSharedMaterial(material);
+    const int hips = skin->AddBone(-1, Vector3(0.0f, 0.7f, 0.0f));
+    const int torso = skin->AddBone(hips, Vector3(0.0f, 0.3f, 0.0f), box);
+    const int head = skin->AddBone(torso, Vector3(0.0f, 0.4f, 0.1f), sphere);
+    skin->SetBoneLocalRotation(hips, glm::angleAxis(-0.3f, Vector3(1, 0, 0)));
+    skin->SetBoneLocalRotation(torso, glm::angleAxis(0.2f, glm::normalize(Vector3(1, 0, 1))));
+    skin->SetBoneLocalScale(head, Vector3(0.5f, 0.6f, 0.5f));
+    EXPECT_EQ(skin->AddBone(head + 1, Vector3(0.0f)), -1) << "a parent must be an earlier bone";
+
+    // The same figure as objects.
+    GameObject* twin = GameObject::Create("Twin");
+    twin->GetTransform().SetLocalPosition(figure->GetTransform().GetLocalPosition());
+    twin->GetTransform().SetLocalRotation(figure->GetTransform().GetLocalRotation());
+    GameObject* chain = twin;
+    std::vector<Matrix4> expected;
+    for (const SkinBone& bone : skin->Bones())
+    {
+        GameObject* part = GameObject::Create("Bone");
+        part->GetTransform().SetParent(&chain->GetTransform(), false);
+        part->GetTransform().SetLocalPosition(bone.localPosition);
+        part->GetTransform().SetLocalRotation(bone.localRotation);
+        part->GetTransform().SetLocalScale(bone.localScale);
+        expected.push_back(part->GetTransform().LocalToWorld());
+        chain = part;
+    }
+    builder.Build(*camera);
+    EXPECT_EQ(builder.InstanceCount(), 2u);
+    const auto bits = [](const std::vector<Matrix4>& ms)
+    {
+        std::vector<std::array<float, 16>> out;
+        for (const Matrix4& m : ms)
+        {
+            std::memcpy(out.emplace_back().data(), &m[0][0], sizeof(float) * 16);
+        }
+        return out;
+    };
+    EXPECT_EQ(bits(MatricesOf(builder, box.get())), bits({expected[torso]}));
+    EXPECT_EQ(bits(MatricesOf(builder, sphere.get())), bits({expected[head]}));
+
+    figure->SetLayer(4);
+    camera->cullingMask = ~(1u << 4);
+    EXPECT_EQ(Gather(), (std::map<const Mesh*, std::size_t>{}));
+    camera->cullingMask = ~0;
+    figure->SetActive(false);
+    EXPECT_EQ(Gather(), (std::map<const Mesh*, std::size_t>{}));
+    figure->SetActive(true);
+    EXPECT_EQ(Gather(), (std::map<const Mesh*, std::size_t>{{box.get(), 1}, {sphere.get(), 1}}));
+    skin->GetMaterial().SetColor(Color(0, 1, 0));
+    builder.Build(*camera);
+    for (const MeshBatch& b : builder.Batches())
+    {
+        for (const InstanceData& d : b.instances)
+        {
+            EXPECT_EQ(Color(d.color[0], d.color[1], d.color[2], d.color[3]), Color(0, 1, 0)) << "its own tint";
+        }
+    }
+    skin->SetSharedMaterial(nullptr);
+    EXPECT_EQ(Gather(), (std::map<const Mesh*, std::size_t>{}));
 }
 } // namespace

@@ -1,11 +1,11 @@
 // The figure poser's reading of its animator: parameters it looks up once by id and again when
 // the animator gains more, and parameters of the wrong type, which it reports and leaves alone;
-// and its joints and animator followed again when one of them is gone or replaced.
+// and its skin and animator followed again when one of them is gone or replaced.
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/assets/look/StickmanAnimator.h"
 #include "game/assets/look/StickmanLook.h"
 
@@ -89,44 +89,48 @@ TEST_F(StickmanPoser, HoldsStillWhileItsAnimatorIsOff)
     Step(1);
     EXPECT_EQ(m_poser->CurrentState(), StickmanAnimator::State::Walk);
 }
-TEST_F(StickmanPoser, TurnsOnlyTheJointsItHasOnceOneIsGoneOrReplaced)
+TEST_F(StickmanPoser, TurnsTheBonesOfTheSkinItHasOnceOneIsGoneOrReplaced)
 {
     GameObject* figure = StickmanLook::Build(nullptr, Color(1, 1, 0));
     auto* anim = figure->GetComponent<Animator>();
     auto* poser = figure->GetComponent<StickmanAnimator>();
+    auto* skin = figure->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_EQ(poser->Skin(), skin);
+    ASSERT_EQ(skin->BoneCount(), static_cast<int>(StickmanBone::Count));
+    const auto legOf = [](const SkinnedMeshRenderer& s) { return s.Bone(static_cast<int>(StickmanBone::HipL)); };
     anim->SetBool("Walk", true);
     Step(5);
-    Transform* hipL = poser->Joints().hipL.Get();
-    ASSERT_NE(hipL, nullptr);
-
-    // The head goes; an object made next takes its place in memory. The poser turns the rest and
-    // leaves the newcomer alone.
-    Object::Destroy(&poser->Joints().head->GetGameObject());
-    Step(1);
-    GameObject* bystander = GameObject::Create("Bystander");
-    const Quaternion hipBefore = hipL->GetLocalRotation();
+    const Quaternion walking = legOf(*skin).localRotation;
     Step(5);
-    EXPECT_EQ(poser->Joints().head.Get(), nullptr);
-    EXPECT_NE(hipL->GetLocalRotation(), hipBefore);
-    EXPECT_EQ(bystander->GetTransform().GetLocalRotation(), Quaternion(1, 0, 0, 0));
+    EXPECT_NE(legOf(*skin).localRotation, walking);
 
-    // A joint handed over later is the one turned.
-    GameObject* leg = GameObject::Create("NewHip", &figure->GetTransform());
-    StickmanJoints joints = poser->Joints();
-    joints.hipL = &leg->GetTransform();
-    poser->SetJoints(joints);
-    const Quaternion oldHip = hipL->GetLocalRotation();
+    // The skin goes (the sanitizer build would report a write to it): the figure walks on with
+    // nothing to turn. A skin handed over later is the one turned; a skin of too few bones is left alone.
+    Object::Destroy(skin);
+    Step(2);
+    EXPECT_EQ(poser->Skin(), nullptr);
+    EXPECT_EQ(poser->CurrentState(), StickmanAnimator::State::Walk);
+    GameObject* other = GameObject::Create("Other");
+    auto* small = other->AddComponent<SkinnedMeshRenderer>();
+    small->AddBone(-1, {0, 1, 0});
+    poser->SetSkin(small);
+    Step(3);
+    EXPECT_EQ(small->Bone(0).localPosition, Vector3(0, 1, 0));
+    GameObject* spare = StickmanLook::Build(nullptr, Color(0, 1, 1));
+    auto* spareSkin = spare->GetComponent<SkinnedMeshRenderer>();
+    spare->GetComponent<StickmanAnimator>()->SetEnabled(false);
+    const Quaternion rest = legOf(*spareSkin).localRotation;
+    poser->SetSkin(spareSkin);
     Step(5);
-    EXPECT_NE(leg->GetTransform().GetLocalRotation(), Quaternion(1, 0, 0, 0));
-    EXPECT_EQ(hipL->GetLocalRotation(), oldHip);
+    EXPECT_NE(legOf(*spareSkin).localRotation, rest);
 
     // Its animator goes (the sanitizer build would report a read of it): the figure walks on
     // without one, as it was.
     Object::Destroy(anim);
     Step(1);
-    const Quaternion legBefore = leg->GetTransform().GetLocalRotation();
+    const Quaternion legBefore = legOf(*spareSkin).localRotation;
     Step(3);
     EXPECT_EQ(poser->CurrentState(), StickmanAnimator::State::Walk);
-    EXPECT_NE(leg->GetTransform().GetLocalRotation(), legBefore);
+    EXPECT_NE(legOf(*spareSkin).localRotation, legBefore);
 }
 } // namespace
