@@ -146,6 +146,7 @@ void BM_LevelFrame(benchmark::State& state)
         runtime.Step(kDt);
     }
     double total = 0.0;
+    double neighbours = 0.0; // summed over the frames
     for (auto _ : state)
     {
         const auto t0 = std::chrono::steady_clock::now();
@@ -153,8 +154,11 @@ void BM_LevelFrame(benchmark::State& state)
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         total += ms;
         state.SetIterationTime(ms / 1000.0);
+        neighbours += NavMeshWorld::Current()->CrowdMeanNeighbours();
     }
     state.counters["characters"] = pm->CrowdCount();
+    // How tightly the crowd walked: the steering's cost per character follows it.
+    state.counters["neighbours"] = neighbours / static_cast<double>(state.iterations());
     if (onRoad)
     {
         state.counters["score"] = ScoringSystem::Instance()->GetSessionScore();

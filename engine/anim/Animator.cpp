@@ -60,7 +60,14 @@ bool Animator::AddParameter(std::string_view name, AnimatorParameterType type, f
     }
     m_params.push_back(p);
     m_names.emplace_back(name);
+    Changed();
     return true;
+}
+
+void Animator::Changed()
+{
+    static std::uint64_t lastStamp = 0; // animators are written on the main thread only
+    m_changeStamp = ++lastStamp;
 }
 
 bool Animator::HasParameter(int hash) const
@@ -119,6 +126,7 @@ void Animator::SetBool(int hash, bool value)
     if (Parameter* p = Find(hash, AnimatorParameterType::Bool, "SetBool"))
     {
         p->value = value ? 1.0f : 0.0f;
+        Changed();
     }
 }
 
@@ -133,6 +141,7 @@ void Animator::SetFloat(int hash, float value)
     if (Parameter* p = Find(hash, AnimatorParameterType::Float, "SetFloat"))
     {
         p->value = value;
+        Changed();
     }
 }
 
@@ -147,6 +156,7 @@ void Animator::SetInteger(int hash, int value)
     if (Parameter* p = Find(hash, AnimatorParameterType::Int, "SetInteger"))
     {
         p->intValue = value;
+        Changed();
     }
 }
 
@@ -161,6 +171,7 @@ void Animator::SetTrigger(int hash)
     if (Parameter* p = Find(hash, AnimatorParameterType::Trigger, "SetTrigger"))
     {
         p->value = 1.0f;
+        Changed();
     }
 }
 
@@ -169,6 +180,7 @@ void Animator::ResetTrigger(int hash)
     if (Parameter* p = Find(hash, AnimatorParameterType::Trigger, "ResetTrigger"))
     {
         p->value = 0.0f;
+        Changed();
     }
 }
 
@@ -186,6 +198,7 @@ bool Animator::ConsumeTrigger(int hash)
         return false;
     }
     p->value = 0.0f;
+    Changed();
     return true;
 }
 

@@ -60,6 +60,7 @@ public:
             return false;
         }
         value = 0.0f;
+        Changed();
         return true;
     }
 
@@ -86,8 +87,10 @@ public:
     /// Returns whether the trigger was set and clears it (for the pose system's transitions).
     bool ConsumeTrigger(int hash);
 
-    /// Asks the processor to fetch the parameters' values (a hint for loops over many animators).
-    void PrefetchParameters() const { __builtin_prefetch(m_params.data()); }
+    /// Taken anew by every write of a parameter (set, reset, consumed, declared), from a count
+    /// shared by all animators, so no two writes anywhere share one (0: never written). A reader
+    /// that saw this stamp and finds it again knows that no parameter has changed since.
+    std::uint64_t ChangeStamp() const { return m_changeStamp; }
 
     /// Playback speed multiplier (1 = normal).
     float GetSpeed() const { return m_speed; }
@@ -103,13 +106,15 @@ private:
         float value = 0.0f; ///< float, bool and trigger (0 or 1)
         int intValue = 0;
     };
+    void Changed();
     Parameter* Find(int hash, AnimatorParameterType type, const char* op);
     const Parameter* Find(int hash, AnimatorParameterType type, const char* op) const;
 
     std::vector<Parameter> m_params;
+    std::uint64_t m_changeStamp = 0;
+    float m_speed = 1.0f;
     std::vector<std::string> m_names;  ///< m_params[i]'s name
     mutable std::vector<int> m_warned; ///< hashes already reported as missing or mistyped
-    float m_speed = 1.0f;
 };
 
 } // namespace engine

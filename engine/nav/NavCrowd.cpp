@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <numeric>
 
 namespace engine
 {
@@ -286,6 +287,18 @@ template <class F> void NavCrowd::ForGathered(int index, F&& visit) const
     {
         visit(slots[k]);
     }
+}
+
+float NavCrowd::MeanNeighbours() const
+{
+    const auto active = std::count_if(m_agents.begin(), m_agents.end(), [](const Agent& a) { return a.active; });
+    if (active == 0)
+    {
+        return 0.0f;
+    }
+    // Agents added since the update have no list yet and count as none.
+    const long sum = std::accumulate(m_neighbourCount.begin(), m_neighbourCount.end(), 0L);
+    return static_cast<float>(sum) / static_cast<float>(active);
 }
 
 void NavCrowd::GatherNeighbours(int index)

@@ -78,6 +78,9 @@ public:
     /// Walking distance to the goal: to the steering corner, then the string-pulled way over the
     /// next few portals, then the field's distance from there.
     float Remaining(int index) const;
+    /// Neighbours in reach per agent in the last update (each heeds its nearest 24 at most): how
+    /// tightly the crowd walks, which the steering's cost follows. 0 with no agents.
+    float MeanNeighbours() const;
 
 private:
     struct Agent

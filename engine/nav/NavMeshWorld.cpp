@@ -313,6 +313,8 @@ std::size_t NavMeshWorld::ActiveAgentCount() const
         std::count_if(m_agents.begin(), m_agents.end(), [](const NavMeshAgent* a) { return a->m_crowdIndex >= 0; }));
 }
 
+float NavMeshWorld::CrowdMeanNeighbours() const { return m_impl->crowd.MeanNeighbours(); }
+
 void NavMeshWorld::Step(float deltaSeconds)
 {
     Impl& im = *m_impl;

@@ -60,6 +60,8 @@ public:
     bool CalculatePath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners);
     /// Agents currently in the crowd.
     std::size_t ActiveAgentCount() const;
+    /// Neighbours in reach per agent in the last crowd update (see NavCrowd::MeanNeighbours).
+    float CrowdMeanNeighbours() const;
     /// Milliseconds the last crowd update took (the steering only, not the transform writes).
     double LastCrowdUpdateMs() const { return m_lastCrowdMs; }
 

@@ -364,14 +364,18 @@ void StickmanAnimator::Tick(float seconds)
 
 void StickmanAnimator::Advance(float seconds, Animator* animator)
 {
-    if (animator)
-    {
-        animator->PrefetchParameters(); // read first thing in ChooseState
-    }
     float dt = seconds * (animator ? std::max(animator->GetSpeed(), 0.0f) : 1.0f);
-    if (animator)
+    // A choice of state reads the parameters, the state and (landing only) the time in it. One that
+    // kept the state, with no parameter written since, would keep it again: in a walking crowd the
+    // parameters, a cache line of their own, are then not read at all.
+    if (animator && (animator != m_choseWith || animator->ChangeStamp() != m_choseAt || !m_choiceKeptState ||
+                     m_state == State::Land))
     {
+        m_choseWith = animator;
+        m_choseAt = animator->ChangeStamp();
+        const State before = m_state;
         ChooseState(*animator);
+        m_choiceKeptState = m_state == before;
     }
     m_time += dt;
     m_stateTime += dt;

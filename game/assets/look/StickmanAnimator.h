@@ -88,6 +88,11 @@ private:
     engine::AnimatorParameterId m_ids[kParameterCount]; ///< an invalid id: missing or of another type
     const engine::Animator* m_idsOf = nullptr;          ///< compared only, never followed
     int m_idsForCount = -1;                             ///< that animator's parameter count then
+    // The last choice of state: the animator it read (compared only) and its change stamp just
+    // before, and whether it left the state as it was.
+    const engine::Animator* m_choseWith = nullptr;
+    std::uint64_t m_choseAt = 0;
+    bool m_choiceKeptState = false;
     State m_state = State::Idle;
     StickmanPose m_pose;
     float m_phase = 0.0f;     ///< walk cycle, radians

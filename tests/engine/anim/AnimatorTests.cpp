@@ -3,10 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace engine::test
 {
@@ -80,6 +83,44 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreReportedOnceAndChangeNothing)
     EXPECT_FALSE(m_anim->AddParameter("Walk", AnimatorParameterType::Float));
     EXPECT_TRUE(m_anim->AddParameter("Walk", AnimatorParameterType::Bool));
     EXPECT_EQ(m_anim->ParameterCount(), 4);
+}
+
+// A reader that finds the stamp it saw knows nothing was written since: every write takes a stamp
+// no write of any animator had, and reads or refused writes leave it.
+TEST_F(AnimatorTest, EveryWriteTakesANewChangeStampAndNothingElseDoes)
+{
+    auto* other = GameObject::Create("Other")->AddComponent<Animator>();
+    EXPECT_EQ(other->ChangeStamp(), 0u) << "never written";
+    const int jump = Animator::StringToHash("Jump");
+    std::vector<std::uint64_t> seen{m_anim->ChangeStamp()};
+    const std::vector<std::function<void()>> writes{
+        [&] { m_anim->SetBool("Walk", true); },  [&] { m_anim->SetFloat("IdleBlend", 1.0f); },
+        [&] { m_anim->SetInteger("Combo", 4); }, [&] { m_anim->SetTrigger("Jump"); },
+        [&] { m_anim->ConsumeTrigger(jump); },   [&] { other->AddParameter("Walk", AnimatorParameterType::Bool); },
+        [&] { m_anim->SetTrigger("Jump"); },     [&] { m_anim->ResetTrigger("Jump"); },
+        [&] { m_anim->SetBool("Walk", true); }, // the same value again is still a write
+    };
+    for (const auto& write : writes)
+    {
+        write();
+        seen.push_back(m_anim->ChangeStamp());
+        seen.push_back(other->ChangeStamp());
+    }
+    // Each write moved one animator's stamp past every stamp before it.
+    std::vector<std::uint64_t> news;
+    for (std::size_t i = 1; i < seen.size(); i += 2)
+    {
+        news.push_back(std::max(seen[i], seen[i + 1]));
+    }
+    EXPECT_TRUE(std::is_sorted(news.begin(), news.end()) && std::adjacent_find(news.begin(), news.end()) == news.end());
+
+    LogCapture log;
+    const std::uint64_t before = m_anim->ChangeStamp();
+    EXPECT_FALSE(m_anim->GetBool("Walk") && m_anim->IsTriggerSet("Jump"));
+    EXPECT_FALSE(m_anim->ConsumeTrigger(jump)) << "not set: nothing consumed";
+    m_anim->SetBool("Missing", true);
+    m_anim->SetTrigger("Walk");
+    EXPECT_EQ(m_anim->ChangeStamp(), before);
 }
 
 TEST_F(AnimatorTest, IdsReadAndConsumeWhatTheHashesName)

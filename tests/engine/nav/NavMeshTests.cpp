@@ -263,6 +263,18 @@ TEST_F(NavTest, AHalfRateCrowdStillMovesAgentsEveryFrame)
     EXPECT_TRUE(StepUntil([&] { return Flat(a->GetTransform().GetPosition(), {10, 0, 0}) < 0.3f; }, 15.0f));
 }
 
+// How tightly the crowd stands, as the steering saw it: a pair in each other's reach and one alone.
+TEST_F(NavTest, TheCrowdCountsTheNeighboursInReachOfEachAgent)
+{
+    MakePlatform("Ground", {0, 0, 0}, 30.0f)->BuildNavMesh();
+    EXPECT_EQ(m_world->CrowdMeanNeighbours(), 0.0f) << "no agents";
+    MakeAgent("A", {-1, 0, 0});
+    MakeAgent("B", {0, 0, 0});
+    MakeAgent("Alone", {10, 0, 5});
+    Step();
+    EXPECT_FLOAT_EQ(m_world->CrowdMeanNeighbours(), 2.0f / 3.0f);
+}
+
 TEST_F(NavTest, MissingMeshesAndUnreachablePlacesAreReported)
 {
     LogCapture log;

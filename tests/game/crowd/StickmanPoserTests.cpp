@@ -1,6 +1,7 @@
 // The figure poser's reading of its animator: parameters it looks up once by id and again when
-// the animator gains more, and parameters of the wrong type, which it reports and leaves alone;
-// and its skin and animator followed again when one of them is gone or replaced.
+// the animator gains more, reads again only after a write, and parameters of the wrong type, which
+// it reports and leaves alone; and its skin and animator followed again when one of them is gone or
+// replaced.
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -63,6 +64,42 @@ TEST_F(StickmanPoser, FollowsParametersDeclaredAfterItStarted)
     Step(1);
     EXPECT_EQ(m_poser->CurrentState(), StickmanAnimator::State::Dance);
     EXPECT_FALSE(m_anim->IsTriggerSet("Dance")); // consumed
+}
+
+// The poser reads the parameters again only once one was written or its last choice moved the
+// state: a write long after the figure settled is still seen the next frame, and a landing still
+// ends by its time alone.
+TEST_F(StickmanPoser, SeesAWriteAfterLongQuietAndEndsALandingWithoutOne)
+{
+    using State = StickmanAnimator::State;
+    for (const char* name : {"Walk", "JumpReady"})
+    {
+        m_anim->AddParameter(name, AnimatorParameterType::Bool);
+    }
+    for (const char* name : {"Jump", "Land"})
+    {
+        m_anim->AddParameter(name, AnimatorParameterType::Trigger);
+    }
+    Step(30);
+    m_anim->SetBool("Walk", true);
+    Step(1);
+    EXPECT_EQ(m_poser->CurrentState(), State::Walk);
+    Step(60);
+    m_anim->SetBool("Walk", false);
+    Step(1);
+    EXPECT_EQ(m_poser->CurrentState(), State::Idle);
+    m_anim->SetTrigger("Jump");
+    Step(1);
+    EXPECT_EQ(m_poser->CurrentState(), State::Jump);
+    Step(30);
+    m_anim->SetTrigger("Land");
+    Step(1);
+    EXPECT_EQ(m_poser->CurrentState(), State::Land);
+    Step(30); // 0.5 s, no write
+    EXPECT_EQ(m_poser->CurrentState(), State::Idle);
+    m_anim->SetBool("JumpReady", true);
+    Step(1);
+    EXPECT_EQ(m_poser->CurrentState(), State::JumpReady);
 }
 
 TEST_F(StickmanPoser, AParameterOfTheWrongTypeIsReportedOnceAndIgnored)
