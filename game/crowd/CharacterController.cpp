@@ -95,9 +95,9 @@ void CharacterController::ResetToDefaults()
 
 void CharacterController::Update()
 {
-    // The agent is followed only once an object has ended; the model only when the walk starts or
-    // stops.
-    NavMeshAgent* agent = FollowedAgent();
+    // The agent is followed once a frame; the model only when the walk starts or stops (in a
+    // large crowd each reference followed is a trip to memory).
+    NavMeshAgent* agent = m_navAgent.Get();
     if (!agent)
     {
         return;
@@ -125,18 +125,6 @@ void CharacterController::Update()
         model->Walk(false);
         m_state = CharacterState::Idle;
     }
-}
-
-NavMeshAgent* CharacterController::FollowedAgent()
-{
-    const std::uint64_t now = Object::EndedCount();
-    if (now != m_agentFollowedAt || m_navAgent.Handle() != m_agentFollowed)
-    {
-        m_agentNow = m_navAgent.Get();
-        m_agentFollowed = m_navAgent.Handle();
-        m_agentFollowedAt = now;
-    }
-    return m_agentNow;
 }
 
 bool CharacterController::IsStartBox(const Collider& other)

@@ -56,12 +56,5 @@ private:
     static bool IsStartBox(const engine::Collider& other);
 
     void WalkTo(engine::Vector3 target);
-    /// m_navAgent followed, again only once some object has ended or the reference was set anew
-    /// (in a large crowd each reference followed is a trip to memory).
-    engine::NavMeshAgent* FollowedAgent();
-
     engine::SubscriptionId m_destinationSet = 0;
-    engine::NavMeshAgent* m_agentNow = nullptr;
-    engine::ObjectHandle m_agentFollowed;                ///< the handle m_agentNow was followed from
-    std::uint64_t m_agentFollowedAt = ~std::uint64_t{0}; ///< Object::EndedCount() then
 };

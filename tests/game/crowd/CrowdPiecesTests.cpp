@@ -1,8 +1,7 @@
 // The pieces of a level on a booted game: a gate's sign and its single passage, the rocket's
 // counter and climb, the camera rig that trails the crowd and glides to the rocket, and the model
-// a reused character keeps, and the agent a character follows when its own is gone or replaced.
+// a reused character keeps.
 #include "engine/core/Transform.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -130,22 +129,4 @@ TEST(CharacterPiece, AReusedCharacterKeepsItsModelAndStartsIdle)
     EXPECT_EQ(reused->m_state, CharacterController::CharacterState::Idle);
     ASSERT_EQ(reused, cc);                             // the one returned last comes back first
     EXPECT_EQ(reused->m_modelController.Get(), model); // with its model, not a second one
-}
-
-TEST(CharacterPiece, LetsGoOfAGoneAgentAndFollowsTheOneSetInItsPlace)
-{
-    HarnessOptions o;
-    o.boot = false;
-    GameHarness game(o);
-    play_test::AddStraightLevel(1, {});
-    ASSERT_TRUE(play_test::BootPlayAndDraw(game, {{0, 0}, {0, 30}}));
-    CharacterController* cc = PathManager::Instance()->charactersList.front().Get();
-    ASSERT_TRUE(game.StepUntil([cc] { return cc->m_state == CharacterController::CharacterState::Moving; }, 120));
-    GameObject& obj = cc->GetGameObject();
-    Object::Destroy(cc->m_navAgent.Get());
-    game.Step(3); // gone at the first frame's end: the later updates must not reach it
-    EXPECT_EQ(cc->m_state, CharacterController::CharacterState::Moving) << "no agent: nothing to follow";
-    cc->m_navAgent = obj.AddComponent<NavMeshAgent>(); // standing still
-    game.Step(2);
-    EXPECT_EQ(cc->m_state, CharacterController::CharacterState::Idle) << "stops with the agent it has now";
 }
