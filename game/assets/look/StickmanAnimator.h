@@ -80,24 +80,27 @@ private:
     /// Turns the skin's bones to the pose.
     void Apply();
 
-    engine::Ref<engine::SkinnedMeshRenderer> m_skin;
-    engine::Ref<engine::Animator> m_animator;
-    engine::Animator* m_animatorNow = nullptr;          ///< m_animator followed, while m_resolvedAt holds
-    engine::SkinnedMeshRenderer* m_skinNow = nullptr;   ///< m_skin followed, while m_resolvedAt holds
-    std::uint64_t m_resolvedAt = ~std::uint64_t{0};     ///< Object::EndedCount() when they were followed
-    engine::AnimatorParameterId m_ids[kParameterCount]; ///< an invalid id: missing or of another type
-    const engine::Animator* m_idsOf = nullptr;          ///< compared only, never followed
-    int m_idsForCount = -1;                             ///< that animator's parameter count then
+    // What a frame reads first, together (in a large crowd each cache line is a trip to memory);
+    // what it does not read after it.
+    engine::Animator* m_animatorNow = nullptr;        ///< m_animator followed, while m_resolvedAt holds
+    engine::SkinnedMeshRenderer* m_skinNow = nullptr; ///< m_skin followed, while m_resolvedAt holds
+    std::uint64_t m_resolvedAt = ~std::uint64_t{0};   ///< Object::EndedCount() when they were followed
     // The last choice of state: the animator it read (compared only) and its change stamp just
     // before, and whether it left the state as it was.
     const engine::Animator* m_choseWith = nullptr;
     std::uint64_t m_choseAt = 0;
     bool m_choiceKeptState = false;
     State m_state = State::Idle;
-    StickmanPose m_pose;
     float m_phase = 0.0f;     ///< walk cycle, radians
     float m_stateTime = 0.0f; ///< seconds in the current state
     float m_time = 0.0f;
     float m_idleBlend = 0.0f;
-    float m_seed = 0.0f; ///< per-figure offset so a crowd does not move in lockstep
+    StickmanPose m_pose;
+
+    engine::Ref<engine::SkinnedMeshRenderer> m_skin;
+    engine::Ref<engine::Animator> m_animator;
+    engine::AnimatorParameterId m_ids[kParameterCount]; ///< an invalid id: missing or of another type
+    const engine::Animator* m_idsOf = nullptr;          ///< compared only, never followed
+    int m_idsForCount = -1;                             ///< that animator's parameter count then
+    float m_seed = 0.0f;                                ///< per-figure offset so a crowd does not move in lockstep
 };
