@@ -101,9 +101,7 @@ std::uint64_t Transform::Version() const
 
 void Transform::Recompute() const
 {
-    const Matrix4 local = MultiplyMatrices(
-        MultiplyMatrices(glm::translate(Matrix4(1.0f), m_localPosition), glm::mat4_cast(m_localRotation)),
-        glm::scale(Matrix4(1.0f), m_localScale));
+    const Matrix4 local = TranslateRotateScale(m_localPosition, m_localRotation, m_localScale);
     if (const Transform* parent = m_parent)
     {
         const Transform& p = *parent;

@@ -1,6 +1,7 @@
 // The matrix product the transforms compose their world matrices with: four lanes at a time, each
 // lane running exactly the multiplications and additions of glm's own product in the same order,
-// so that every result is bit for bit the one glm gives (for NaN inputs: NaN in the same places).
+// so that every result is bit for bit the one glm gives (for NaN inputs: NaN in the same places);
+// and the local matrix of a position, rotation and scale, made without multiplying matrices.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -38,6 +39,20 @@ inline Matrix4 MultiplyMatrices(const Matrix4& a, const Matrix4& b)
 #else
     return a * b;
 #endif
+}
+
+/// The matrix of a translation `p`, a rotation `q` and a scale `s` (applied in that order from the
+/// right: scale first): the rotation's columns scaled, the translation as the last column. The
+/// same numbers as translate * rotate * scale built as matrices and multiplied, but for the signs
+/// of zeros, without the two products.
+inline Matrix4 TranslateRotateScale(const Vector3& p, const Quaternion& q, const Vector3& s)
+{
+    Matrix4 m = glm::mat4_cast(q);
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = Vector4(p, 1.0f);
+    return m;
 }
 
 } // namespace engine

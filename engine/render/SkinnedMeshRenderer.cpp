@@ -29,9 +29,7 @@ std::uint32_t LayerBit(const GameObject& go) { return std::uint32_t{1} << go.Get
 /// A bone's matrix in its parent's space, made as a transform makes its local matrix.
 Matrix4 LocalMatrix(const SkinBone& bone)
 {
-    return MultiplyMatrices(
-        MultiplyMatrices(glm::translate(Matrix4(1.0f), bone.localPosition), glm::mat4_cast(bone.localRotation)),
-        glm::scale(Matrix4(1.0f), bone.localScale));
+    return TranslateRotateScale(bone.localPosition, bone.localRotation, bone.localScale);
 }
 } // namespace
 

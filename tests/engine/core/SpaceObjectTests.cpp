@@ -174,6 +174,29 @@ TEST(Space, TheTransformsMatrixProductIsGlmsBitForBit)
     }
 }
 
+// A local matrix is made from its position, rotation and scale without multiplying matrices; its
+// every element must equal the product of glm's translate, rotate and scale matrices (only the
+// signs of zeros may differ: +0 == -0), for zero, negative, tiny and huge scales too.
+TEST(Space, ALocalMatrixIsTheProductOfItsTranslationRotationAndScale)
+{
+    const float scales[] = {1.0f, 0.0f, -1.0f, 2.5f, 1e-30f, 3e30f, -0.25f};
+    RandomStream random(11);
+    for (int round = 0; round < 200; ++round)
+    {
+        const auto value = [&] { return (random.Value() - 0.5f) * 80.0f; };
+        const Vector3 p(value(), value(), value());
+        const Quaternion q = glm::normalize(Quaternion(value(), value(), value(), value()));
+        const auto scale = [&] { return random.Value() < 0.3f ? scales[int(random.Value() * 6.99f)] : value(); };
+        const Vector3 s(scale(), scale(), scale());
+        const Matrix4 expected = glm::translate(Matrix4(1.0f), p) * glm::mat4_cast(q) * glm::scale(Matrix4(1.0f), s);
+        const Matrix4 actual = TranslateRotateScale(p, q, s);
+        for (int i = 0; i < 16; ++i)
+        {
+            EXPECT_EQ(actual[i / 4][i % 4], expected[i / 4][i % 4]) << "round " << round << ", element " << i;
+        }
+    }
+}
+
 // --- Objects ----------------------------------------------------------------------------------
 
 using Objects = JournalTest;
