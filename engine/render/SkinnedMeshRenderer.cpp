@@ -25,12 +25,6 @@ List& TheList()
 }
 
 std::uint32_t LayerBit(const GameObject& go) { return std::uint32_t{1} << go.GetLayer(); }
-
-/// A bone's matrix in its parent's space, made as a transform makes its local matrix.
-Matrix4 LocalMatrix(const SkinBone& bone)
-{
-    return TranslateRotateScale(bone.localPosition, bone.localRotation, bone.localScale);
-}
 } // namespace
 
 SkinnedMeshRenderer::~SkinnedMeshRenderer() { OnDisable(); }
@@ -81,26 +75,17 @@ void SkinnedMeshRenderer::SetBoneLocalScale(int index, const Vector3& scale)
     }
 }
 
-Matrix4 SkinnedMeshRenderer::BoneToObject(int index) const
-{
-    if (!ValidBone(index))
-    {
-        return Matrix4(1.0f);
-    }
-    const SkinBone& bone = m_bones[static_cast<std::size_t>(index)];
-    const Matrix4 local = LocalMatrix(bone);
-    return bone.parent < 0 ? local : MultiplyMatrices(BoneToObject(bone.parent), local);
-}
-
 void SkinnedMeshRenderer::BonesToWorld(const Matrix4& objectToWorld, std::vector<Matrix4>& out) const
 {
     out.resize(m_bones.size());
     for (std::size_t i = 0; i < m_bones.size(); ++i)
     {
         const SkinBone& bone = m_bones[i];
-        // A parent is always an earlier bone, so its matrix is already in `out`.
+        // A parent is always an earlier bone, so its matrix is already in `out`; the local matrix is
+        // made as a transform makes its own.
         const Matrix4& parent = bone.parent < 0 ? objectToWorld : out[static_cast<std::size_t>(bone.parent)];
-        out[i] = MultiplyMatrices(parent, LocalMatrix(bone));
+        out[i] =
+            MultiplyMatrices(parent, TranslateRotateScale(bone.localPosition, bone.localRotation, bone.localScale));
     }
 }
 

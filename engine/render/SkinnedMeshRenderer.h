@@ -56,9 +56,6 @@ public:
     void SetBoneLocalPosition(int index, const Vector3& position);
     void SetBoneLocalRotation(int index, const Quaternion& rotation);
     void SetBoneLocalScale(int index, const Vector3& scale);
-    /// Bone `index`'s matrix in the object's space: its chain of bones composed, the object's own
-    /// transform left out.
-    Matrix4 BoneToObject(int index) const;
     /// Every bone's matrix in world space when the object's is `objectToWorld`, in bone order, into
     /// `out` (resized to BoneCount()). Composed as the transform hierarchy composes its matrices.
     void BonesToWorld(const Matrix4& objectToWorld, std::vector<Matrix4>& out) const;

@@ -175,10 +175,10 @@ bool StickmanAnimator::Consume(Animator& a, int parameter) const
     return id.IsValid() ? a.ConsumeTrigger(id) : a.HasParameter(hash) && a.ConsumeTrigger(hash);
 }
 
-void StickmanAnimator::ChooseState(Animator& a)
+bool StickmanAnimator::ChooseState(Animator& a)
 {
     ResolveParameters(a);
-    State before = m_state;
+    const State before = m_state;
     bool falling = Flag(a, kFall) || Flag(a, kFalling);
     if (falling)
     {
@@ -233,7 +233,8 @@ void StickmanAnimator::ChooseState(Animator& a)
             }
         }
     }
-    if (m_state != before)
+    const bool changed = m_state != before;
+    if (changed)
     {
         m_stateTime = 0.0f;
     }
@@ -245,6 +246,7 @@ void StickmanAnimator::ChooseState(Animator& a)
     {
         m_idleBlend = std::clamp(a.GetFloat(kNames[kIdleBlend].hash), 0.0f, 2.0f);
     }
+    return changed;
 }
 
 StickmanPose StickmanAnimator::TargetPose() const
@@ -373,9 +375,7 @@ void StickmanAnimator::Advance(float seconds, Animator* animator)
     {
         m_choseWith = animator;
         m_choseAt = animator->ChangeStamp();
-        const State before = m_state;
-        ChooseState(*animator);
-        m_choiceKeptState = m_state == before;
+        m_choiceKeptState = !ChooseState(*animator);
     }
     m_time += dt;
     m_stateTime += dt;

@@ -67,7 +67,8 @@ public:
 
 private:
     StickmanPose TargetPose() const;
-    void ChooseState(engine::Animator& animator);
+    /// Chooses the state from the animator's parameters; true when it changed.
+    bool ChooseState(engine::Animator& animator);
     /// Looks the parameters' ids up again when the animator has gained parameters since.
     void ResolveParameters(const engine::Animator& animator);
     bool Flag(const engine::Animator& animator, int parameter) const;
