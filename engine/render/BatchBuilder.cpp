@@ -149,20 +149,14 @@ const std::vector<std::size_t>& BatchBuilder::Order(bool transparent)
         if (transparent)
         {
             // Back to front inside the batch...
-            m_sortScratch.resize(b.instances.size());
-            for (std::size_t k = 0; k < m_sortScratch.size(); ++k)
-            {
-                m_sortScratch[k] = k;
-            }
-            std::sort(m_sortScratch.begin(), m_sortScratch.end(),
-                      [&](std::size_t x, std::size_t y) { return b.depths[x] > b.depths[y]; });
+            BackToFront(b.depths, m_sortOrder, m_sortScratch);
             m_instanceScratch.resize(b.instances.size());
-            for (std::size_t k = 0; k < m_sortScratch.size(); ++k)
+            for (std::size_t k = 0; k < m_sortOrder.size(); ++k)
             {
-                m_instanceScratch[k] = b.instances[m_sortScratch[k]];
+                m_instanceScratch[k] = b.instances[m_sortOrder[k]];
             }
             b.instances.swap(m_instanceScratch);
-            b.sortDepth = b.depths[m_sortScratch.front()];
+            b.sortDepth = b.depths[m_sortOrder.front()];
         }
         m_order.push_back(i);
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/BackToFront.h"
 
 #include <array>
 #include <cstdint>
@@ -75,7 +76,8 @@ private:
     std::array<Recent, kRecentSlots> m_recent{};
     std::vector<MeshBatch> m_batches;
     std::vector<std::size_t> m_order;
-    std::vector<std::size_t> m_sortScratch;
+    std::vector<std::uint32_t> m_sortOrder;
+    BackToFrontScratch m_sortScratch;
     std::vector<InstanceData> m_instanceScratch;
     std::vector<Matrix4> m_boneScratch;       ///< one skinned renderer's bones in world space
     const Material* m_lastMaterial = nullptr; ///< the material of the instance added last

@@ -1,7 +1,7 @@
 // The batch builder's walk over the renderers without a GPU: which mesh each renderer is grouped
 // under as filters are added, given other meshes and destroyed, which renderers are left out, and
 // that what the walk keeps of each renderer follows its material, layer and activity; where a
-// skinned figure's parts are drawn.
+// skinned figure's parts are drawn; the order of transparent instances and batches.
 #include "RenderFixture.h"
 #include "engine/render/BatchBuilder.h"
 #include "engine/render/Camera.h"
@@ -97,6 +97,40 @@ TEST_F(Batches, LeaveOutHiddenLayersInactiveObjectsAndRenderersWithoutMaterial)
 
 // The walk keeps each renderer's material, mesh and layer beside the others; removing a renderer
 // moves the last one into its place. Every later change must still reach the right instance.
+// More transparent parts than the comparison sort takes, so the radix passes order them.
+TEST_F(Batches, DrawTransparentPartsBackToFrontAndOpaqueOnesAsGathered)
+{
+    auto box = MeshPrimitives::Box();
+    auto sphere = MeshPrimitives::Sphere();
+    material->SetQueue(RenderQueue::Transparent);
+    auto opaque = std::make_shared<Material>(ShaderKind::Unlit, Color(0, 1, 0));
+    constexpr int kParts = 300;
+    for (int i = 0; i < kParts; ++i)
+    {
+        // Depths 3 .. 302 in a scrambled order, in front of the camera (which looks along +z).
+        MakeRenderer(box)->GetTransform().SetPosition({0.0f, 0.0f, 3.0f + static_cast<float>(i * 7 % kParts)});
+    }
+    MeshRenderer* far = MakeRenderer(sphere);
+    far->GetTransform().SetPosition({0.0f, 0.0f, 400.0f});
+    MeshRenderer* near = MakeRenderer(sphere);
+    near->SetSharedMaterial(opaque);
+    near->GetTransform().SetPosition({0.0f, 0.0f, 1.0f});
+    builder.Build(*camera);
+
+    const std::vector<std::size_t>& opaqueOrder = builder.Order(false);
+    ASSERT_EQ(opaqueOrder.size(), 1u);
+    EXPECT_EQ(builder.Batches()[opaqueOrder[0]].mesh, sphere.get());
+    const std::vector<std::size_t> order = builder.Order(true);
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(builder.Batches()[order[0]].mesh, sphere.get()) << "the batch with the farthest part first";
+    const MeshBatch& boxes = builder.Batches()[order[1]];
+    ASSERT_EQ(boxes.instances.size(), static_cast<std::size_t>(kParts));
+    for (int i = 0; i < kParts; ++i)
+    {
+        EXPECT_FLOAT_EQ(boxes.instances[static_cast<std::size_t>(i)].model[14], 302.0f - static_cast<float>(i));
+    }
+}
+
 TEST_F(Batches, FollowMaterialsLayersAndActivityOfRenderersMovedInTheList)
 {
     auto box = MeshPrimitives::Box();
