@@ -139,6 +139,31 @@ void BM_RaiseEventWith100Handlers(benchmark::State& state)
 }
 BENCHMARK(BM_RaiseEventWith100Handlers);
 
+// A crowd of N members each holding a subscription, all leaving (as a level's characters go back
+// to the pool at its end): the time per member to subscribe and unsubscribe again.
+void BM_EventCrowdLeaves(benchmark::State& state)
+{
+    BenchEngine bench;
+    const auto n = static_cast<std::size_t>(state.range(0));
+    Event<int> event;
+    std::vector<SubscriptionId> ids(n);
+    int sum = 0;
+    for (auto _ : state)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            ids[i] = event.Subscribe([&sum](int k) { sum += k; });
+        }
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            event.Unsubscribe(ids[(i * 7919) % n]); // in no particular order
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    PerItem(state, static_cast<int>(n));
+}
+BENCHMARK(BM_EventCrowdLeaves)->Arg(1000)->Arg(10000);
+
 class Probe1 : public Component
 {
 };

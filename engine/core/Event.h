@@ -7,6 +7,7 @@
 
 #include "engine/core/RunStatic.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,36 +34,45 @@ public:
     {
         CheckRun();
         SubscriptionId id = ++m_lastId;
-        m_entries.push_back(std::make_unique<Entry>(Entry{id, std::move(handler), true}));
+        m_entries.push_back(std::make_unique<Entry>(Entry{std::move(handler), true}));
+        m_ids.push_back(id);
         ++m_liveCount;
         return id;
     }
 
-    /// Removes the handler with this id, if it is still subscribed. Returns whether it was.
+    /// Removes the handler with this id, if it is still subscribed. Returns whether it was. Ids
+    /// grow with each subscription, so the handler is found by halving the list, not by a walk
+    /// (a crowd of thousands unsubscribing one by one stays linear).
     bool Unsubscribe(SubscriptionId id)
     {
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
+        const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+        if (it == m_ids.end() || *it != id)
         {
-            Entry& e = *m_entries[i];
-            if (e.id == id && e.alive)
-            {
-                Remove(i);
-                return true;
-            }
+            return false;
         }
-        return false;
+        const auto i = static_cast<std::size_t>(it - m_ids.begin());
+        if (!m_entries[i]->alive)
+        {
+            return false;
+        }
+        Remove(i);
+        return true;
     }
 
     /// Removes every handler.
     void Clear()
     {
-        for (std::size_t i = m_entries.size(); i-- > 0;)
+        for (const std::unique_ptr<Entry>& e : m_entries)
         {
-            if (m_entries[i]->alive)
+            e->alive = false;
+            if (m_dispatchDepth == 0)
             {
-                Remove(i);
+                e->handler = nullptr;
             }
         }
+        m_releasePending = m_releasePending || (m_dispatchDepth > 0 && !m_entries.empty());
+        m_liveCount = 0;
+        CompactIfMostlyRemoved();
     }
 
     /// True when at least one handler is subscribed.
@@ -92,17 +102,24 @@ public:
                 e->handler(args...);
             }
         }
-        if (--m_dispatchDepth == 0 && m_needsCompaction)
+        if (--m_dispatchDepth == 0 && m_releasePending)
         {
-            std::erase_if(m_entries, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
-            m_needsCompaction = false;
+            // Handlers removed while they might have been running are let go now.
+            for (const std::unique_ptr<Entry>& e : m_entries)
+            {
+                if (!e->alive)
+                {
+                    e->handler = nullptr;
+                }
+            }
+            m_releasePending = false;
         }
+        CompactIfMostlyRemoved();
     }
 
 private:
     struct Entry
     {
-        SubscriptionId id;
         Handler handler;
         bool alive;
     };
@@ -112,32 +129,62 @@ private:
         if (m_run != CurrentRun() && m_dispatchDepth == 0)
         {
             m_entries.clear(); // handlers of an earlier engine run
+            m_ids.clear();
             m_liveCount = 0;
-            m_needsCompaction = false;
+            m_releasePending = false;
             m_run = CurrentRun();
         }
     }
 
+    /// Marks entry `i` removed and lets its handler go (after the dispatch, if one runs: the
+    /// handler may be running). The entry itself is erased later, with others.
     void Remove(std::size_t i)
     {
         --m_liveCount;
+        Entry& e = *m_entries[i];
+        e.alive = false;
         if (m_dispatchDepth > 0)
         {
-            m_entries[i]->alive = false; // the handler may be running: erase after the dispatch
-            m_needsCompaction = true;
+            m_releasePending = true;
+            return;
         }
-        else
+        e.handler = nullptr;
+        CompactIfMostlyRemoved();
+    }
+
+    /// Erases removed handlers once they are more than the live ones and no dispatch runs (a
+    /// dispatch holds on to the entries), so removing is constant work on average.
+    void CompactIfMostlyRemoved()
+    {
+        if (m_dispatchDepth == 0 && m_entries.size() - m_liveCount > m_liveCount)
         {
-            m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+            Compact();
         }
     }
 
+    void Compact()
+    {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+        {
+            if (m_entries[i]->alive)
+            {
+                m_entries[kept] = std::move(m_entries[i]);
+                m_ids[kept] = m_ids[i];
+                ++kept;
+            }
+        }
+        m_entries.resize(kept);
+        m_ids.resize(kept);
+    }
+
     std::vector<std::unique_ptr<Entry>> m_entries;
+    std::vector<SubscriptionId> m_ids; ///< each entry's id, at the same index (ascending)
     std::size_t m_liveCount = 0;
     std::uint64_t m_run = CurrentRun();
     SubscriptionId m_lastId = 0;
     int m_dispatchDepth = 0;
-    bool m_needsCompaction = false;
+    bool m_releasePending = false; ///< a handler was removed during the dispatch running
 };
 
 /// Keeps one subscription alive: unsubscribes when destroyed or reset. Move-only.

@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <gmock/gmock.h>
+#include <memory>
+#include <numeric>
 
 using namespace engine;
 using coretest::JournalTest;
@@ -95,6 +97,68 @@ TEST_F(Events, SubscribingAndUnsubscribingDuringADispatchIsSafe)
     nested.Raise(0);
     EXPECT_THAT(calls, ElementsAre("outer0", "outer1", "inner1"));
     EXPECT_FALSE(nested.HasListeners());
+}
+
+// A crowd's handlers leave one by one in any order, some while the event is being raised: the rest
+// are still called in subscription order, a handler is let go when it leaves (not when the list
+// is next tidied), and an id that left (or never was) is refused.
+TEST_F(Events, HandlersLeavingInAnyOrderLeaveTheRestInOrder)
+{
+    Event<> event;
+    std::vector<int> calls;
+    std::vector<SubscriptionId> ids;
+    auto held = std::make_shared<int>(0);
+    constexpr int kHandlers = 40;
+    for (int i = 0; i < kHandlers; ++i)
+    {
+        ids.push_back(event.Subscribe([&calls, i, held] { calls.push_back(i); }));
+    }
+    const auto expectCalled = [&](std::vector<int> expected)
+    {
+        calls.clear();
+        event.Raise();
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(event.ListenerCount(), expected.size());
+    };
+    // Every third from the back, then most of the rest from the front: the list is tidied on the way.
+    std::vector<int> left(kHandlers);
+    std::iota(left.begin(), left.end(), 0);
+    for (int i = kHandlers - 1; i >= 0; i -= 3)
+    {
+        EXPECT_TRUE(event.Unsubscribe(ids[static_cast<std::size_t>(i)]));
+        EXPECT_FALSE(event.Unsubscribe(ids[static_cast<std::size_t>(i)])) << "left already";
+        std::erase(left, i);
+    }
+    expectCalled(left);
+    EXPECT_EQ(held.use_count(), 1 + static_cast<long>(left.size())) << "the handlers that left are let go";
+    while (left.size() > 3)
+    {
+        EXPECT_TRUE(event.Unsubscribe(ids[static_cast<std::size_t>(left.front())]));
+        left.erase(left.begin());
+    }
+    expectCalled(left);
+    EXPECT_FALSE(event.Unsubscribe(0));
+    EXPECT_FALSE(event.Unsubscribe(ids.back() + 1));
+
+    // Leaving during a raise: the one that leaves is let go once the raise is over.
+    const int last = left.back();
+    SubscriptionId leaver = 0;
+    leaver = event.Subscribe(
+        [&]
+        {
+            event.Unsubscribe(ids[static_cast<std::size_t>(last)]);
+            event.Unsubscribe(leaver);
+        });
+    calls.clear();
+    event.Raise();
+    EXPECT_EQ(held.use_count(), 1 + 2);
+    left.pop_back();
+    expectCalled(left);
+    event.Clear();
+    expectCalled({});
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(event.Subscribe([&calls] { calls.push_back(-1); }), ids.back() + 2);
+    expectCalled({-1});
 }
 
 TEST_F(Events, AConnectionUnsubscribesWhenResetMovedOrDestroyed)

@@ -3,10 +3,9 @@
 // stable comparison sort of the same depths.
 #include "engine/render/BackToFront.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -20,7 +19,8 @@ std::vector<std::uint32_t> StableFarFirst(const std::vector<float>& depths)
 {
     std::vector<std::uint32_t> order(depths.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return depths[a] > depths[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return depths[a] > depths[b]; });
     return order;
 }
 } // namespace
