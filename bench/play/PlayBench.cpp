@@ -147,6 +147,7 @@ void BM_LevelFrame(benchmark::State& state)
     }
     double total = 0.0;
     double neighbours = 0.0; // summed over the frames
+    double crowdMs = 0.0;    // the crowd's own update, summed over the frames
     for (auto _ : state)
     {
         const auto t0 = std::chrono::steady_clock::now();
@@ -155,10 +156,13 @@ void BM_LevelFrame(benchmark::State& state)
         total += ms;
         state.SetIterationTime(ms / 1000.0);
         neighbours += NavMeshWorld::Current()->CrowdMeanNeighbours();
+        crowdMs += NavMeshWorld::Current()->LastCrowdUpdateMs();
     }
     state.counters["characters"] = pm->CrowdCount();
     // How tightly the crowd walked: the steering's cost per character follows it.
     state.counters["neighbours"] = neighbours / static_cast<double>(state.iterations());
+    // The crowd's steering alone (the rest of the navigation step writes the agents back).
+    state.counters["crowd_ms"] = crowdMs / static_cast<double>(state.iterations());
     if (onRoad)
     {
         state.counters["score"] = ScoringSystem::Instance()->GetSessionScore();
