@@ -218,7 +218,6 @@ void NavCrowd::BuildGrid()
     m_arriving.assign(n, 0);
     m_heading.resize(n, Quaternion(1, 0, 0, 0));
     m_neighbours.resize(n * kMaxNeighbours);
-    m_neighbourDistSq.resize(n * kMaxNeighbours);
     m_neighbourCount.assign(n, 0);
     m_movers.resize(n);
 
@@ -305,7 +304,7 @@ void NavCrowd::GatherNeighbours(int index)
 {
     const Agent& a = m_agents[std::size_t(index)];
     int* slots = &m_neighbours[std::size_t(index) * kMaxNeighbours];
-    float* dists = &m_neighbourDistSq[std::size_t(index) * kMaxNeighbours];
+    float dists[kMaxNeighbours]; // only the gathering needs the distances: not kept per agent
     int count = 0;
     int far = -1; // once the list is full, the first slot of the farthest in it (-1: not yet found)
     const int cell = m_agentCell[std::size_t(index)];

@@ -158,13 +158,12 @@ private:
         bool arrived;
     };
     std::vector<Mover> m_movers;
-    std::vector<int> m_neighbours;        ///< per agent kMaxNeighbours slots: those within reach this update
-    std::vector<float> m_neighbourDistSq; ///< squared distance of each of those slots
-    std::vector<int> m_neighbourCount;    ///< per agent, slots used
-    std::vector<Vector3> m_newPos;        ///< per agent, the position being solved this update
-    std::vector<Vector3> m_pushedPos;     ///< per agent, the position after an overlap pass
-    std::vector<char> m_arriving;         ///< per agent, 1 when it arrives in this update
-    std::vector<Quaternion> m_heading;    ///< per agent, see Heading()
+    std::vector<int> m_neighbours;     ///< per agent kMaxNeighbours slots: those within reach this update
+    std::vector<int> m_neighbourCount; ///< per agent, slots used
+    std::vector<Vector3> m_newPos;     ///< per agent, the position being solved this update
+    std::vector<Vector3> m_pushedPos;  ///< per agent, the position after an overlap pass
+    std::vector<char> m_arriving;      ///< per agent, 1 when it arrives in this update
+    std::vector<Quaternion> m_heading; ///< per agent, see Heading()
 
     // Worker threads, and a query object of its own for each worker (queries keep scratch state).
     std::unique_ptr<WorkerPool> m_pool;
