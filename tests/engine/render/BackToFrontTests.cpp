@@ -43,10 +43,9 @@ TEST(BackToFront, OrdersFarFirstAndKeepsTheGatheredOrderOfEqualDepths)
             {
                 depths[i] = ties ? static_cast<float>(few(random)) - 2.5f : wide(random);
             }
-            for (std::size_t i = 0; i < n && i < std::size(special); i += 2)
+            for (std::size_t k = 0; k < n && k < std::size(special); ++k)
             {
-                depths[i * n / std::size(special)] = special[i];
-                depths[(i + 1) * n / std::size(special)] = special[(i + 1) % std::size(special)];
+                depths[k * n / std::size(special)] = special[k];
             }
             std::vector<std::uint32_t> order;
             BackToFront(depths, order, scratch);
