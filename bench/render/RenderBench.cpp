@@ -1,7 +1,8 @@
 // Render submission for crowds of animated stick figures, of the sizes given by --sizes (default
 // 100 to 10,000; see bench/support/BenchSizes.h):
 //  BM_BatchSubmission  the renderer's CPU work per frame without a GPU: walking every mesh
-//                      renderer, reading its world matrix and grouping it into instanced batches.
+//                      renderer, reading its world matrix and grouping it into instanced batches;
+//                      each figure's bones take the pose its poser left for them as they are read.
 //  BM_BatchGatherOnly  the same with the world matrices already up to date: the renderer's own
 //                      share, without the transforms' recomputation.
 //  BM_GlRenderFrame    one whole OpenGL frame on the offscreen window (llvmpipe here, so the

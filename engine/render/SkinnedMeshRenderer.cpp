@@ -7,6 +7,7 @@
 #include "engine/core/TransformMath.h"
 
 #include <cassert>
+#include <utility>
 
 namespace engine
 {
@@ -53,6 +54,7 @@ bool SkinnedMeshRenderer::ValidBone(int index) const
 
 void SkinnedMeshRenderer::SetBoneLocalPosition(int index, const Vector3& position)
 {
+    TakePose(); // a pose due would overwrite this write later
     if (ValidBone(index))
     {
         m_bones[static_cast<std::size_t>(index)].localPosition = position;
@@ -61,6 +63,7 @@ void SkinnedMeshRenderer::SetBoneLocalPosition(int index, const Vector3& positio
 
 void SkinnedMeshRenderer::SetBoneLocalRotation(int index, const Quaternion& rotation)
 {
+    TakePose(); // a pose due would overwrite this write later
     if (ValidBone(index))
     {
         m_bones[static_cast<std::size_t>(index)].localRotation = rotation;
@@ -69,6 +72,7 @@ void SkinnedMeshRenderer::SetBoneLocalRotation(int index, const Quaternion& rota
 
 void SkinnedMeshRenderer::SetBoneLocalScale(int index, const Vector3& scale)
 {
+    TakePose(); // a pose due would overwrite this write later
     if (ValidBone(index))
     {
         m_bones[static_cast<std::size_t>(index)].localScale = scale;
@@ -77,6 +81,7 @@ void SkinnedMeshRenderer::SetBoneLocalScale(int index, const Vector3& scale)
 
 void SkinnedMeshRenderer::BonesToWorld(const Matrix4& objectToWorld, std::vector<Matrix4>& out) const
 {
+    TakePose();
     out.resize(m_bones.size());
     for (std::size_t i = 0; i < m_bones.size(); ++i)
     {
@@ -87,6 +92,23 @@ void SkinnedMeshRenderer::BonesToWorld(const Matrix4& objectToWorld, std::vector
         out[i] =
             MultiplyMatrices(parent, TranslateRotateScale(bone.localPosition, bone.localRotation, bone.localScale));
     }
+}
+
+void SkinnedMeshRenderer::PoseWhenRead(SkinPoser* poser)
+{
+    if (poser != m_poser)
+    {
+        TakePose();
+        m_poser = poser;
+    }
+}
+
+void SkinnedMeshRenderer::TakeDuePose() const
+{
+    // Components are never const objects: the const here is the reader's, and the bones are only
+    // brought to the pose they were given.
+    SkinPoser* poser = std::exchange(m_poser, nullptr);
+    poser->PoseBones(const_cast<SkinnedMeshRenderer&>(*this));
 }
 
 void SkinnedMeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material)

@@ -99,8 +99,21 @@ void StickmanAnimator::Awake()
 
 SkinnedMeshRenderer* StickmanAnimator::Skin() const { return m_skin.Get(); }
 
+StickmanAnimator::~StickmanAnimator()
+{
+    // A skin still due to take the pose takes it now: it must not ask this poser later.
+    if (SkinnedMeshRenderer* skin = m_skin.Get(); skin && skin == m_dueOn)
+    {
+        skin->TakePose();
+    }
+}
+
 void StickmanAnimator::SetSkin(SkinnedMeshRenderer* skin)
 {
+    if (SkinnedMeshRenderer* old = m_skin.Get(); old && old == m_dueOn && old != skin)
+    {
+        old->TakePose(); // the old skin must not ask this poser later
+    }
     m_skin = skin;
     m_resolvedAt = ~std::uint64_t{0};
 }
@@ -124,16 +137,12 @@ void StickmanAnimator::Resolve()
 void StickmanAnimator::Update()
 {
     Resolve();
-    // Ask for the animator and the bones before reading the first, so that in a large crowd the
-    // trips to memory overlap instead of following one another.
+    // Ask for the animator before reading it, so that in a large crowd the trip to memory overlaps
+    // the work before it.
     Animator* animator = m_animatorNow;
     if (animator)
     {
         __builtin_prefetch(animator);
-    }
-    if (m_skinNow)
-    {
-        __builtin_prefetch(m_skinNow->Bones().data(), 1);
     }
     // Update runs only while this poser is active in the hierarchy, and its animator is on this
     // object or above it, so the animator's objects are active too: only its own switch counts.
@@ -385,32 +394,40 @@ void StickmanAnimator::Advance(float seconds, Animator* animator)
     }
     float k = 1.0f - std::exp(-blendRate * dt);
     m_pose = StickmanPose::Lerp(m_pose, TargetPose(), k);
-    Apply();
+    // The bones take the pose when they are read (in a frame that draws the figure), not here.
+    if (m_skinNow && m_dueOn != m_skinNow)
+    {
+        m_dueOn = m_skinNow;
+        m_skinNow->PoseWhenRead(this);
+    }
 }
 
-void StickmanAnimator::Apply()
+void StickmanAnimator::PoseBones(SkinnedMeshRenderer& skin)
 {
-    SkinnedMeshRenderer* skin = m_skinNow;
-    if (!skin)
+    if (&skin == m_dueOn)
     {
-        return;
+        m_dueOn = nullptr;
     }
+    Apply(skin);
+}
+
+void StickmanAnimator::Apply(SkinnedMeshRenderer& skin) const
+{
     const StickmanPose& p = m_pose;
     const auto bone = [](StickmanBone b) { return static_cast<int>(b); };
-    skin->SetBoneLocalPosition(bone(StickmanBone::Hips), Vector3(0.0f, restHipHeight + p.hipHeight, 0.0f));
+    skin.SetBoneLocalPosition(bone(StickmanBone::Hips), Vector3(0.0f, restHipHeight + p.hipHeight, 0.0f));
     const float squash = std::max(p.squash, 0.1f);
-    skin->SetBoneLocalScale(bone(StickmanBone::Hips),
-                            Vector3(1.0f / std::sqrt(squash), p.squash, 1.0f / std::sqrt(squash)));
+    skin.SetBoneLocalScale(bone(StickmanBone::Hips),
+                           Vector3(1.0f / std::sqrt(squash), p.squash, 1.0f / std::sqrt(squash)));
     // Limbs hang along −Y: a swing forward turns them towards +Z (a negative angle about X in
     // this left-handed frame), a raise turns the left limb towards −X and the right towards +X.
-    skin->SetBoneLocalRotation(bone(StickmanBone::Torso),
-                               StickmanPose::JointRotation(p.torsoPitch, p.torsoYaw, p.torsoRoll));
-    skin->SetBoneLocalRotation(bone(StickmanBone::Head), StickmanPose::JointRotation(p.headPitch, p.headYaw, 0.0f));
-    skin->SetBoneLocalRotation(bone(StickmanBone::ShoulderL),
-                               StickmanPose::JointRotation(-p.armLSwing, 0.0f, -p.armLRaise));
-    skin->SetBoneLocalRotation(bone(StickmanBone::ShoulderR),
-                               StickmanPose::JointRotation(-p.armRSwing, 0.0f, p.armRRaise));
-    skin->SetBoneLocalRotation(bone(StickmanBone::HipL),
-                               StickmanPose::JointRotation(-p.legLSwing, 0.0f, -p.legLSpread));
-    skin->SetBoneLocalRotation(bone(StickmanBone::HipR), StickmanPose::JointRotation(-p.legRSwing, 0.0f, p.legRSpread));
+    skin.SetBoneLocalRotation(bone(StickmanBone::Torso),
+                              StickmanPose::JointRotation(p.torsoPitch, p.torsoYaw, p.torsoRoll));
+    skin.SetBoneLocalRotation(bone(StickmanBone::Head), StickmanPose::JointRotation(p.headPitch, p.headYaw, 0.0f));
+    skin.SetBoneLocalRotation(bone(StickmanBone::ShoulderL),
+                              StickmanPose::JointRotation(-p.armLSwing, 0.0f, -p.armLRaise));
+    skin.SetBoneLocalRotation(bone(StickmanBone::ShoulderR),
+                              StickmanPose::JointRotation(-p.armRSwing, 0.0f, p.armRRaise));
+    skin.SetBoneLocalRotation(bone(StickmanBone::HipL), StickmanPose::JointRotation(-p.legLSwing, 0.0f, -p.legLSpread));
+    skin.SetBoneLocalRotation(bone(StickmanBone::HipR), StickmanPose::JointRotation(-p.legRSwing, 0.0f, p.legRSpread));
 }

@@ -3,20 +3,17 @@
 // idle ("SadIdle"), a fall ("Fall" or "Falling"), a crouch ("JumpReady"), a jump ("Jump") and a
 // landing ("Land"); "Idle" returns to idling. It consumes triggers as its transitions take them,
 // plays at the Animator's speed and holds still while the Animator is disabled. It only turns
-// the bones of the figure's skin; it never moves the figure.
+// the bones of the figure's skin, and only when they are read (the skin asks it for the pose it
+// left, in the frames that draw the figure); it never moves the figure.
 #pragma once
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/assets/look/StickmanPose.h"
 
 #include <cstdint>
-
-namespace engine
-{
-class SkinnedMeshRenderer;
-} // namespace engine
 
 /// The bones of the figure's skin, in the order StickmanLook adds them and StickmanAnimator turns them.
 enum class StickmanBone
@@ -31,7 +28,7 @@ enum class StickmanBone
     Count
 };
 
-class StickmanAnimator : public engine::Component
+class StickmanAnimator : public engine::Component, public engine::SkinPoser
 {
 public:
     enum class State
@@ -62,8 +59,11 @@ public:
     /// Advances the pose by `seconds` (Update calls it with the frame time).
     void Tick(float seconds);
 
+    ~StickmanAnimator() override;
     void Awake() override;
     void Update() override;
+    /// Writes the current pose into `skin`'s bones (asked by the skin when they are read).
+    void PoseBones(engine::SkinnedMeshRenderer& skin) override;
 
 private:
     StickmanPose TargetPose() const;
@@ -79,7 +79,7 @@ private:
     /// Tick's work once the animator (null: none) is known to be on.
     void Advance(float seconds, engine::Animator* animator);
     /// Turns the skin's bones to the pose.
-    void Apply();
+    void Apply(engine::SkinnedMeshRenderer& skin) const;
 
     // What a frame reads first, together (in a large crowd each cache line is a trip to memory);
     // what it does not read after it.
@@ -91,6 +91,9 @@ private:
     const engine::Animator* m_choseWith = nullptr;
     std::uint64_t m_choseAt = 0;
     bool m_choiceKeptState = false;
+    /// The skin that is to take this poser's pose when next read (compared only: a skin that
+    /// ended is never followed), or null once it has taken it.
+    const engine::SkinnedMeshRenderer* m_dueOn = nullptr;
     State m_state = State::Idle;
     float m_phase = 0.0f;     ///< walk cycle, radians
     float m_stateTime = 0.0f; ///< seconds in the current state

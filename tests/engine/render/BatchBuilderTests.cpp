@@ -1,7 +1,8 @@
 // The batch builder's walk over the renderers without a GPU: which mesh each renderer is grouped
 // under as filters are added, given other meshes and destroyed, which renderers are left out, and
 // that what the walk keeps of each renderer follows its material, layer and activity; where a
-// skinned figure's parts are drawn; the order of transparent instances and batches.
+// skinned figure's parts are drawn, and when a pose left to be taken is taken; the order of
+// transparent instances and batches.
 #include "RenderFixture.h"
 #include "engine/render/BatchBuilder.h"
 #include "engine/render/Camera.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <map>
 
 using namespace engine;
@@ -97,6 +99,67 @@ TEST_F(Batches, LeaveOutHiddenLayersInactiveObjectsAndRenderersWithoutMaterial)
 
 // The walk keeps each renderer's material, mesh and layer beside the others; removing a renderer
 // moves the last one into its place. Every later change must still reach the right instance.
+// A poser that turns bone 0 by its angle when the skin asks, and counts the asks.
+struct CountingPoser final : SkinPoser
+{
+    void PoseBones(SkinnedMeshRenderer& skin) override
+    {
+        ++asked;
+        skin.SetBoneLocalRotation(0, glm::angleAxis(angle, Vector3(0, 1, 0)));
+    }
+    float angle = 0.0f;
+    int asked = 0;
+};
+
+// A pose left to be taken is taken once, by the first read (a bone, the bones, their world
+// matrices, the batch builder's walk) or write, and before another poser's; never when nothing reads.
+TEST_F(Batches, TakeAPoseLeftToBeTakenOnceAndOnlyWhenTheBonesAreRead)
+{
+    auto box = MeshPrimitives::Box();
+    auto* skin = GameObject::Create("Figure")->AddComponent<SkinnedMeshRenderer>();
+    skin->SetSharedMaterial(material);
+    skin->AddBone(-1, Vector3(0.0f), box);
+    const auto turned = [&] { return glm::angle(skin->Bone(0).localRotation); };
+    CountingPoser first, second;
+    std::vector<Matrix4> world;
+    const std::function<void()> reads[] = {
+        [&] { (void)skin->Bone(0); },
+        [&] { (void)skin->Bones(); },
+        [&] { skin->BonesToWorld(Matrix4(1.0f), world); },
+        [&] { (void)Gather(); },
+    };
+    for (const auto& read : reads)
+    {
+        first.asked = 0;
+        first.angle += 0.25f;
+        skin->PoseWhenRead(&first);
+        skin->PoseWhenRead(&first); // still due: asked once
+        EXPECT_EQ(first.asked, 0) << "nothing read yet";
+        read();
+        read();
+        EXPECT_EQ(first.asked, 1);
+        EXPECT_NEAR(turned(), first.angle, 1e-5f);
+    }
+    // A write after the pose was left: the pose is taken first, so the write stands.
+    skin->PoseWhenRead(&first);
+    skin->SetBoneLocalRotation(0, glm::angleAxis(2.0f, Vector3(0, 1, 0)));
+    EXPECT_NEAR(turned(), 2.0f, 1e-5f);
+    // Another poser (or none) in the place of one due: the first takes its pose, then the second's is due.
+    first.asked = 0;
+    second.angle = 0.1f;
+    skin->PoseWhenRead(&first);
+    skin->PoseWhenRead(&second);
+    EXPECT_EQ(first.asked, 1);
+    EXPECT_EQ(second.asked, 0);
+    EXPECT_NEAR(turned(), 0.1f, 1e-5f);
+    EXPECT_EQ(second.asked, 1);
+    skin->PoseWhenRead(&first);
+    skin->PoseWhenRead(nullptr);
+    EXPECT_EQ(first.asked, 2);
+    (void)Gather();
+    EXPECT_EQ(first.asked, 2);
+}
+
 // More transparent parts than the comparison sort takes, so the radix passes order them.
 TEST_F(Batches, DrawTransparentPartsBackToFrontAndOpaqueOnesAsGathered)
 {

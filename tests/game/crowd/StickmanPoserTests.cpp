@@ -1,7 +1,7 @@
 // The figure poser's reading of its animator: parameters it looks up once by id and again when
 // the animator gains more, reads again only after a write, and parameters of the wrong type, which
-// it reports and leaves alone; and its skin and animator followed again when one of them is gone or
-// replaced.
+// it reports and leaves alone; its skin and animator followed again when one of them is gone or
+// replaced; and its pose, left to the skin until the bones are read, handed over before it goes.
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -169,5 +169,43 @@ TEST_F(StickmanPoser, TurnsTheBonesOfTheSkinItHasOnceOneIsGoneOrReplaced)
     Step(3);
     EXPECT_EQ(poser->CurrentState(), StickmanAnimator::State::Walk);
     EXPECT_NE(legOf(*spareSkin).localRotation, legBefore);
+}
+
+// The bones take the pose when they are read. A poser that goes, or turns to another skin, while a
+// skin is still to take its pose has that skin take it first: the skin keeps the last pose and never
+// asks a poser that is gone (the sanitizer build would report the call).
+TEST_F(StickmanPoser, HandsItsPoseToTheSkinBeforeItGoesOrTurnsToAnother)
+{
+    const auto legOf = [](const SkinnedMeshRenderer& s)
+    { return s.Bone(static_cast<int>(StickmanBone::HipL)).localRotation; };
+    // The left leg's turn in the pose the poser holds now, as it writes it.
+    const auto legPosed = [](const StickmanAnimator& p)
+    { return StickmanPose::JointRotation(-p.CurrentPose().legLSwing, 0.0f, -p.CurrentPose().legLSpread); };
+    GameObject* figure = StickmanLook::Build(nullptr, Color(1, 1, 0));
+    auto* skin = figure->GetComponent<SkinnedMeshRenderer>();
+    const Quaternion rest = legOf(*skin);
+    figure->GetComponent<Animator>()->SetBool("Walk", true);
+    auto* poser = figure->GetComponent<StickmanAnimator>();
+
+    // Turned to another figure's skin halfway through a stride: the first skin keeps that pose.
+    GameObject* other = StickmanLook::Build(nullptr, Color(0, 1, 1));
+    auto* otherSkin = other->GetComponent<SkinnedMeshRenderer>();
+    other->GetComponent<StickmanAnimator>()->SetEnabled(false);
+    Step(8);
+    const Quaternion handedOver = legPosed(*poser);
+    EXPECT_NE(handedOver, rest);
+    poser->SetSkin(otherSkin);
+    Step(4);
+    EXPECT_EQ(legOf(*skin), handedOver);
+    EXPECT_EQ(legOf(*otherSkin), legPosed(*poser));
+
+    // Gone with the other skin still to take its pose: the skin takes it as the poser goes.
+    Step(3);
+    Object::Destroy(poser);
+    Step(1);
+    const Quaternion last = legOf(*otherSkin);
+    EXPECT_NE(last, rest);
+    Step(2);
+    EXPECT_EQ(legOf(*otherSkin), last);
 }
 } // namespace
