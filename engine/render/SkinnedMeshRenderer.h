@@ -3,8 +3,8 @@
 // scale, and may carry one mesh, drawn with the renderer's material where its chain of bones puts
 // it under the object. A posed figure is then one object however many parts it has: whatever poses
 // it writes the bones here (or leaves them to be written when read), and only the batch builder
-// composes them with the object's world matrix, in the frames that are drawn. Enabled renderers on active objects are
-// listed for that walk; the component itself never calls a graphics API.
+// composes them with the object's world matrix, in the frames that are drawn. Enabled renderers
+// on active objects are listed for that walk; the component itself never calls a graphics API.
 #pragma once
 
 #include "engine/core/Component.h"

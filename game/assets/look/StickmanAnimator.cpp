@@ -114,6 +114,7 @@ void StickmanAnimator::SetSkin(SkinnedMeshRenderer* skin)
     {
         old->TakePose(); // the old skin must not ask this poser later
     }
+    m_dueOn = nullptr; // the new skin is not yet due, even at an old one's address
     m_skin = skin;
     m_resolvedAt = ~std::uint64_t{0};
 }
@@ -127,6 +128,10 @@ void StickmanAnimator::Resolve()
     }
     m_animatorNow = m_animator.Get();
     m_skinNow = m_skin.Get();
+    if (m_dueOn != m_skinNow)
+    {
+        m_dueOn = nullptr; // that skin is gone (a new one may stand at its address)
+    }
     if (m_skinNow && m_skinNow->BoneCount() < static_cast<int>(StickmanBone::Count))
     {
         m_skinNow = nullptr; // not a figure's skin: nothing to turn
