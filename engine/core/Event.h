@@ -64,13 +64,11 @@ public:
     {
         for (const std::unique_ptr<Entry>& e : m_entries)
         {
-            e->alive = false;
-            if (m_dispatchDepth == 0)
+            if (e->alive)
             {
-                e->handler = nullptr;
+                Release(*e);
             }
         }
-        m_releasePending = m_releasePending || (m_dispatchDepth > 0 && !m_entries.empty());
         m_liveCount = 0;
         CompactIfMostlyRemoved();
     }
@@ -136,20 +134,27 @@ private:
         }
     }
 
-    /// Marks entry `i` removed and lets its handler go (after the dispatch, if one runs: the
-    /// handler may be running). The entry itself is erased later, with others.
+    /// Removes entry `i`; the entry itself is erased later, with others.
     void Remove(std::size_t i)
     {
         --m_liveCount;
-        Entry& e = *m_entries[i];
+        Release(*m_entries[i]);
+        CompactIfMostlyRemoved();
+    }
+
+    /// Marks `e` removed and lets its handler go (after the dispatch, if one runs: the handler may
+    /// be running).
+    void Release(Entry& e)
+    {
         e.alive = false;
         if (m_dispatchDepth > 0)
         {
             m_releasePending = true;
-            return;
         }
-        e.handler = nullptr;
-        CompactIfMostlyRemoved();
+        else
+        {
+            e.handler = nullptr;
+        }
     }
 
     /// Erases removed handlers once they are more than the live ones and no dispatch runs (a
