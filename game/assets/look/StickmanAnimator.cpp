@@ -110,9 +110,9 @@ StickmanAnimator::~StickmanAnimator()
 
 void StickmanAnimator::SetSkin(SkinnedMeshRenderer* skin)
 {
-    if (SkinnedMeshRenderer* old = m_skin.Get(); old && old == m_dueOn && old != skin)
+    if (SkinnedMeshRenderer* old = m_skin.Get(); old && old == m_dueOn)
     {
-        old->TakePose(); // the old skin must not ask this poser later
+        old->TakePose(); // it must not ask this poser later (even if handed over again below)
     }
     m_dueOn = nullptr; // the new skin is not yet due, even at an old one's address
     m_skin = skin;
